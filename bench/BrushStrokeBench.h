@@ -30,6 +30,7 @@
 #include "canvas/CLayerNavs.h"
 #include "cells/CPaintCell.h"
 #include "cells/CPaintCellNav.h"
+#include "documents/CPaintSymmetryManager.h"
 #include "framework/CAppBase.h"
 #include "framework/CTabletPoint.h"
 #include "platform/headless/HeadlessBackend.h"
@@ -115,6 +116,9 @@ public:
 
     // The painting the strokes are made on (the clone brush copies from it).
     CCanvas& Canvas() { return m_Canvas; }
+    // The painting's paint symmetry, which drives its copies of the tool
+    // before the tool at every event as the canvas does; null for none.
+    void SetSymmetry(CPaintSymmetryManager* symmetry) { m_pSymmetry = symmetry; }
 
     // Strokes of the tool along the path while the state runs, each on a
     // fresh prepared layer made and freed outside the timing; the number
@@ -130,6 +134,31 @@ public:
             ++strokes;
         }
         return strokes;
+    }
+    // The same, each stroke run along every one of the paths in turn.
+    int64_t StrokesAlong(benchmark::State& state, CToolBase& tool, const std::vector<std::vector<gCRPoint>>& paths)
+    {
+        int64_t strokes = 0;
+        for (auto _ : state) {
+            state.PauseTiming();
+            NewLayer();
+            state.ResumeTiming();
+            for (const std::vector<gCRPoint>& path : paths)
+                Stroke(tool, path);
+            strokes += int64_t(paths.size());
+        }
+        return strokes;
+    }
+    // The path every stroke follows.
+    static const std::vector<gCRPoint>& Path()
+    {
+        static const std::vector<gCRPoint> s_aPath = [] {
+            std::vector<gCRPoint> path;
+            for (int i = 0; i < kEvents; ++i)
+                path.push_back(Point(i));
+            return path;
+        }();
+        return s_aPath;
     }
 
     // The height of the paint that a stroke along the path lays across its
@@ -165,17 +194,6 @@ private:
         return p ? *p : CPaintCell{};
     }
 
-    static const std::vector<gCRPoint>& Path()
-    {
-        static const std::vector<gCRPoint> s_aPath = [] {
-            std::vector<gCRPoint> path;
-            for (int i = 0; i < kEvents; ++i)
-                path.push_back(Point(i));
-            return path;
-        }();
-        return s_aPath;
-    }
-
     // One stroke on a fresh layer: the rows of the column through `at` within
     // the band's reach that it changed, from the first to the last.
     int32_t PaintedHeight(CToolBase& tool, const std::vector<gCRPoint>& path, gCPoint at)
@@ -205,12 +223,18 @@ private:
     void Stroke(CToolBase& tool, const std::vector<gCRPoint>& path)
     {
         CTabletPoint pt = Pen(path.front());
+        if (m_pSymmetry)
+            m_pSymmetry->ToolDown(&m_Canvas, &m_Navs, pt, 0);
         tool.ToolDown(&m_Canvas, &m_Navs, pt);
         for (size_t i = 1; i + 1 < path.size(); ++i) {
             pt = Pen(path[i]);
+            if (m_pSymmetry)
+                m_pSymmetry->ToolMove(&m_Canvas, &m_Navs, pt);
             tool.ToolMove(&m_Canvas, &m_Navs, pt, 0);
         }
         pt = Pen(path.back());
+        if (m_pSymmetry)
+            m_pSymmetry->ToolUp(&m_Canvas, &m_Navs, pt);
         tool.ToolUp(&m_Canvas, &m_Navs, pt);
     }
 
@@ -219,6 +243,7 @@ private:
     CImNav8 m_Paper;
     CLayerNavs m_Navs;
     FPrepare m_pPrepare;
+    CPaintSymmetryManager* m_pSymmetry = nullptr;
     std::unique_ptr<CLayer> m_pLayer;
     std::unique_ptr<CPaintCellNav> m_pNav;
     int m_nResult = 0;

@@ -1,8 +1,9 @@
 // The gradient evaluated for every pixel of a 4096 x 4096 linear fill, as
-// the fill's bands call it (a row of positions at a time), with 2, 16 and
-// 118 colour and alpha points on 1 to 20 threads; beside it the same fill
-// one PointAt call a pixel, the fill read from a 4096-entry table of the
-// gradient made once (the peer), and a memcpy of the fill's 64 MB.
+// the fill's bands call it (the gradient laid out once, then a row of
+// positions at a time straight to pixels), with 2, 16 and 118 colour and
+// alpha points on 1 to 20 threads; beside it the same fill one PointAt call
+// a pixel, the fill read from a 4096-entry table of the gradient's pixels
+// made once (the peer), and a memcpy of the fill's 64 MB.
 #include <benchmark/benchmark.h>
 #include "MemcpyBench.h"
 
@@ -11,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "gradients/CGradientLanes.h"
 #include "gradients/CGradientManager.h"
 
 namespace {
@@ -40,11 +42,8 @@ CPVGradient Gradient(int nPoints)
     return g;
 }
 
-uint32_t Pack(const SFillColour& c)
-{
-    const auto v = [](float f) { return uint32_t(std::lround(f * 255.0f)); };
-    return v(c.m_rAlpha) << 24 | v(c.m_rRed) << 16 | v(c.m_rGreen) << 8 | v(c.m_rBlue);
-}
+// The pixel the fill lays at full opacity.
+uint32_t Pack(const SFillColour& c) { return FillPixel(c, 1.0f).m_nValue; }
 
 // Runs fn (first row, end row) on the threads, each taking a band of rows.
 template <class F>
@@ -75,22 +74,19 @@ void BM_GradientPointAt(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kPixels);
 }
 
-void BM_GradientPointsAt(benchmark::State& state)
+void BM_GradientPixelsAt(benchmark::State& state)
 {
     const CPVGradient gradient = Gradient(int(state.range(0)));
     std::vector<float> positions(kSide);
     for (int32_t x = 0; x < kSide; ++x)
         positions[size_t(x)] = float(x) / float(kSide - 1);
-    std::vector<uint32_t> out(static_cast<size_t>(kPixels));
+    std::vector<CPixel> out(static_cast<size_t>(kPixels));
+    SGradientLanes lanes;
     for (auto _ : state) {
+        gradient.LayOutLanes(lanes);
         Bands(int(state.range(1)), [&](int32_t y0, int32_t y1) {
-            std::vector<SFillColour> colours(kSide);
-            for (int32_t y = y0; y < y1; ++y) {
-                uint32_t* row = out.data() + int64_t(y) * kSide;
-                gradient.PointsAt(positions.data(), kSide, 0, colours.data());
-                for (int32_t x = 0; x < kSide; ++x)
-                    row[x] = Pack(colours[size_t(x)]);
-            }
+            for (int32_t y = y0; y < y1; ++y)
+                GradientLanes::PixelRow(lanes, positions.data(), kSide, 0, 1.0f, out.data() + int64_t(y) * kSide);
         });
         benchmark::ClobberMemory();
     }
@@ -131,6 +127,6 @@ void BM_MemcpyFill(benchmark::State& state) { benchlimit::MemcpyBytes(state, kPi
 } // namespace
 
 BENCHMARK(BM_GradientPointAt)->Apply(Args)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_GradientPointsAt)->Apply(Args)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GradientPixelsAt)->Apply(Args)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_GradientTable)->Apply(Args)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_MemcpyFill)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -1,10 +1,20 @@
 // The canvas grid drawn over a 2560 × 1600 view at zoom 0.25, 1 and 4, its
-// rows split into bands over 1, 4 and 8 threads as the screen updater splits
-// them, beside cairo stroking the same one-pixel lines with the same
-// coverages into the same bands, and beside copying the view's bytes.
+// rows split into bands over 1, 4 and 8 threads of the program's pool as the
+// screen updater splits them, beside cairo stroking the same one-pixel lines
+// with the same coverages into the same bands, and beside copying the view's
+// bytes. And a pencil stroke turned into 2 and 24 segments by paint
+// symmetry, beside the pencil alone painting the same N strokes one after
+// another (the goal) and the one stroke.
+#include "BrushStrokeBench.h"
 #include "MemcpyBench.h"
+#include "app/CHFMBackbone.h"
+#include "brushes/CBrushParts.h"
+#include "brushes/CPencilNew.h"
 #include "cells/CCanvasViewHost.h"
 #include "documents/CDrawingAidSet.h"
+#include "framework/CAppBase.h"
+#include "framework/CThreadPool.h"
+#include "framework/CThreadPoolBands.h"
 #include "guides/CCanvasGridManager.h"
 #include "raster/CImNav.h"
 #include "raster/CImage.h"
@@ -15,7 +25,6 @@
 #include <cmath>
 #include <functional>
 #include <memory>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -37,16 +46,24 @@ std::unique_ptr<CDrawingAidSet> Grid()
     return grid;
 }
 
-// Runs the work on each of the bands of rows, one thread a band.
+// Runs the work on each of the bands of rows, one a thread, on the
+// program's thread pool as the screen updater hands out its bands.
 void InBands(int32_t threads, const std::function<void(int32_t top, int32_t bottom)>& work)
 {
-    std::vector<std::thread> pool;
-    for (int32_t t = 0; t < threads; ++t) {
-        const int32_t top = kHeight * t / threads, bottom = kHeight * (t + 1) / threads;
-        pool.emplace_back([&work, top, bottom] { work(top, bottom); });
-    }
-    for (std::thread& thread : pool)
-        thread.join();
+    static CThreadPool pool(8);
+    CAppBase::m_nProcessorCount = threads;
+    CAppBase::m_fMultiThreadEnabled = 1;
+    struct SRun {
+        int32_t nThreads;
+        const std::function<void(int32_t, int32_t)>* pWork;
+    } run{threads, &work};
+    CThreadPoolBands::ForThisThread().Run(
+        threads,
+        [](void* user, int32_t band) {
+            const auto* r = static_cast<const SRun*>(user);
+            (*r->pWork)(kHeight * band / r->nThreads, kHeight * (band + 1) / r->nThreads);
+        },
+        &run, &pool);
 }
 
 void BM_GridOverlay(benchmark::State& state)
@@ -112,6 +129,69 @@ void BM_CairoGrid(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * kViewBytes);
 }
 
+// The pencil as the backbone's current tool, painting 20 pixels across, and
+// the painting's symmetry turning the path into `segments`. With separate
+// set, the tool alone paints the path of every segment one after another
+// (the goal); else one stroke paints them all through the symmetry.
+void PencilStrokes(benchmark::State& state, int32_t segments, bool separate)
+{
+    static brushbench::CStrokeBench bench;
+    if (!bench.Ready(state))
+        return;
+    CHFMBackbone backbone(std::make_unique<CBrushParts>());
+    gCCmdTarget::SetBackboneModule(&backbone);
+    int32_t type = CPencilNew::kType;
+    auto* pencil = backbone.InitBackbone() == kErrNone &&
+                           gCCmdTarget::SetBackboneData(int(0xFF000039), &type, sizeof type) == kErrNone
+                       ? dynamic_cast<CToolBase*>(backbone.CurrentTool())
+                       : nullptr;
+    if (!pencil) {
+        gCCmdTarget::SetBackboneModule(nullptr);
+        state.SkipWithError("no pencil");
+        return;
+    }
+    brushbench::UseCores(1);
+    (void)brushbench::SizeToPainted(bench, *pencil, 20);
+    CPaintSymmetryManager symmetry;
+    symmetry.SetCanvas(&bench.Canvas());
+    symmetry.SetSymmetryType(CPaintSymmetryManager::kRotate);
+    symmetry.SetSegmentCount(segments);
+    int64_t strokes = 0;
+    if (separate) {
+        std::vector<std::vector<gCRPoint>> paths(1, brushbench::CStrokeBench::Path());
+        for (int32_t copy = 0; copy + 1 < segments; ++copy) {
+            std::vector<gCRPoint>& path = paths.emplace_back();
+            for (const gCRPoint& p : brushbench::CStrokeBench::Path()) {
+                CTabletPoint mapped;
+                (void)symmetry.MungePoint(strokepath::Pen(p), mapped, copy);
+                path.push_back({mapped.x, mapped.y});
+            }
+        }
+        strokes = bench.StrokesAlong(state, *pencil, paths);
+        state.counters["copies"] = 0;
+    } else {
+        symmetry.SetUseSymmetry(1);
+        state.counters["copies"] = double(symmetry.CopyCount());
+        bench.SetSymmetry(&symmetry);
+        strokes = bench.Strokes(state, *pencil) * segments;
+        bench.SetSymmetry(nullptr);
+        symmetry.SetUseSymmetry(0);
+    }
+    state.counters["segments"] = double(segments);
+    state.SetItemsProcessed(strokes);
+    gCCmdTarget::SetBackboneModule(nullptr);
+}
+
+void BM_SymmetryStroke(benchmark::State& state)
+{
+    PencilStrokes(state, int32_t(state.range(0)), false);
+}
+
+void BM_SeparateStrokes(benchmark::State& state)
+{
+    PencilStrokes(state, int32_t(state.range(0)), true);
+}
+
 void BM_MemcpyView(benchmark::State& state)
 {
     benchlimit::MemcpyBytes(state, kViewBytes);
@@ -130,3 +210,5 @@ void Arguments(benchmark::internal::Benchmark* b)
 BENCHMARK(BM_GridOverlay)->Apply(Arguments);
 BENCHMARK(BM_CairoGrid)->Apply(Arguments);
 BENCHMARK(BM_MemcpyView);
+BENCHMARK(BM_SymmetryStroke)->Arg(2)->Arg(24)->ArgName("segments")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SeparateStrokes)->Arg(1)->Arg(2)->Arg(24)->ArgName("segments")->Unit(benchmark::kMillisecond);

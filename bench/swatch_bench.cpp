@@ -1,6 +1,7 @@
 // Sorting 10,000 swatches of random colours by hue, lightness and
-// saturation, as the swatch sort commands do (each swatch's keys worked out
-// once), beside the peer: std::sort of the same swatches' indices over keys
+// saturation, as the swatch sort commands do (the key of every swatch worked
+// out once, a row at a time, and the sort moving small key records), beside
+// the peer: std::sort of the same swatches' indices over keys
 // computed beforehand and kept (the sort alone), and a memcpy of the set.
 #include <benchmark/benchmark.h>
 #include "MemcpyBench.h"

@@ -1555,6 +1555,31 @@ void DrawingAids()
     Save("drawing_aids", "guides", BytesOf(one));
 }
 
+// Drawing aids as chat assets: the kind's byte, then what a painting sends.
+void AidAssets()
+{
+    CDocument document(nullptr);
+    document.Initialize();
+    document.Info().m_nWidth = 64;
+    document.Info().m_nHeight = 48;
+    document.CreateProject();
+    document.Symmetry().SetSymmetryType(CPaintSymmetryManager::kRotate);
+    document.Symmetry().SetSegmentCount(6);
+    document.Symmetry().SetUseSymmetry(1);
+    document.Live(CDrawingAidSet::kGrid).SetVisible(1);
+    document.Live(CDrawingAidSet::kGuides).AddLine(1, 20);
+    document.Live(CDrawingAidSet::kGuides).AddLine(0, 30);
+    const struct {
+        const char* name;
+        uint32_t kind;
+    } kKinds[] = {{"symmetry", CCollabAsset::kSymmetry}, {"grid", CCollabAsset::kGrid}, {"guides", CCollabAsset::kGuides}};
+    for (size_t i = 0; i < std::size(kKinds); ++i) {
+        gCMemFile bytes;
+        document.WriteAidAsset(kKinds[i].kind, bytes);
+        Save("aid_assets", kKinds[i].name, Bytes(1, char(i)) + BytesOf(bytes));
+    }
+}
+
 // Perspective sets: each default perspective with a construction line
 // and an extent, as the set's block.
 void PerspectiveSets()
@@ -2786,6 +2811,7 @@ int main(int argc, char** argv)
     // The text tool's records.
     TextToolData();
     DrawingAids();
+    AidAssets();
     PerspectiveSets();
     // The pens' local data.
     PenData();

@@ -21,6 +21,9 @@ public:
     virtual int InputInProgress() { return 0; }
     virtual int ScriptHeartbeat() { return kErrNone; }
     virtual void SetEraser(CBackboneTool*) {}
+    // The pen's finger wheel turned: what paints beside the current tool
+    // (the active painting's symmetry copies) hears it too.
+    virtual void StylusFingerWheelChanged(float) {}
 
     virtual int TestForOpenAndMakeActive(const CProjectInfo&) { return 0; }
     virtual int CreateNewDocument() { return kErrCreateObject; }

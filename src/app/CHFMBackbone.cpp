@@ -157,6 +157,7 @@ int CHFMBackbone::StylusFingerWheelChanged(float value)
     m_rForwardedFingerWheel = value;
     if (m_pCurrentTool)
         m_pCurrentTool->StylusFingerWheelChanged(value);
+    m_pDocumentManager->StylusFingerWheelChanged(value);
     m_pFingerWheelTimer->StartTimer();
     return kErrNone;
 }

@@ -213,6 +213,11 @@ int CLayerManager::AnswerCanvasInfo(CCanvasInfo* info, int32_t index, int set)
     const CImage8* grain = set ? PaperGrain(index) : nullptr;
     if (index == -1) {
         HandleCanvasInfoRequest(info, set);
+        // The settings sent are the canvas's whole paper: without a grain
+        // the canvas has none, as a layer's record without one leaves the
+        // layer without its own (and as a recorded paper change replays).
+        if (set && !info->m_pPaperTexture)
+            SetPaperTexture(nullptr);
         if (set)
             rc = SetBackboneData(CLayer::kDataLayerChanged, this, 0);
     } else if (CLayerBase* layer = Layer(index)) {

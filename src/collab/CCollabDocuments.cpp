@@ -99,6 +99,16 @@ public:
         bytes.assign(data, data + (data ? stream.Length() : 0));
         return kErrNone;
     }
+    int WriteActiveAid(uint32_t kind, gCMemFile& bytes) override
+    {
+        CDocument* document = CDocumentManager::RegisteredActive();
+        return document ? document->WriteAidAsset(kind, bytes) : int(kErrCancelled);
+    }
+    int UseAid(uint32_t kind, gCMemFile& bytes) override
+    {
+        CDocument* document = CDocumentManager::RegisteredActive();
+        return document ? document->UseAidAsset(kind, bytes) : int(kErrCancelled);
+    }
     int OpenShared(const uint8_t* bytes, size_t length, const ID& id) override
     {
         if (const int rc = gCCmdTarget::SetBackboneData(kDataNewDocument, nullptr, 0))

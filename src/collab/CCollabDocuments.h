@@ -7,6 +7,7 @@
 
 class CCanvas;
 class CImage;
+class gCMemFile;
 class gCString;
 
 // The paintings a paint session shares, as the collaboration manager sees
@@ -48,6 +49,15 @@ public:
         image = nullptr;
         return kErrBadParam;
     }
+
+    // The active painting's drawing aid of an asset kind (the symmetry
+    // 'symy', the grid 'grid', the guides 'guid') as it travels to a friend:
+    // 0, kErrCancelled without a painting, kErrBadParam for another kind.
+    virtual int WriteActiveAid(uint32_t /*kind*/, gCMemFile& /*bytes*/) { return kErrCancelled; }
+    // A friend's drawing aid of that kind used in the active painting, in
+    // place of its own: 0, kErrCancelled without a painting, or the reader's
+    // code, the painting then as it was.
+    virtual int UseAid(uint32_t /*kind*/, gCMemFile& /*bytes*/) { return kErrCancelled; }
 
     // The one over the program's documents.
     static std::unique_ptr<CCollabDocuments> MakeDefault();

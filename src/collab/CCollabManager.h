@@ -241,10 +241,17 @@ public:
     // The active painting's preview to the friend (0: the one chosen in
     // the interface, told to the user when none is): 0 or the failure.
     int SendDocumentPreviewToContact(uint32_t contact);
+    // The active painting's symmetry, grid or guides (the asset's kind) to
+    // the friend, as for the preview: 0 or the failure.
+    int SendAidToContact(uint32_t contact, uint32_t kind);
+    // Whether the kind is one of the drawing aids that travel: 'symy', 'grid', 'guid'.
+    static bool IsAidKind(uint32_t kind);
     // Uses a received asset: a colour becomes the current colour; a picture
     // that is an image opens in the desktop's viewer under a name of our
-    // own; a package is refused. 0 or the failure.
+    // own; a drawing aid replaces the active painting's (at most
+    // kMaxAidBytes of it); a package is refused. 0 or the failure.
     int AddAssetToDocument(CCollabAsset& asset);
+    static constexpr int64_t kMaxAidBytes = 1 << 20;
     // Deletes the asset's files and takes it out of the chat.
     int DeleteAsset(CCollabAsset* asset);
     int AddContactHistoryAsset(CCollabContact& contact, std::unique_ptr<CCollabAsset> asset);

@@ -176,6 +176,25 @@ int CCollabManager::SendDocumentPreviewToContact(uint32_t contact)
     return SendAsset(asset);
 }
 
+bool CCollabManager::IsAidKind(uint32_t kind)
+{
+    return kind == CCollabAsset::kSymmetry || kind == CCollabAsset::kGrid || kind == CCollabAsset::kGuides;
+}
+
+int CCollabManager::SendAidToContact(uint32_t contact, uint32_t kind)
+{
+    const int32_t id = ResolveContact(contact);
+    if (id == 0)
+        return kErrNone;
+    CCollabAsset asset;
+    if (const int rc = m_pDocuments->WriteActiveAid(kind, asset.m_cData))
+        return rc;
+    asset.m_nType = kind;
+    asset.m_sName = CCollabAsset::GetAssetNameFromType(kind);
+    asset.m_nContactID = id;
+    return SendAsset(asset);
+}
+
 int CCollabManager::ReceivedAnnouncement(CCollabContact* sender, const std::string& path)
 {
     gCFRef received(CollabText(path));
@@ -307,6 +326,16 @@ int CCollabManager::AddAssetToDocument(CCollabAsset& asset)
     case CCollabAsset::kDocumentPreview:
     case CCollabAsset::kImage:
         return OpenReceivedPicture(asset);
+    case CCollabAsset::kSymmetry:
+    case CCollabAsset::kGrid:
+    case CCollabAsset::kGuides: {
+        if (const int rc = file.Open(&asset.m_cFile, kOpenReadOnly))
+            return rc;
+        gCMemFile bytes;
+        const int rc = file.Length() <= kMaxAidBytes ? gCFileIO::LoadMemFile(bytes, &file) : int(kErrInvalidFile);
+        (void)file.Close();
+        return rc ? rc : m_pDocuments->UseAid(asset.m_nType, bytes);
+    }
     case CCollabAsset::kPackage:
         // Resource packages from friends are not installed.
         ShowAppError(kErrNotImplemented, kStrPackageRefused);
@@ -350,9 +379,12 @@ int CCollabManager::AssetData(int id, const CHFMBackbone::SArg& arg, int set)
             return DeleteAsset(asset);
         return kErrNone;
     case kDataAssetRequest:
-        if (const auto* request = arg.Record<SAssetRequest>();
-            request && request->nKind == CCollabAsset::kDocumentPreview)
-            return SendDocumentPreviewToContact(request->nContact);
+        if (const auto* request = arg.Record<SAssetRequest>(); request && set) {
+            if (request->nKind == CCollabAsset::kDocumentPreview)
+                return SendDocumentPreviewToContact(request->nContact);
+            if (IsAidKind(request->nKind))
+                return SendAidToContact(request->nContact, request->nKind);
+        }
         return kErrNone;
     default:
         return kErrNone;

@@ -10,12 +10,14 @@
 #include "formats/gCImageIO.h"
 #include "framework/ErrorReport.h"
 #include "raster/CImage.h"
+#include "raster/CImage8.h"
 #include "raster/CStretcher.h"
 #include "text/CTxWidget.h"
 #include "ui/CPV3Control.h"
 #include "ui/CPV5Label.h"
 #include "widgets/CCoWidget.h"
 #include "widgets/CImWidget.h"
+#include "widgets/CMaskWidget.h"
 #include "widgets/CRoRectWidget.h"
 #include <algorithm>
 #include <cmath>
@@ -38,32 +40,50 @@ gCPoint CImageTilePane::PreviewSize(gCPoint image, gCPoint widget)
     return gCPoint{int(std::lround(image.x / scale)), int(std::lround(image.y / scale))};
 }
 
-int CImageTilePane::FillImageTile(CWidget* tile, uint32_t imageID, const gCFRef& item)
+namespace {
+
+// The file's image, of the widget's kind (colour, or an 8-bit mask), fitted
+// into the widget and centred above the tile's name.
+template <class TWidget, class TImage>
+int FillPreview(CWidget& tile, TWidget& preview, const gCFRef& item)
 {
-    auto* preview = tile ? dynamic_cast<CImWidget*>(tile->FindByID(imageID)) : nullptr;
-    if (!preview)
-        return kErrNone;
-    CImage image;
+    // Only as much of a large file is decoded as the picture shows.
+    TImage image;
     gCFRef file(item);
+    gCImageIO::CParamsForReadImage params;
+    params.m_nFitWidth = preview.Width();
+    params.m_nFitHeight = preview.Height();
     if (gCFileIO::Verify(file)) {
         gCFile opened;
-        gCImageIO::CParamsForReadImage params;
         if (opened.Open(&file, kOpenReadOnly) != kErrNone || gCImageIO::ReadImage(opened, image, &params) != kErrNone)
             return kErrFileReadWrite;
     }
     if (image.Width() < 1 || image.Height() < 1) {
-        (void)preview->SetVisibility(0, 0);
-        tile->SetActive(0);
+        (void)preview.SetVisibility(0, 0);
+        tile.SetActive(0);
         return kErrNone;
     }
-    const gCPoint size = PreviewSize({image.Width(), image.Height()}, {preview->Width(), preview->Height()});
-    (void)preview->SetSize(size, 0);
-    (void)preview->SetPosition(preview->Rect().left, (tile->Height() - 30) / 2 - size.y / 2 + 10, 0);
-    CImage* shown = preview->Image();
+    const gCPoint size = CImageTilePane::PreviewSize({params.m_nFileWidth, params.m_nFileHeight},
+                                                     {preview.Width(), preview.Height()});
+    (void)preview.SetSize(size, 0);
+    (void)preview.SetPosition(preview.Rect().left, (tile.Height() - 30) / 2 - size.y / 2 + 10, 0);
+    TImage* shown = preview.Image();
     if (!shown || CStretcher::StretchBlit(shown, &image, 1) != kErrNone)
         return kErrCreateObject;
-    (void)preview->AlphaChanged(0);
-    return preview->SetVisibility(1, 0);
+    (void)preview.AlphaChanged(0);
+    return preview.SetVisibility(1, 0);
+}
+
+} // namespace
+
+int CImageTilePane::FillImageTile(CWidget* tile, uint32_t imageID, const gCFRef& item)
+{
+    CWidget* preview = tile ? tile->FindByID(imageID) : nullptr;
+    if (auto* colour = dynamic_cast<CImWidget*>(preview))
+        return FillPreview<CImWidget, CImage>(*tile, *colour, item);
+    if (auto* mask = dynamic_cast<CMaskWidget*>(preview))
+        return FillPreview<CMaskWidget, CImage8>(*tile, *mask, item);
+    return kErrNone;
 }
 
 int CImageTilePane::SetupFixedGroups()
@@ -142,6 +162,9 @@ void CImageTilePane::LocalUpdateTileForLightingModeChange(CWidget* tile, int mod
 {
     if (auto* label = tile ? dynamic_cast<CTxWidget*>(tile->FindByID(m_Layout.nLabel)) : nullptr)
         (void)CPV5Label::UpdateForLightingMode(label, mode, 0);
+    // A mask shows in the colour that stands out from the tile.
+    if (auto* mask = tile ? dynamic_cast<CMaskWidget*>(tile->FindByID(m_Layout.nImage)) : nullptr)
+        mask->SetClientColour(CPixel(mode ? kDarkMaskColour : kLightMaskColour), 0);
 }
 
 int CImageTilePane::ProcessLocalData(int id, const void* data, int64_t size, int set)

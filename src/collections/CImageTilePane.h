@@ -25,13 +25,16 @@ struct SImageTileLayout {
 class CImageTilePane : public CPV3PickerPane {
 public:
     static constexpr float kLeastLabelSize = 10.0f;
+    // A tile's image widget that is an 8-bit mask shows it in these.
+    static constexpr uint32_t kLightMaskColour = 0xFF000000u, kDarkMaskColour = 0xFFFFFFFFu;
 
     // The preview's size for an image in a widget: the whole image with its
     // proportions, each side rounded half away from zero (small images grow).
     static gCPoint PreviewSize(gCPoint image, gCPoint widget);
-    // Shows the file's image in the tile's image widget, centred above the
-    // name: 0; 16 for a file that is there but cannot be read. A vanished
-    // file (an empty image) leaves the tile inactive.
+    // Shows the file's image in the tile's image widget (a colour image, or
+    // an 8-bit mask), centred above the name: 0; 16 for a file that is there
+    // but cannot be read. A vanished file (an empty image) leaves the tile
+    // inactive.
     static int FillImageTile(CWidget* tile, uint32_t imageID, const gCFRef& item);
 
     uint32_t AssetType() override { return m_Layout.nKind; }

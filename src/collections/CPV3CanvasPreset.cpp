@@ -163,3 +163,9 @@ int CPV3CanvasPreset::SetPatternImage(CImageBase* pImage)
     m_PaperInfo.m_pImage = m_pPatternImage.get();
     return m_pPatternImage ? kErrNone : kErrCreateObject;
 }
+
+void CPV3CanvasPreset::RemovePatternImage()
+{
+    m_pPatternImage.reset();
+    m_PaperInfo.m_pImage = nullptr;
+}

@@ -65,8 +65,8 @@ public:
     // ReadPersistencyData, with the images read afresh.
     int LoadPreset(gCStream* pStream);
     int LoadPreset(gCFRef* pRef);
-    // 1 when the stream's first line is the header text exactly (blanks at
-    // either end aside); the stream is rewound.
+    // 1 when the stream's first line is the header text in any case (blanks
+    // at either end aside); the stream is rewound.
     static int FileIsCanvasPreset(gCStream* pStream);
     // The stream's first line with blanks at both ends removed; the stream
     // is left after it.
@@ -96,6 +96,8 @@ public:
     int SetPatternImage(gCStream* pStream);
     int SetPatternImage(gCFRef* pRef);
     int SetPatternImage(CImageBase* pImage);
+    // The preset without a pattern.
+    void RemovePatternImage();
 
     // The header text; missing (starting with "%") when the strings lack it.
     static gCString HeaderText();

@@ -20,6 +20,8 @@ CPV3CanvasPresetManager::~CPV3CanvasPresetManager()
 {
     if (s_pCurrent == this)
         s_pCurrent = nullptr;
+    if (CSizePresetLibrary::Current() == this)
+        CSizePresetLibrary::Install(nullptr);
 }
 
 void CPV3CanvasPresetManager::InstallLayer()
@@ -33,6 +35,7 @@ std::unique_ptr<gCCmdTarget> CPV3CanvasPresetManager::Make(ZER3AVAzoride& manage
     if (made->SetupManager(manager.Preferences()) != kErrNone)
         return nullptr;
     s_pCurrent = made.get();
+    CSizePresetLibrary::Install(made.get());
     return made;
 }
 

@@ -8,6 +8,7 @@
 #include "base/gCString.h"
 #include "collections/CPV3ResourceCollection.h"
 #include "ui/CPV3MenuManager.h"
+#include "ui/CSizePresetLibrary.h"
 #include "ui/CPV3UIBaseObject.h"
 
 class CCanvasInfo;
@@ -25,7 +26,7 @@ class gCStream;
 // folders of one name being one), the popup menu that offers them by
 // category, applying one to the canvas, and the default canvas of new
 // paintings kept in the preferences.
-class CPV3CanvasPresetManager : public CPV3UIBaseObject, public CPopupMenuTarget {
+class CPV3CanvasPresetManager : public CPV3UIBaseObject, public CPopupMenuTarget, public CSizePresetLibrary {
 public:
     // The file locations of canvas presets and paper grains.
     static constexpr uint32_t kPresetLocation = 0xFF004103;
@@ -124,6 +125,13 @@ public:
 
     int ProcessData(int id, const void* data, int64_t size, int set) override;
     using CPV3UIBaseObject::ProcessData;
+
+    // --- The size presets, for the size entries ---
+    int AddPresetMenus(CPV3MenuInfo& info) override;
+    void EndPresetMenus() override;
+    int PresetForChoice(uint32_t menuID, uint32_t itemID, SPreset& preset) override;
+    CCategoryCatalogue* PresetCategories() override;
+    int SavePreset(const SPreset& preset, const gCFRef& file) override;
 
 private:
     static std::unique_ptr<gCCmdTarget> Make(ZER3AVAzoride& manager);

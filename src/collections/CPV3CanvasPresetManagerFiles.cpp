@@ -70,6 +70,9 @@ int CPV3CanvasPresetManager::AddPreset(int categoryUID, CCanvasInfo* pInfo, CCol
     gCFolderRef* folder = category ? category->CategorySynonym(1) : nullptr;
     if (!folder)
         return kErrCreateObject;
+    // A preset carries its grain: one saved without could never be applied.
+    if (!pInfo->m_pPaperTexture)
+        return Refuse(kStrNotSaved);
     gCFRef file;
     if (pTarget) {
         file = *pTarget;

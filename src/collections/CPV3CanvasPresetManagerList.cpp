@@ -60,10 +60,7 @@ void ForEachCategoryFile(uint32_t locationID, const Visit& visit)
 
 int CPV3CanvasPresetManager::IsObjectValid(gCFile* pFile, gCFRef*)
 {
-    gCString line;
-    if (!pFile || CPV3CanvasPreset::HeaderMissing() || CPV3CanvasPreset::ReadHeaderLine(pFile, line) != kErrNone)
-        return 0;
-    return SameName(line, CPV3CanvasPreset::HeaderText()) ? 1 : 0;
+    return pFile ? CPV3CanvasPreset::FileIsCanvasPreset(pFile) : 0;
 }
 
 int CPV3CanvasPresetManager::FindGrainFile(const gCString& name, gCFRef& ref) const

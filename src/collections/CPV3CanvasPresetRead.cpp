@@ -34,9 +34,10 @@ long long ValueSize(int nTag)
 }
 
 
+// In any case: a preset the library lists is one that can be read.
 bool IsHeader(const gCString& line)
 {
-    return !CPV3CanvasPreset::HeaderMissing() && line == CPV3CanvasPreset::HeaderText();
+    return !CPV3CanvasPreset::HeaderMissing() && gCString::CompareStringsNoCase(line, CPV3CanvasPreset::HeaderText()) == 0;
 }
 
 } // namespace

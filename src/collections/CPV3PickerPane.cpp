@@ -52,11 +52,15 @@ int CPV3PickerPane::HandleLocalRButton(CPV3Control* control)
     return kErrNone;
 }
 
+bool CPV3PickerPane::Asked() const
+{
+    return Target() && Target() != static_cast<gCCmdTarget*>(UIManager());
+}
+
 int CPV3PickerPane::PrepareForHide(int animate, int redraw, int64_t value)
 {
     const gCFRef* picked = ModalDataObject();
-    const bool asked = Target() && Target() != static_cast<gCCmdTarget*>(UIManager());
-    if (asked || value != kResultOK || !picked || !picked->IsValid())
+    if (Asked() || value != kResultOK || !picked || !picked->IsValid())
         return CPV3ResourcePane::PrepareForHide(animate, redraw, value);
     // A copy: applying may rebuild the page that holds the pick.
     const gCFRef pick(*picked);

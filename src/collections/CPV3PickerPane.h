@@ -35,6 +35,8 @@ protected:
     virtual int ApplyPick(const gCFRef&) { return 2; }
     // Whether the tile shows the pick (two empty references are alike).
     bool ShowsPick(const gCFRef& item);
+    // Whether someone other than the interface asked for a pick.
+    bool Asked() const;
     int PrepareForHide(int animate, int redraw, int64_t value) override;
     // Appends the items of the menu list resource: 0, or 6 without it.
     static int AppendListItems(CTextList& list, int32_t listID);

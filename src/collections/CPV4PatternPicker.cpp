@@ -6,7 +6,6 @@
 #include "raster/CImage.h"
 #include "raster/CImage8.h"
 #include "raster/CStretcher.h"
-#include "text/CTextList.h"
 #include "ui/CPV5BorderlessButton.h"
 #include "ui/CPV5Label.h"
 #include "ui/CPV5Pane.h"
@@ -192,14 +191,9 @@ int CPV4PatternPicker::HandleClick()
     if (!m_Data.m_fMenu)
         return m_pOwner ? m_pOwner->ProcessData(kDataClicked, this, ControlID(), 1) : int(kErrNone);
     const uint32_t listID = m_Data.m_nMenuVariant ? kMenuVariant : kMenu;
-    CTextList* list = CTextList::CreateSharedFromRes(int32_t(listID));
-    if (!list || !m_pRoot)
+    if (!m_pRoot)
         return kErrNone;
-    CPV3MenuInfo info;
-    info.m_pTextList = list;
-    info.m_nMenuID = listID;
-    info.m_ptAt = CPV5Pane::MenuPointBelow(m_pRoot);
-    return CPV3MenuManager::DoPopupMenu(&info, this);
+    return CPV3MenuManager::DoPopupList(int32_t(listID), CPV5Pane::MenuPointBelow(m_pRoot), this, m_aDisabled);
 }
 
 int CPV4PatternPicker::ProcessLocalData(int id, const void* data, int64_t value, int)

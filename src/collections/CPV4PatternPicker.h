@@ -5,6 +5,7 @@
 #include "ui/CPV3MenuManager.h"
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class CImage;
 class CImageBase;
@@ -84,6 +85,8 @@ public:
     int SetTitle(const gCString& title, int redraw);
     // Items of menus 150825 and 150826 become notices to the owner; 0.
     int HandlePopupSelection(int64_t menuID, int64_t itemID);
+    // The items of its menu shown disabled from the next click on.
+    void SetDisabledItems(std::vector<int32_t> items) { m_aDisabled = std::move(items); }
 
     const CPV4PatternPickerData& Data() const { return m_Data; }
     CPV5BorderlessButton* Button() const { return m_pButton.get(); }
@@ -95,4 +98,5 @@ private:
 
     CPV4PatternPickerData m_Data;
     std::unique_ptr<CPV5BorderlessButton> m_pButton;
+    std::vector<int32_t> m_aDisabled;
 };

@@ -18,6 +18,7 @@
 
 class CPV3Renderer;
 class CDocument;
+class gCMemFile;
 class gCStream;
 
 // The record of the documents' notices on the backbone bus: the document
@@ -115,6 +116,18 @@ public:
     // The block at the stream becomes the live set of its kind: 0, the
     // set's error, or 16 for a block of another kind.
     int SetActiveGridGuideFromFile(gCStream& stream);
+
+    // --- Drawing aids a friend sends and receives (chat assets) ---
+    // The symmetry's settings ('symy'), the live grid ('grid') or guides
+    // ('guid') as they travel: 0, 6 for another kind, or the writer's code.
+    int WriteAidAsset(uint32_t kind, gCStream& bytes) const;
+    // A friend's aid of that kind, used once the user takes it: it replaces
+    // this painting's, which an undo brings back (the grid's changes have no
+    // undo). 0; 6 for another kind; kErrInvalidFile for more than
+    // kMaxReceivedGuides guides; the reader's code for damaged bytes. A
+    // failure leaves the painting as it was.
+    int UseAidAsset(uint32_t kind, gCMemFile& bytes);
+    static constexpr int32_t kMaxReceivedGuides = 1000;
 
     // --- The sticker sheet pool (its sheets are not owned) ---
     int AddStickerSheetToDocumentPool(CStickerSheetBase* sheet);

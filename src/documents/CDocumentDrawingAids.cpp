@@ -27,6 +27,7 @@ enum : int {
     kIdChanged = int(0xFF00000D),
     kIdPaste = int(0xFF001020),
     kIdPerspectiveShown = int(0xFF0011DA),
+    kIdDocumentChanged = int(0xFF001215),
 };
 
 // The kind of an id in a run of three (grid, guides, perspective) from the first.
@@ -177,6 +178,10 @@ int CDocument::SetActiveGridGuideFromFile(gCStream& stream)
 
 int CDocument::ProcessData(int id, const void* data, int64_t size, int set)
 {
+    // The painting now on the screen shows its own symmetry puck, or none.
+    if (id == kIdDocumentChanged)
+        if (const auto* notice = BusRecord<SDocumentNotice>(data, size); notice && notice->pDocument == this)
+            m_Symmetry.ShowControl();
     int rc = kErrNone;
     if (m_pSnapAids->AnswerPerspective(id, data, size, set, rc))
         return rc;

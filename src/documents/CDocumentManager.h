@@ -54,6 +54,11 @@ public:
     int32_t* ModifiedFlag() override { return Active() ? Active()->ModifiedFlag() : nullptr; }
     int InputInProgress() override;
     void SetEraser(CBackboneTool* tool) override;
+    void StylusFingerWheelChanged(float wheel) override
+    {
+        if (Active())
+            Active()->Symmetry().StylusFingerWheelChanged(wheel);
+    }
     // The backbone takes a new painting's size into the info first.
     int InitialiseUndo(int32_t width, int32_t height) override;
     int SelectCanvasTool(int32_t type) override;

@@ -243,6 +243,10 @@ int CPV3ProjectIO::ParseSettingBlock(gCStream& stream, uint32_t tag, int64_t len
         m_fBasePaperLoaded = 1;
         if (const int rc = stream.SetFilePos(stream.GetFilePos() - 12))
             return rc;
+        // The record holds the painting's grain whenever it had one: a
+        // painting saved without a grain opens without one, not with the
+        // grain the new canvas started from.
+        canvas->LayerManager().SetPaperTexture(nullptr);
         return canvas->LayerManager().LoadBasePaperInfo(stream);
     case kTagLighting:
     case kTagLightParameter:

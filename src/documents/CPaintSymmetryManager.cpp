@@ -356,6 +356,15 @@ int CPaintSymmetryManager::ToolUp(CCanvas* canvas, CLayerNavs* navs, const CTabl
     return kErrNone;
 }
 
+void CPaintSymmetryManager::StylusFingerWheelChanged(float wheel)
+{
+    if (!m_fOn)
+        return;
+    for (const std::unique_ptr<CToolBase>& copy : m_aCopies)
+        if (copy)
+            copy->StylusFingerWheelChanged(wheel);
+}
+
 // --- Stored settings ------------------------------------------------------------------
 
 int CPaintSymmetryManager::SaveData(gCStream& stream, int childrenOnly) const

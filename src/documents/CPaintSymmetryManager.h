@@ -108,6 +108,8 @@ public:
     int ToolMoveScripted(CCanvas* canvas, CLayerNavs* navs, const CTabletPoint& point, int live);
     int MouseMove(CCanvas* canvas, const CTabletPoint& point);
     int ToolUp(CCanvas* canvas, CLayerNavs* navs, const CTabletPoint& point);
+    // The pen's finger wheel reaches every copy, as it reaches the tool.
+    void StylusFingerWheelChanged(float wheel);
 
     // --- Stored settings ---
     // With childrenOnly 0 the children are wrapped in the settings' group.

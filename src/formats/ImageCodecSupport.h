@@ -67,6 +67,17 @@ struct SEncodeSource {
 // quality and resolution of the parameters). Both return kErrNone or an
 // error code; a reader's failure may leave the image partly written.
 using ImageReadProc = int (*)(gCStream& stream, CImage& image, SImageResolution& resolution);
+// A reading for a picture the image is to be shown fitted into, whole and in
+// proportion, a box of nBoxWidth by nBoxHeight: a codec that can decode at a
+// reduced size decodes at the least reduction that still covers the fitted
+// size, and tells the file's own size back.
+struct SImageFit {
+    int32_t nBoxWidth = 0;
+    int32_t nBoxHeight = 0;
+    uint32_t nFileWidth = 0;
+    uint32_t nFileHeight = 0;
+};
+using ImageFitReadProc = int (*)(gCStream& stream, CImage& image, SImageResolution& resolution, SImageFit& fit);
 using ImageWriteProc = int (*)(gCStream& stream, const SEncodeSource& source,
                                const gCImageIO::CParamsForWriteImage& params);
 

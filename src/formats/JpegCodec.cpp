@@ -7,6 +7,7 @@
 #include <jpeglib.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <new>
 
@@ -131,7 +132,8 @@ public:
 
     bool IsReady() const { return m_fCreated; }
 
-    int Decode(CImage& image, SImageResolution& resolution)
+    // The fit given, the decoding is reduced for it and the file's size told.
+    int Decode(CImage& image, SImageResolution& resolution, SImageFit* pFit)
     {
         CDecodeTarget target;
         if (setjmp(m_error.jump))
@@ -139,7 +141,15 @@ public:
         jpeg_read_header(&m_info, TRUE);
         const bool fCMYK = m_info.jpeg_color_space == JCS_CMYK || m_info.jpeg_color_space == JCS_YCCK;
         m_info.out_color_space = fCMYK ? JCS_CMYK : JCS_EXT_BGRA;
-        if (const int rc = target.Create(image, m_info.image_width, m_info.image_height))
+        if (const int rc = CheckReadSize(m_info.image_width, m_info.image_height))
+            return rc;
+        if (pFit) {
+            pFit->nFileWidth = m_info.image_width;
+            pFit->nFileHeight = m_info.image_height;
+            ReduceFor(*pFit);
+        }
+        jpeg_calc_output_dimensions(&m_info);
+        if (const int rc = target.Create(image, m_info.output_width, m_info.output_height))
             return rc;
         ReadResolution(resolution);
         jpeg_start_decompress(&m_info);
@@ -161,6 +171,24 @@ private:
             return false;
         jpeg_create_decompress(&m_info);
         return true;
+    }
+
+    // The least scale M/8 at which the image still covers its size fitted
+    // into the box (each side of the fitted size rounded half away from 0).
+    void ReduceFor(const SImageFit& fit)
+    {
+        if (fit.nBoxWidth < 1 || fit.nBoxHeight < 1)
+            return;
+        const double w = m_info.image_width, h = m_info.image_height;
+        const double fitted = std::min(fit.nBoxWidth / w, fit.nBoxHeight / h);
+        const double needW = std::round(w * fitted), needH = std::round(h * fitted);
+        m_info.scale_denom = 8;
+        for (unsigned m = 1; m <= 8; ++m) {
+            m_info.scale_num = m;
+            jpeg_calc_output_dimensions(&m_info);
+            if (m_info.output_width >= needW && m_info.output_height >= needH)
+                break;
+        }
     }
 
     void ReadResolution(SImageResolution& resolution) const
@@ -297,7 +325,13 @@ bool JpegCodec::Sniff(const uint8_t* pHead, size_t nBytes)
 int JpegCodec::Read(gCStream& stream, CImage& image, SImageResolution& resolution)
 {
     CJpegReader reader(stream);
-    return reader.IsReady() ? reader.Decode(image, resolution) : kErrOutOfMemory;
+    return reader.IsReady() ? reader.Decode(image, resolution, nullptr) : kErrOutOfMemory;
+}
+
+int JpegCodec::ReadFitted(gCStream& stream, CImage& image, SImageResolution& resolution, SImageFit& fit)
+{
+    CJpegReader reader(stream);
+    return reader.IsReady() ? reader.Decode(image, resolution, &fit) : kErrOutOfMemory;
 }
 
 int JpegCodec::Write(gCStream& stream, const SEncodeSource& source, const gCImageIO::CParamsForWriteImage& params)

@@ -16,6 +16,10 @@ public:
     // kErrNone; kErrInvalidFile for a file that is not a sound JPEG or whose
     // size is refused; kErrOutOfMemory.
     static int Read(gCStream& stream, CImage& image, SImageResolution& resolution);
+    // The same at the least of the library's reductions (1/8 to 8/8) whose
+    // image still covers the size the file takes fitted into the box. The
+    // file's own size is checked as Read checks it.
+    static int ReadFitted(gCStream& stream, CImage& image, SImageResolution& resolution, SImageFit& fit);
     // Writes a baseline JFIF file at the parameters' quality (alpha is
     // dropped; grey rows give a grey file). kErrNone, or the stream's write
     // error (kErrFileReadWrite when the library failed).

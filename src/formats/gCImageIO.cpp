@@ -26,18 +26,21 @@ const gCImageIO::CParamsForWriteImage gCImageIO::m_sDefaultSaveParams{85, 72, 72
 namespace {
 
 // One codec of the module: the type code and MIME type of the platform's
-// type tables, how its files start, its reader and its writer.
+// type tables, how its files start, its reader and its writer, and its
+// reader for a fitted picture when it can decode at a reduced size.
 struct SCodec {
     uint32_t nTypeCode;
     std::string_view mimeType;
     bool (*sniff)(const uint8_t* pHead, size_t nBytes);
     ImageReadProc read;
     ImageWriteProc write;
+    ImageFitReadProc readFitted = nullptr;
 };
 
 constexpr SCodec kCodecs[] = {
     {0x504E4766 /* 'PNGf' */, "image/png", PngCodec::Sniff, PngCodec::Read, PngCodec::Write},
-    {0x4A504547 /* 'JPEG' */, "image/jpeg", JpegCodec::Sniff, JpegCodec::Read, JpegCodec::Write},
+    {0x4A504547 /* 'JPEG' */, "image/jpeg", JpegCodec::Sniff, JpegCodec::Read, JpegCodec::Write,
+     JpegCodec::ReadFitted},
     {0x54494646 /* 'TIFF' */, "image/tiff", TiffCodec::Sniff, TiffCodec::Read, TiffCodec::Write},
     {0x47494666 /* 'GIFf' */, "image/gif", GifCodec::Sniff, GifCodec::Read, GifCodec::Write},
     {0x424D5066 /* 'BMPf' */, "image/bmp", BmpCodec::Sniff, BmpCodec::Read, BmpCodec::Write},
@@ -75,15 +78,22 @@ void EnsureTypeLists()
         gCFTypeList::InitOSImageTypeList();
 }
 
-int Decode(const SCodec& codec, gCStream& stream, CImageBase& image, SImageResolution& resolution)
+int Decode(const SCodec& codec, gCStream& stream, CImage& image, SImageResolution& resolution, SImageFit& fit)
+{
+    if (codec.readFitted && fit.nBoxWidth > 0 && fit.nBoxHeight > 0)
+        return codec.readFitted(stream, image, resolution, fit);
+    return codec.read(stream, image, resolution);
+}
+
+int Decode(const SCodec& codec, gCStream& stream, CImageBase& image, SImageResolution& resolution, SImageFit& fit)
 {
     if (auto* pImage = dynamic_cast<CImage*>(&image))
-        return codec.read(stream, *pImage, resolution);
+        return Decode(codec, stream, *pImage, resolution, fit);
     auto* pGrey = dynamic_cast<CImage8*>(&image);
     if (!pGrey)
         return kErrNotImplemented;
     CImage decoded;
-    const int rc = codec.read(stream, decoded, resolution);
+    const int rc = Decode(codec, stream, decoded, resolution, fit);
     return rc ? rc : ReduceToGrey(decoded, *pGrey);
 }
 
@@ -144,22 +154,31 @@ int gCImageIO::ReadImage(gCStream& stream, CImageBase* pImage, CParamsForReadIma
 {
     if (!pImage)
         return kErrBadParam;
+    SImageResolution resolution;
+    SImageFit fit;
+    if (pParams) {
+        fit.nBoxWidth = pParams->m_nFitWidth;
+        fit.nBoxHeight = pParams->m_nFitHeight;
+    }
+    int rc = kErrNone;
     if (gCPVPtgIO::TypeOf(stream)) {
         gCPVPtgIO reader;
-        return reader.ReadImage(stream, pImage);
-    }
-    if (gCPsdIO::TypeOf(stream)) {
+        rc = reader.ReadImage(stream, pImage);
+    } else if (gCPsdIO::TypeOf(stream)) {
         gCPsdIO reader;
-        return reader.ReadImage(stream, pImage);
+        rc = reader.ReadImage(stream, pImage);
+    } else {
+        const SCodec* pCodec = CodecOfData(stream);
+        rc = pCodec ? Decode(*pCodec, stream, *pImage, resolution, fit) : int(kErrInvalidFile);
+        if (rc)
+            pImage->DestroySurface();
     }
-    const SCodec* pCodec = CodecOfData(stream);
-    SImageResolution resolution;
-    const int rc = pCodec ? Decode(*pCodec, stream, *pImage, resolution) : kErrInvalidFile;
-    if (rc) {
-        pImage->DestroySurface();
+    if (rc || !pParams)
         return rc;
-    }
-    if (pParams && resolution.fKnown) {
+    // Only a reduced decoding differs from the file's own size.
+    pParams->m_nFileWidth = fit.nFileWidth ? int32_t(fit.nFileWidth) : pImage->Width();
+    pParams->m_nFileHeight = fit.nFileHeight ? int32_t(fit.nFileHeight) : pImage->Height();
+    if (resolution.fKnown) {
         pParams->m_nXDPI = RoundHalfAway(resolution.rX);
         pParams->m_nYDPI = RoundHalfAway(resolution.rY);
     }

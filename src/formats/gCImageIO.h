@@ -20,10 +20,17 @@ class gCString;
 class gCImageIO {
 public:
     // In and out: the resolution of a decoded file, set only when the file
-    // states both directions (rounded half away from zero).
+    // states both directions (rounded half away from zero). In: a box the
+    // image is to be shown fitted into (0 by 0: none), for which a JPEG file
+    // is decoded at the least reduction that still covers its fitted size.
+    // Out: the file's own size, whichever size was decoded.
     struct CParamsForReadImage {
         int32_t m_nXDPI = 72;
         int32_t m_nYDPI = 72;
+        int32_t m_nFitWidth = 0;
+        int32_t m_nFitHeight = 0;
+        int32_t m_nFileWidth = 0;
+        int32_t m_nFileHeight = 0;
     };
     // The JPEG quality in percent (0..100, used by JPEG only) and the
     // resolution written into the file.

@@ -68,10 +68,13 @@ public:
     virtual int IsCtrlKeyDown() const = 0;
     virtual int IsAltKeyDown() const = 0;
     virtual int IsMenuKeyDown() const = 0;
+    // Where the pointer is: while a button is held and at its release,
+    // where it was at the input event handled last (as EventCursorLoc),
+    // else where the desktop says it is now.
     virtual gCPoint CursorLoc() const = 0;
     // Where the pointer was at the input event handled last. It goes with
-    // the button state above, where CursorLoc asks the desktop where the
-    // pointer is now, which may be ahead of the events not handled yet.
+    // the button state above, where the desktop's pointer may be ahead of
+    // the events not handled yet.
     virtual gCPoint EventCursorLoc() const = 0;
     virtual void DoSystemCursorTemp();
     virtual void EndSystemCursorTemp();

@@ -71,6 +71,11 @@ void CAppMac::FlushKeyboard() {
 }
 
 gCPoint CAppMac::CursorLoc() const {
+    // A loop that follows a drag reads the button from the events: the
+    // pointer must come from them too, or a program that is behind sees the
+    // drag already somewhere else before it sees the release.
+    if (Input().PointerFollowsButtons())
+        return EventCursorLoc();
     double x = 0, y = 0;
     platform::PlatformBackend::Get().PointerPosition(x, y);
     return gCPoint{int(std::lround(x)), int(std::lround(y))};

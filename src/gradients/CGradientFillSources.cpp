@@ -73,7 +73,7 @@ const IFillRamp& CGradientFillSources::CurrentRamp() const
     const CGradientManager* pManager = CGradientParts::Gradients();
     if (!pManager)
         return m_Fallback.CurrentRamp();
-    m_Ramp.m_pGradient = &pManager->CurrentGradient();
+    m_Ramp.Take(pManager->CurrentGradient());
     return m_Ramp;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 
+#include "gradients/CGradientLanes.h"
 #include "gradients/CGradientManager.h"
 #include "tools/CFillSources.h"
 
@@ -28,15 +29,24 @@ public:
     static void FromStops(const CFillGradient& stops, CGradientManager::CPVGradient& gradient);
 
 private:
-    // The manager's current gradient as the fill reads it.
+    // The manager's current gradient as the fill reads it, laid out for
+    // rows of pixels when taken.
     class CRamp : public IFillRamp {
     public:
         SFillColour PointAt(float t, int fReverse) const override { return m_pGradient->PointAt(t, fReverse); }
-        void PointsAt(const float* pT, int32_t n, int fReverse, SFillColour* pOut) const override
+        void PixelsAt(const float* pT, int32_t n, int fReverse, float rOpacity, CPixel* pOut) const override
         {
-            m_pGradient->PointsAt(pT, n, fReverse, pOut);
+            GradientLanes::PixelRow(m_Lanes, pT, n, fReverse, rOpacity, pOut);
         }
+        void Take(const CGradientManager::CPVGradient& gradient)
+        {
+            m_pGradient = &gradient;
+            gradient.LayOutLanes(m_Lanes);
+        }
+
+    private:
         const CGradientManager::CPVGradient* m_pGradient = nullptr;
+        SGradientLanes m_Lanes;
     };
 
     CFillSources m_Fallback;

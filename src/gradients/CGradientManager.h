@@ -15,6 +15,7 @@ class CPV3ResourceCollection;
 class gCFile;
 class gCFRef;
 class gCStream;
+struct SGradientLanes;
 
 // The keeper of gradients: the current gradient (the one the fill lays down
 // and the gradient panes show), a global set kept in the preferences, a
@@ -84,8 +85,13 @@ public:
         // only, allocates nothing: the fill calls it from several threads.
         SColour PointAt(float rPosition, int fReverse) const;
         // The colours at n positions, the same bits as PointAt gives for
-        // each, a vector of positions at a time.
+        // each, a vector of positions at a time. The gradient is laid out
+        // for each call; rows that follow one another take LayOutLanes once
+        // and GradientLanes' rows.
         void PointsAt(const float* pPositions, int32_t n, int fReverse, SColour* pOut) const;
+        // The gradient laid out for rows of positions (GradientLanes), with
+        // the colour state as it stands; the lanes' storage is reused.
+        void LayOutLanes(SGradientLanes& lanes) const;
         // Draws the gradient over a grey checkerboard into the navigator's
         // locked area: 0; 8 without a lock or for a run-length image; 5 for
         // an empty area or when the samples cannot be had.

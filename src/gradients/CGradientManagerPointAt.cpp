@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <new>
@@ -26,27 +27,37 @@ struct SSegment {
     float pa, a, pb, b, m, prevMid, nextMid;
 };
 
-float SegmentValue(const SSegment& g, float x, float k)
+// Where x lies in segment g: in its first half (up to the midpoint) or in
+// the second, and how far through that half.
+struct SPlace {
+    bool fFirst;
+    float t;
+};
+
+SPlace PlaceIn(const SSegment& g, float x)
 {
     const float s = (x - g.pa) / (g.pb - g.pa);
-    const float mid = (g.a + g.b) / 2;
-    float t, straight, c0, c1, c2, c3;
     if (s <= g.m) {
         // A midpoint of 0 leaves only the point itself in this half.
-        t = g.m > 0 ? s / g.m : 0.0f;
-        straight = g.a + t * (mid - g.a);
-        c0 = g.prevMid, c1 = g.a, c2 = mid, c3 = g.b;
-    } else {
-        t = (s - g.m) / (1 - g.m);
-        straight = mid + t * (g.b - mid);
-        c0 = g.a, c1 = mid, c2 = g.b, c3 = g.nextMid;
+        return SPlace{true, g.m > 0 ? s / g.m : 0.0f};
     }
-    if (!(k > 0))
-        return straight;
-    const float t2 = t * t, t3 = t2 * t;
-    float c = 0.5f * (2 * c1 + (c2 - c0) * t + (2 * c0 - 5 * c1 + 4 * c2 - c3) * t2 + (-c0 + 3 * c1 - 3 * c2 + c3) * t3);
-    c = c < 0 ? 0.0f : (c > 1 ? 1.0f : c);
-    return straight + k * (c - straight);
+    return SPlace{false, (s - g.m) / (1 - g.m)};
+}
+
+// The half of segment g, straight from its start value to the mean of its
+// ends and curved through the previous half-way value, or from the mean to
+// its end value and curved through the next.
+SGradientHalf HalfOf(const SSegment& g, bool fFirst)
+{
+    const float mid = (g.a + g.b) / 2;
+    return fFirst ? SGradientHalf::Of(g.a, mid - g.a, g.prevMid, g.a, mid, g.b)
+                  : SGradientHalf::Of(mid, g.b - mid, g.a, mid, g.b, g.nextMid);
+}
+
+float SegmentValue(const SSegment& g, float x, float k)
+{
+    const SPlace at = PlaceIn(g, x);
+    return HalfOf(g, at.fFirst).Value(at.t, k);
 }
 
 // Index of the last point at or before x, -1 before the first: a halving
@@ -160,71 +171,81 @@ void Colour(const gCDictionary<CPVGradientPoint>& list, float x, float k, float 
         aRGB[c] = SegmentValue(g[c], x, k);
 }
 
-// Appends a segment's values for channel c to the list's lanes.
-void AddSegment(SGradientLanes::SList& lanes, int c, const SSegment& g)
+using SRegion = SGradientLanes::SRegion;
+
+SRegion ConstantRegion(const float* pValues, int nChannels)
 {
-    if (c == 0) {
-        lanes.aStart.push_back(g.pa);
-        lanes.aEnd.push_back(g.pb);
-        lanes.aMidpoint.push_back(g.m);
+    SRegion r;
+    std::copy(pValues, pValues + nChannels, r.aConstant);
+    return r;
+}
+
+// The region of a segment, from the segments of its nChannels channels
+// (which share their positions and midpoint).
+SRegion SegmentRegion(const SSegment* pSegments, int nChannels)
+{
+    const SSegment& g = pSegments[0];
+    SRegion r;
+    r.fConstant = false;
+    r.rStart = g.pa, r.rWidth = g.pb - g.pa, r.rMidpoint = g.m, r.rRest = 1 - g.m;
+    for (int c = 0; c < nChannels; ++c) {
+        r.aHalf[0][c] = HalfOf(pSegments[c], true);
+        r.aHalf[1][c] = HalfOf(pSegments[c], false);
     }
-    lanes.aA[c].push_back(g.a);
-    lanes.aB[c].push_back(g.b);
-    lanes.aMean[c].push_back((g.a + g.b) / 2);
-    lanes.aPrev[c].push_back(g.prevMid);
-    lanes.aNext[c].push_back(g.nextMid);
+    return r;
 }
 
-// The knots padded with +inf to a power of two, at least one.
-void PadKnots(std::vector<float>& aKnots)
-{
-    size_t n = 1;
-    while (n < aKnots.size())
-        n *= 2;
-    aKnots.resize(n, std::numeric_limits<float>::infinity());
-}
-
+// The list's region bounds: -inf, its points' positions, +inf. The regions
+// are left empty.
 template <class T>
-void AddKnots(const gCDictionary<T>& list, SGradientLanes::SList& lanes)
+void StartList(const gCDictionary<T>& list, SGradientLanes::SList& lanes)
 {
+    lanes.aBound.clear();
+    lanes.aRegion.clear();
+    lanes.aBound.push_back(-std::numeric_limits<float>::infinity());
     for (int i = 0; i < list.GetSize(); ++i)
-        lanes.aKnots.push_back(list[i].m_rPosition);
-    lanes.nLast = list.GetSize() - 1;
+        lanes.aBound.push_back(list[i].m_rPosition);
+    lanes.aBound.push_back(std::numeric_limits<float>::infinity());
+    // Not-a-number compares false either way.
+    const auto fRising = [](float a, float b) { return a <= b; };
+    lanes.fOrdered = std::adjacent_find(lanes.aBound.begin(), lanes.aBound.end(), std::not_fn(fRising)) ==
+                     lanes.aBound.end();
 }
 
 void LayOutAlpha(const gCDictionary<CPVAlphaPoint>& list, SGradientLanes::SList& lanes)
 {
     const int n = list.GetSize();
-    AddKnots(list, lanes);
-    lanes.aFirst[0] = n ? list[0].m_rOpacity : 1.0f;
-    lanes.aLast[0] = n ? list[n - 1].m_rOpacity : 1.0f;
-    for (int i = 0; i + 1 < n; ++i)
-        AddSegment(lanes, 0, AlphaSegment(list, i));
-    PadKnots(lanes.aKnots);
+    StartList(list, lanes);
+    const float rFirst = n ? list[0].m_rOpacity : 1.0f;
+    lanes.aRegion.push_back(ConstantRegion(&rFirst, 1));
+    for (int i = 0; i + 1 < n; ++i) {
+        const SSegment g = AlphaSegment(list, i);
+        lanes.aRegion.push_back(SegmentRegion(&g, 1));
+    }
+    if (n > 0)
+        lanes.aRegion.push_back(ConstantRegion(&list[n - 1].m_rOpacity, 1));
 }
 
 void LayOutColour(const gCDictionary<CPVGradientPoint>& list, SGradientLanes::SList& lanes)
 {
     const int n = list.GetSize();
+    StartList(list, lanes);
     SSegment g[3];
     if (n == 0) {
-        // One segment over the whole range, which every position is in.
-        lanes.aKnots.push_back(0);
-        lanes.nLast = 1;
+        // One segment over every position.
         ColourStateSegments(g);
-        for (int c = 0; c < 3; ++c)
-            AddSegment(lanes, c, g[c]);
+        lanes.aRegion.push_back(SegmentRegion(g, 3));
         return;
     }
-    AddKnots(list, lanes);
-    ColourOf(list[0], lanes.aFirst);
-    ColourOf(list[n - 1], lanes.aLast);
+    float rgb[3];
+    ColourOf(list[0], rgb);
+    lanes.aRegion.push_back(ConstantRegion(rgb, 3));
     for (int i = 0; i + 1 < n; ++i) {
         ColourSegments(list, i, g);
-        for (int c = 0; c < 3; ++c)
-            AddSegment(lanes, c, g[c]);
+        lanes.aRegion.push_back(SegmentRegion(g, 3));
     }
-    PadKnots(lanes.aKnots);
+    ColourOf(list[n - 1], rgb);
+    lanes.aRegion.push_back(ConstantRegion(rgb, 3));
 }
 
 uint32_t Channel255(float v) { return uint32_t(std::lround(ClampUnit(v) * 255.0f)); }
@@ -262,14 +283,19 @@ CGradientManager::SColour CGradientManager::CPVGradient::PointAt(float rPosition
     return SColour{rgb[0], rgb[1], rgb[2], alpha};
 }
 
+void CGradientManager::CPVGradient::LayOutLanes(SGradientLanes& lanes) const
+{
+    lanes.m_rSmooth = m_rSmooth;
+    LayOutAlpha(m_aAlphaPoints, lanes.m_Alpha);
+    LayOutColour(m_aColourPoints, lanes.m_Colour);
+}
+
 void CGradientManager::CPVGradient::PointsAt(const float* pPositions, int32_t n, int fReverse, SColour* pOut) const
 {
     if (n <= 0)
         return;
     SGradientLanes lanes;
-    lanes.m_rSmooth = m_rSmooth;
-    LayOutAlpha(m_aAlphaPoints, lanes.m_Alpha);
-    LayOutColour(m_aColourPoints, lanes.m_Colour);
+    LayOutLanes(lanes);
     GradientLanes::Row(lanes, pPositions, n, fReverse, pOut);
 }
 

@@ -24,9 +24,11 @@ void CGradientPaintingBlocks::ReadSwatchBlock(gCStream& stream, int64_t length)
         payload.Rewind() != kErrNone)
         return;
     CPV3SwatchManager::SwatchSet loaded;
-    if (CPV3SwatchManager::ReadSwatchBlock(payload, CPV3SwatchManager::kDocument, loaded) != kErrNone)
+    int32_t version = 1;
+    if (CPV3SwatchManager::ReadSwatchBlock(payload, CPV3SwatchManager::kDocument, loaded, &version) != kErrNone)
         return;
-    GiveSwatches(loaded);
+    // A block of colours only (version 1) pins nothing to the toolbox.
+    (void)pSwatches->ReplaceDocumentSet(loaded, version >= 2);
 }
 
 void CGradientPaintingBlocks::TakeSwatches(CPV3SwatchManager::SwatchSet& kept)
@@ -37,11 +39,8 @@ void CGradientPaintingBlocks::TakeSwatches(CPV3SwatchManager::SwatchSet& kept)
 
 void CGradientPaintingBlocks::GiveSwatches(const CPV3SwatchManager::SwatchSet& kept)
 {
-    CPV3SwatchManager* pSwatches = CPV3SwatchManager::Current();
-    if (!pSwatches)
-        return;
-    (void)pSwatches->SwatchArray(CPV3SwatchManager::kDocument)->Copy(kept);
-    (void)pSwatches->SetUIData(CPV3SwatchManager::kDataSetChanged, nullptr, CPV3SwatchManager::kDocument);
+    if (CPV3SwatchManager* pSwatches = CPV3SwatchManager::Current())
+        (void)pSwatches->ReplaceDocumentSet(kept, 1);
 }
 
 void CGradientPaintingBlocks::ReadBlock(gCStream& stream, uint32_t tag, int64_t length)

@@ -78,7 +78,7 @@ int CPV3SwatchManager::IsObjectValid(gCFile* pFile, gCFRef*)
     return pFile ? IsSwatchStream(*pFile) : 0;
 }
 
-int CPV3SwatchManager::ReadSwatchBlock(gCStream& stream, int location, SwatchSet& out)
+int CPV3SwatchManager::ReadSwatchBlock(gCStream& stream, int location, SwatchSet& out, int32_t* version)
 {
     const int64_t start = stream.GetFilePos();
     if (BytesLeft(stream) == 0)
@@ -90,7 +90,9 @@ int CPV3SwatchManager::ReadSwatchBlock(gCStream& stream, int location, SwatchSet
     if (count < 0)
         return kErrInvalidFile;
     count = int(std::min<int64_t>({int64_t(count), BytesLeft(stream) / 4, int64_t(kMaxSwatches)}));
-    const int32_t version = BlockVersion(stream, start, count);
+    const int32_t found = BlockVersion(stream, start, count);
+    if (version)
+        *version = found;
     if (const int rc = stream.SetFilePos(start + 4))
         return rc;
     SwatchSet scratch;
@@ -103,7 +105,7 @@ int CPV3SwatchManager::ReadSwatchBlock(gCStream& stream, int location, SwatchSet
         if (const int rc = scratch.Add(swatch))
             return rc;
     }
-    if (version >= 2) {
+    if (found >= 2) {
         gCString text;
         if (const int rc = stream.ReadString(text))
             return rc;
@@ -114,7 +116,7 @@ int CPV3SwatchManager::ReadSwatchBlock(gCStream& stream, int location, SwatchSet
     return out.Append(scratch);
 }
 
-int CPV3SwatchManager::ReadSwatchFile(gCStream& stream, int location, SwatchSet& out)
+int CPV3SwatchManager::ReadSwatchFile(gCStream& stream, int location, SwatchSet& out, int32_t* version)
 {
     gCString line;
     if (const int rc = ReadHeaderLine(stream, line))
@@ -128,7 +130,7 @@ int CPV3SwatchManager::ReadSwatchFile(gCStream& stream, int location, SwatchSet&
         return kErrInvalidFile;
     if (const int rc = stream.ReadInt64(length))
         return rc;
-    return ReadSwatchBlock(stream, location, out);
+    return ReadSwatchBlock(stream, location, out, version);
 }
 
 int CPV3SwatchManager::WriteSwatchBlock(gCStream& stream, const SwatchSet& swatches)

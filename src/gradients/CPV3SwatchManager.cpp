@@ -6,7 +6,10 @@
 #include "base/ErrorCodes.h"
 #include "base/gCFRef.h"
 #include "collections/CPV3ResourceCollection.h"
+#include "gradients/CSwatchBoard.h"
+#include "ui/CPV4AddToCategorySetup.h"
 #include "ui/ZER3AVAzoride.h"
+#include <algorithm>
 
 CPV3SwatchManager::CPV3SwatchManager() = default;
 
@@ -92,6 +95,28 @@ void CPV3SwatchManager::NotifySetChanged(int set)
     (void)SetUIData(kDataSetChanged, nullptr, set);
 }
 
+void CPV3SwatchManager::PinDocumentSwatches(int from, int notify) const
+{
+    for (int i = std::max(from, 0); s_pBoard && i < m_aDocument.GetSize(); ++i)
+        (void)s_pBoard->PinSwatchToBoard(uint32_t(m_aDocument[i].m_nUID), notify);
+}
+
+void CPV3SwatchManager::UnpinDocumentSwatches(int from, int notify) const
+{
+    for (int i = std::max(from, 0); s_pBoard && i < m_aDocument.GetSize(); ++i)
+        (void)s_pBoard->UnpinSwatchFromBoard(uint32_t(m_aDocument[i].m_nUID), notify);
+}
+
+int CPV3SwatchManager::ReplaceDocumentSet(const SwatchSet& swatches, int pin)
+{
+    UnpinDocumentSwatches(0, 0);
+    const int rc = m_aDocument.Copy(swatches);
+    if (pin)
+        PinDocumentSwatches(0, 0);
+    NotifySetChanged(kDocument);
+    return rc;
+}
+
 int CPV3SwatchManager::AddSwatch(int set, CPixel colour, const gCString& name, int notify, int* uid)
 {
     SwatchSet* swatches = SwatchArray(set);
@@ -106,6 +131,8 @@ int CPV3SwatchManager::AddSwatch(int set, CPixel colour, const gCString& name, i
         return rc;
     if (uid)
         *uid = swatch.m_nUID;
+    if (set == kDocument)
+        PinDocumentSwatches(swatches->GetSize() - 1, notify);
     if (notify) {
         DocumentChanged(set);
         (void)SetUIData(kDataSwatchChanged, nullptr, swatch.m_nUID);
@@ -122,11 +149,15 @@ int CPV3SwatchManager::RemoveSwatch(int uid, int set, int notify)
         if (!swatches)
             return kErrNone;
         const int location = swatches == &m_aGlobal ? kGlobal : kDocument;
+        if (location == kDocument && s_pBoard)
+            (void)s_pBoard->UnpinSwatchFromBoard(uint32_t(uid), notify);
         swatches->RemoveAt(index);
         DocumentChanged(location);
     } else if (SwatchSet* swatches = SwatchArray(set)) {
         removed.m_nUID = -1;
         const bool had = swatches->GetSize() > 0;
+        if (set == kDocument)
+            UnpinDocumentSwatches(0, notify);
         swatches->RemoveAll();
         if (had)
             DocumentChanged(set);
@@ -169,6 +200,8 @@ int CPV3SwatchManager::MoveSwatch(int uid, int position, int set)
         if (AddSwatch(set, original.m_Colour, original.m_Name, 0, &newUID) != kErrNone)
             return kErrHandled;
         target->Move(target->GetSize() - 1, position);
+        if (source == &m_aDocument && s_pBoard)
+            (void)s_pBoard->UnpinSwatchFromBoard(uint32_t(original.m_nUID), 0);
         source->RemoveAt(index);
         DocumentChanged(kDocument);
     }
@@ -188,6 +221,17 @@ int CPV3SwatchManager::ProcessData(int id, const void* data, int64_t size, int)
     case ZER3AVAzoride::kDataRunManagerCommand:
         if (auto* record = static_cast<ZER3AVAzoride::SManagerCommand*>(const_cast<void*>(data)))
             record->nResult = RunCommand(record->nCommand, record->nArgument);
+        break;
+    case CPV4AddToCategorySetup::kDataAnswer:
+        // The dialog answers this manager alone, with its request and the file.
+        if (const auto* request = static_cast<const CPV4AddToCategorySetup*>(data); request && size)
+            (void)SaveToLibraryFile(*request, *reinterpret_cast<const gCFRef*>(intptr_t(size)));
+        break;
+    case ZER3AVAzoride::kDataAddCategory:
+        if (auto* request = static_cast<ZER3AVAzoride::SCategoryRequest*>(const_cast<void*>(data));
+            request && request->nCommand == kCmdAddCategory && request->pName && m_pCollection &&
+            request->nResult == kErrHandled)
+            request->nResult = m_pCollection->AddCategory(*request->pName, 1);
         break;
     case kDataSwatchQuery:
         if (auto* query = static_cast<SSwatchQuery*>(const_cast<void*>(data)))

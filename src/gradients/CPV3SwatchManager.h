@@ -7,6 +7,8 @@
 #include "ui/CPV3UIBaseObject.h"
 
 class CPV3ResourceCollection;
+class CPV4AddToCategorySetup;
+class CSwatchBoard;
 class ZER3AVAzoride;
 class gCFile;
 class gCFRef;
@@ -59,7 +61,10 @@ public:
                          kDataCurrentPixel = int(0xff001196);
     static constexpr int32_t kLibraryPanelID = 151350;
     static constexpr uint32_t kCmdAddGlobal = 3001000173u, kCmdAddLocal = 3001000174u, kCmdAddLocalSwatch = 3001000476u,
-                              kCmdShowLibrary = 3001000467u;
+                              kCmdShowLibrary = 3001000467u, kCmdAddCategory = 3001000189u,
+                              kCmdAddGlobalToLibrary = 3001000190u, kCmdAddLocalToLibrary = 3001000191u,
+                              kCmdShowAddToCategory = 3001000434u;
+    static constexpr uint32_t kStrSaveToLibrary = 3000000715u;
 
     CPV3SwatchManager();
     ~CPV3SwatchManager() override;
@@ -68,6 +73,10 @@ public:
     static CPV3SwatchManager* Current() { return s_pCurrent; }
     // Makes the user interface's manager make this one in its set-up.
     static void InstallLayer();
+    // The board every swatch of the document set is pinned to while it is
+    // in the set (the toolbox), or null.
+    static void SetBoard(CSwatchBoard* board) { s_pBoard = board; }
+    static CSwatchBoard* Board() { return s_pBoard; }
 
     // Builds the library and restores the global set: 0, or the library's
     // set-up failure (the manager then runs without a library).
@@ -79,11 +88,16 @@ public:
     const SwatchSet* SwatchArray(int set) const;
     // 0, 1, or kTotal for both.
     int SwatchCount(int set) const;
+    // The document set replaced by the swatches (a painting read or made
+    // active), pinned when asked, without changing the painting; the set's
+    // notice goes out.
+    int ReplaceDocumentSet(const SwatchSet& swatches, int pin);
     // Global set first, then the document set.
     CPV3SwatchInfo* SwatchByUID(int uid);
     SwatchSet* SwatchArrayForItemByUID(int uid, int* index);
     int LocationForSwatchByUID(int uid) const;
-    // 0; 6 for a bad set; 5 or 24 when it cannot be listed.
+    // 0; 6 for a bad set; 5 or 24 when it cannot be listed. A document
+    // swatch is pinned to the board.
     int AddSwatch(int set, CPixel colour, const gCString& name, int notify, int* uid);
     // Set -1: the swatch with the UID; set 0 or 1: that whole set. 0.
     int RemoveSwatch(int uid, int set, int notify);
@@ -110,10 +124,12 @@ public:
     static int IsSwatchStream(gCStream& stream);
     // A swatch file from its start: 0; 17 for another file or no block; a
     // stream error. The swatches are appended to out only when all was read.
-    static int ReadSwatchFile(gCStream& stream, int location, SwatchSet& out);
+    // The block's version goes to version when given.
+    static int ReadSwatchFile(gCStream& stream, int location, SwatchSet& out, int32_t* version = nullptr);
     // A block's payload at the stream's position, appended to out only
-    // when all was read (an early end of the stream keeps what came).
-    static int ReadSwatchBlock(gCStream& stream, int location, SwatchSet& out);
+    // when all was read (an early end of the stream keeps what came); a
+    // block of version 1 holds colours only.
+    static int ReadSwatchBlock(gCStream& stream, int location, SwatchSet& out, int32_t* version = nullptr);
     // Header line and block; 24 when the header text is missing.
     static int WriteSwatchFile(gCStream& stream, const SwatchSet& swatches);
     // The block record; nothing for an empty set.
@@ -126,6 +142,13 @@ public:
     int SaveSwatches(int set, gCFRef* file);
     int SaveSwatchesToStream(int set, gCStream* stream, const SwatchSet* source);
     int SaveSwatchBlock(int set, gCStream* stream, const SwatchSet* source);
+    // Asks for a name and category of the library (the add-to-category
+    // dialog, which answers with the file); nothing for an empty set or
+    // without a library. 0.
+    int SaveSwatchesToCollection(int set);
+    // The dialog's answer: the set of the request written to the file when
+    // its folder is a category of the library, which is read again.
+    int SaveToLibraryFile(const CPV4AddToCategorySetup& request, const gCFRef& file);
     int GetFromCollectionForCommand(uint32_t command, gCFRef* file);
     int AddSwatchFile(int32_t category);
     int ReadPersistedGlobalSwatches();
@@ -153,9 +176,13 @@ private:
     void NotifySetChanged(int set);
     void DocumentChanged(int set);
     // Appends to the set (the set's own list: listed, pinned, told).
-    int TakeLoaded(int set, SwatchSet& loaded, int replace, SwatchSet* target);
+    int TakeLoaded(int set, SwatchSet& loaded, int replace, SwatchSet* target, int pin);
+    // The board's pins of the document swatches from the index on.
+    void PinDocumentSwatches(int from, int notify) const;
+    void UnpinDocumentSwatches(int from, int notify) const;
 
     static inline CPV3SwatchManager* s_pCurrent = nullptr;
+    static inline CSwatchBoard* s_pBoard = nullptr;
     std::unique_ptr<CPV3ResourceCollection> m_pCollection;
     int32_t m_nPendingCommand = -1;
     // The global swatch file could not be read at start: it is not deleted.

@@ -58,6 +58,8 @@ int CPV3SwatchManager::RunCommand(uint32_t command, int64_t argument)
     }
     if (command >= kFirstFromCollection && command <= kLastFromCollection)
         return GetFromCollectionForCommand(command, nullptr);
+    if (command == kCmdAddGlobalToLibrary || command == kCmdAddLocalToLibrary)
+        return SaveSwatchesToCollection(command == kCmdAddGlobalToLibrary ? kGlobal : kDocument);
     if (command >= kFirstGlobalSort && command < kFirstGlobalSort + kSortKeys)
         return SortBy(int(command - kFirstGlobalSort) + 1, 1, kGlobal, 1);
     if (command >= kFirstLocalSort && command < kFirstLocalSort + kSortKeys)

@@ -15,6 +15,7 @@
 #include "collections/CPV3ResourceCollection.h"
 #include "collections/CategoryImport.h"
 #include "framework/ErrorReport.h"
+#include "ui/CPV4AddToCategorySetup.h"
 #include "ui/ZER3AVAzoride.h"
 
 namespace {
@@ -43,6 +44,31 @@ int LoadWhole(gCFRef& ref, gCMemFile& bytes)
     return rc;
 }
 
+// A folder's reference without a closing separator.
+gCString FolderText(const gCFolderRef& folder)
+{
+    gCString text = folder.Reference();
+    while (text.Length() > 1 && text.GetRight(1) == TextOf(u"/"))
+        text = text.GetLeft(text.Length() - 1);
+    return text;
+}
+
+// The category of the library whose own folder holds the file, or null:
+// the folder's name alone could be any folder of that name.
+CPV3ResourceCategory* CategoryHolding(CPV3ResourceCollection& library, const gCFRef& file)
+{
+    gCFolderRef folder;
+    if (file.GetParentDirectory(folder) != kErrNone)
+        return nullptr;
+    CPV3ResourceCategory* named = library.CategoryByName(folder.Name());
+    if (!named)
+        return nullptr;
+    for (const gCFolderRef* own : {named->Synonym(), named->Folder()})
+        if (own && FolderText(*own) == FolderText(folder))
+            return named;
+    return nullptr;
+}
+
 } // namespace
 
 int CPV3SwatchManager::SetupManager()
@@ -63,16 +89,23 @@ int CPV3SwatchManager::SetupManager()
     return rc;
 }
 
-int CPV3SwatchManager::TakeLoaded(int set, SwatchSet& loaded, int replace, SwatchSet* target)
+int CPV3SwatchManager::TakeLoaded(int set, SwatchSet& loaded, int replace, SwatchSet* target, int pin)
 {
     SwatchSet* into = target ? target : SwatchArray(set);
     if (!into)
         return kErrBadParam;
     if (into->GetSize() + loaded.GetSize() > kMaxSwatches && !replace)
         return kErrInvalidFile;
+    const bool own = !target;
+    if (own && replace && set == kDocument)
+        UnpinDocumentSwatches(0, 0);
+    const int first = replace ? 0 : into->GetSize();
     const int rc = replace ? into->Copy(loaded) : into->Append(loaded);
-    if (rc || target)
+    if (rc || !own)
         return rc;
+    // A block of colours only (version 1) pins nothing.
+    if (set == kDocument && pin)
+        PinDocumentSwatches(first, 0);
     DocumentChanged(set);
     NotifySetChanged(set);
     return kErrNone;
@@ -86,8 +119,9 @@ int CPV3SwatchManager::LoadSwatchesFromStream(int set, gCStream* stream, int rep
         return kErrBadParam;
     // The set changes only once the whole file has been read.
     SwatchSet loaded;
-    const int rc = ReadSwatchFile(*stream, set, loaded);
-    return rc ? rc : TakeLoaded(set, loaded, replace, target);
+    int32_t version = 1;
+    const int rc = ReadSwatchFile(*stream, set, loaded, &version);
+    return rc ? rc : TakeLoaded(set, loaded, replace, target, version >= 2);
 }
 
 int CPV3SwatchManager::LoadSwatchBlock(int set, gCStream* stream, SwatchSet* target)
@@ -95,9 +129,17 @@ int CPV3SwatchManager::LoadSwatchBlock(int set, gCStream* stream, SwatchSet* tar
     if (!stream || (!target && !SwatchArray(set)))
         return kErrBadParam;
     SwatchSet loaded;
-    const int rc = ReadSwatchBlock(*stream, set, loaded);
+    int32_t version = 1;
+    const int rc = ReadSwatchBlock(*stream, set, loaded, &version);
     SwatchSet* into = target ? target : SwatchArray(set);
-    return rc ? rc : into->Append(loaded);
+    if (rc || target || set != kDocument)
+        return rc ? rc : into->Append(loaded);
+    const int first = into->GetSize();
+    if (const int appended = into->Append(loaded))
+        return appended;
+    if (version >= 2)
+        PinDocumentSwatches(first, 0);
+    return kErrNone;
 }
 
 int CPV3SwatchManager::LoadSwatches(int set, gCFRef* file, int replace)
@@ -187,6 +229,34 @@ int CPV3SwatchManager::GetFromCollectionForCommand(uint32_t command, gCFRef* fil
     default:
         return kErrNone;
     }
+}
+
+int CPV3SwatchManager::SaveSwatchesToCollection(int set)
+{
+    ZER3AVAzoride* ui = ZER3AVAzoride::Current();
+    if (!ui || !m_pCollection || SwatchCount(set) == 0)
+        return kErrNone;
+    CPV4AddToCategorySetup request;
+    request.m_nLocationID = kLocation;
+    request.m_nRequestID = uint32_t(set);
+    request.m_csPrompt = AppString(kStrSaveToLibrary);
+    request.m_csExtension = AppString(kStrSuffix);
+    request.m_pCategories = m_pCollection.get();
+    return ui->ExecuteCommand(kCmdShowAddToCategory, int64_t(intptr_t(&request)), this, ECommandOrigin::kUser);
+}
+
+int CPV3SwatchManager::SaveToLibraryFile(const CPV4AddToCategorySetup& request, const gCFRef& file)
+{
+    const int set = int(request.m_nRequestID);
+    if (!m_pCollection || request.m_nLocationID != kLocation || !SwatchArray(set))
+        return kErrNone;
+    CPV3ResourceCategory* category = CategoryHolding(*m_pCollection, file);
+    if (!category)
+        return kErrNone;
+    gCFRef target = file;
+    if (const int rc = SaveSwatches(set, &target))
+        return rc;
+    return category->InitialiseCategoryContents(0);
 }
 
 int CPV3SwatchManager::AddSwatchFile(int32_t categoryID)

@@ -3,6 +3,7 @@
 #include "gradients/CPV3SwatchManager.h"
 
 #include "base/ErrorCodes.h"
+#include "gradients/SwatchKeyRow.h"
 #include "raster/CColourSpace.h"
 #include <algorithm>
 #include <cstring>
@@ -51,6 +52,44 @@ int Compare(const SKeys& a, const SKeys& b, const gCArray<CPV3SwatchManager::CSw
     return 0;
 }
 
+// One swatch in the sort: the first key's value, with the sign of its
+// direction, beside the swatch's place in the set. The sort moves these
+// small records and looks at the swatch's other keys only on a tie.
+struct SOrder {
+    float rFirst;
+    int32_t nIndex;
+};
+
+// The elements put in the order's places, cycle by cycle in place: the
+// array's elements may be moved bytewise, so no name is copied and no
+// second array of the set's size is needed. The order is used up.
+void PermuteInPlace(CPV3SwatchInfo* elements, std::vector<SOrder>& order)
+{
+    alignas(CPV3SwatchInfo) unsigned char held[sizeof(CPV3SwatchInfo)];
+    const auto move = [](void* to, const void* from) { std::memcpy(to, from, sizeof(CPV3SwatchInfo)); };
+    for (int32_t start = 0; start < int32_t(order.size()); ++start) {
+        if (order[size_t(start)].nIndex == start)
+            continue;
+        move(held, elements + start);
+        int32_t at = start;
+        for (;;) {
+            const int32_t from = order[size_t(at)].nIndex;
+            order[size_t(at)].nIndex = at;
+            if (from == start) {
+                move(elements + at, held);
+                break;
+            }
+            move(elements + at, elements + from);
+            at = from;
+        }
+    }
+}
+
+bool IsColourKey(int32_t key)
+{
+    return key >= kRed && key <= kSaturation;
+}
+
 } // namespace
 
 int CPV3SwatchManager::SortSwatches(SwatchSet& swatches, const gCArray<CSwatchSortParam>& params)
@@ -58,42 +97,44 @@ int CPV3SwatchManager::SortSwatches(SwatchSet& swatches, const gCArray<CSwatchSo
     const int count = swatches.GetSize();
     if (count < 2 || params.GetSize() == 0)
         return kErrNone;
+    const int32_t first = params[0].m_nKey;
+    const bool byColour = IsColourKey(first);
+    // A first key of a colour alone decides every comparison but ties, which
+    // keep the set's order: the other keys are needed only behind it.
+    const bool walkTies = !byColour || params.GetSize() > 1;
+    const float sign = params[0].m_fAscending ? 1.0f : -1.0f;
     std::vector<SKeys> keys;
-    std::vector<int> order;
-    std::vector<unsigned char> sorted;
+    std::vector<SOrder> order;
+    std::vector<uint32_t> colours;
+    std::vector<float> firsts;
     try {
-        keys.reserve(size_t(count));
+        if (walkTies)
+            keys.reserve(size_t(count));
         order.resize(size_t(count));
-        sorted.resize(size_t(count) * sizeof(CPV3SwatchInfo));
+        colours.resize(size_t(count));
+        firsts.resize(size_t(count));
     } catch (const std::bad_alloc&) {
         return kErrOutOfMemory;
     }
-    for (int i = 0; i < count; ++i) {
-        keys.push_back(KeysOf(swatches[i]));
-        order[size_t(i)] = i;
-    }
-    // The first key of a colour decides most comparisons: its value is
-    // compared straight away, and the keys walked only on a tie.
-    const int32_t first = params[0].m_nKey;
-    const bool byColour = first >= kRed && first <= kSaturation;
-    const float sign = params[0].m_fAscending ? 1.0f : -1.0f;
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        const SKeys& x = keys[size_t(a)];
-        const SKeys& y = keys[size_t(b)];
-        if (byColour) {
-            const float p = sign * x.values[first - 1], q = sign * y.values[first - 1];
-            if (p != q)
-                return p < q;
-        }
-        return Compare(x, y, params) < 0;
-    });
-    // The array's elements may be moved bytewise: they are laid out in the
-    // sorted order and moved back, without copying a name.
-    CPV3SwatchInfo* elements = swatches.GetData();
+    // The first key of every swatch in one row, several at a time.
     for (int i = 0; i < count; ++i)
-        std::memcpy(static_cast<void*>(sorted.data() + size_t(i) * sizeof(CPV3SwatchInfo)),
-                    static_cast<const void*>(elements + order[size_t(i)]), sizeof(CPV3SwatchInfo));
-    std::memcpy(static_cast<void*>(elements), sorted.data(), sorted.size());
+        colours[size_t(i)] = swatches[i].m_Colour.m_nValue;
+    SwatchKeyRow::Row(colours.data(), count, byColour ? first : 0, sign, firsts.data());
+    for (int i = 0; i < count; ++i) {
+        order[size_t(i)] = SOrder{firsts[size_t(i)], i};
+        if (walkTies)
+            keys.push_back(KeysOf(swatches[i]));
+    }
+    if (walkTies)
+        std::stable_sort(order.begin(), order.end(), [&](const SOrder& a, const SOrder& b) {
+            if (a.rFirst != b.rFirst)
+                return a.rFirst < b.rFirst;
+            return Compare(keys[size_t(a.nIndex)], keys[size_t(b.nIndex)], params) < 0;
+        });
+    else
+        std::stable_sort(order.begin(), order.end(),
+                         [](const SOrder& a, const SOrder& b) { return a.rFirst < b.rFirst; });
+    PermuteInPlace(swatches.GetData(), order);
     return kErrNone;
 }
 

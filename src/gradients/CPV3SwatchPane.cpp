@@ -5,9 +5,10 @@
 #include "framework/CAppBase.h"
 #include "text/CTextList.h"
 #include "ui/CModalScope.h"
+#include "text/CTxEdWidget.h"
+#include "widgets/CBackdrop.h"
 #include "ui/CPV3MenuManager.h"
-#include "ui/CPV3StringPromptSetup.h"
-#include "ui/CStringPrompt.h"
+#include "ui/CPV3TextEdit.h"
 #include "ui/UIUnits.h"
 #include "ui/WidgetPlacing.h"
 #include "ui/ZER3AVAzoride.h"
@@ -21,6 +22,10 @@ namespace {
 constexpr float kHeaderHeight = 22, kChipSide = 20, kTileChip = 16, kLabelLeft = 32, kLabelSize = 12;
 constexpr uint32_t kAddTileGrey = 0xFFAAAAAA, kNamesBackground = 0xFFB4B4B4, kHeaderColour = 0xFFE6E6E6;
 constexpr uint32_t kPlainWhite = 0x00FFFFFF;
+constexpr uint32_t kKeyEnter = 3, kKeyReturn = 13, kKeyEscape = 27;
+// The window's messages to the top modal widget of a press outside it.
+constexpr uint32_t kMsgOutsideLeft = 0xF0000005u, kMsgOutsideRight = 0xF0000007u;
+constexpr float kEditHeight = 24;
 
 int OnTileDown(void* user, CWidget* widget, CWidget*&, gCPoint&)
 {
@@ -89,8 +94,107 @@ int CPV3SwatchPane::LocalSetup(int64_t)
     m_pList = m_pClip ? PlaceWidget<CWidget>(m_pClip, kList, 0, 0, kWidth, kHeight - kTop) : nullptr;
     if (!m_pList)
         return kErrCreateObject;
+    // Without its field the pane works on, only without renaming.
+    (void)BuildNameEdit();
     SetTitle(AppString(kStrTitle), 0);
     return SetContentSize(kWidth, kHeight, 0, 0);
+}
+
+int CPV3SwatchPane::BuildNameEdit()
+{
+    CWidget* field = PlaceTextField(Content(), kNameEdit, 0, 0, kWidth, kEditHeight, kLabelSize);
+    auto edit = std::make_unique<CPV3TextEdit>();
+    // Return, Enter and Escape reach the pane first.
+    edit->m_fSendKeys = 1;
+    if (!field || edit->SetupRoot(field, this, 0, int32_t(kNameEdit)) != kErrNone)
+        return kErrCreateObject;
+    m_pNameEdit = Adopt(std::move(edit));
+    if (!m_pNameEdit || !m_pNameEdit->TextEdit())
+        return kErrCreateObject;
+    m_pNameEdit->TextEdit()->SetMessage(&EditMessage, this);
+    field->SetVisibility(0, 0);
+    return kErrNone;
+}
+
+bool CPV3SwatchPane::Editing() const
+{
+    return m_pNameEdit && m_pNameEdit->TextEdit() && m_pNameEdit->Widget()->Visible();
+}
+
+int32_t CPV3SwatchPane::EditedSwatch() const
+{
+    return Editing() ? int32_t(m_pNameEdit->Widget()->GetUserData(0)) : -1;
+}
+
+int CPV3SwatchPane::ShowEditForSwatch(int32_t uid, int redraw)
+{
+    CPV3SwatchManager* manager = CPV3SwatchManager::Current();
+    const CPV3SwatchInfo* swatch = manager ? manager->SwatchByUID(uid) : nullptr;
+    CWidget* tile = TileForUID(uid);
+    if (!m_pNameEdit || !m_pNameEdit->TextEdit() || !Content())
+        return kErrResourceNotFound;
+    if (!swatch || !tile || !Layout().m_fNames) {
+        if (redraw && m_pRoot)
+            m_pRoot->PassRedraw();
+        return kErrNone;
+    }
+    // The field lies over the row, centred on it.
+    CWidget* field = m_pNameEdit->Widget();
+    gCPoint at{0, UIUnits::Height(tile) / 2};
+    tile->LocalToDesktop(at);
+    Content()->DesktopToUILocal(at);
+    PlaceAt(field, 0, float(at.y) - kEditHeight / 2);
+    (void)field->SetUserData(0, uint64_t(uint32_t(uid)));
+    field->SetVisibility(1, 0);
+    CTxEdWidget* text = m_pNameEdit->TextEdit();
+    (void)text->SetText(CPV3SwatchInfo::IsUnnamed(swatch->m_Name) ? AppString(kStrUnnamed) : swatch->m_Name, 1, 0);
+    text->SetFocus(1);
+    (void)text->SelectText(0);
+    CBackdrop* backdrop = text->Backdrop();
+    if (backdrop && CBackdrop::TopModal() != text && backdrop->DoSoftModal(text) == kErrNone)
+        if (ZER3AVAzoride* ui = ZER3AVAzoride::Current())
+            ui->EnableAllMenus(0);
+    if (redraw && m_pRoot)
+        m_pRoot->PassRedraw();
+    return kErrNone;
+}
+
+int CPV3SwatchPane::HideNameEdit(int accept, int redraw)
+{
+    if (!m_pNameEdit || !m_pNameEdit->TextEdit())
+        return kErrResourceNotFound;
+    if (!Editing())
+        return kErrNone;
+    CTxEdWidget* text = m_pNameEdit->TextEdit();
+    const int32_t uid = EditedSwatch();
+    const gCString typed = m_pNameEdit->String();
+    if (CBackdrop::TopModal() == text) {
+        CBackdrop::EndModalOf(text);
+        if (ZER3AVAzoride* ui = ZER3AVAzoride::Current())
+            ui->EnableAllMenus(1);
+    }
+    if (CBackdrop* backdrop = text->Backdrop())
+        backdrop->SetFocus(0);
+    m_pNameEdit->Widget()->SetVisibility(0, 0);
+    (void)m_pNameEdit->Widget()->SetUserData(0, uint64_t(uint32_t(-1)));
+    const int rc = accept ? TakeName(uid, typed) : int(kErrNone);
+    if (redraw && m_pRoot)
+        m_pRoot->PassRedraw();
+    return rc;
+}
+
+// A press anywhere outside the open field takes what was typed.
+int CPV3SwatchPane::EditMessage(void* user, CWidget*, uint32_t message, void*, uint64_t)
+{
+    if (message >= kMsgOutsideLeft && message <= kMsgOutsideRight)
+        (void)static_cast<CPV3SwatchPane*>(user)->HideNameEdit(1, 1);
+    return kErrNone;
+}
+
+int CPV3SwatchPane::DoPostHideOperations(int64_t)
+{
+    // A pane put away keeps what was typed, and gives the menus back.
+    return HideNameEdit(1, 0);
 }
 
 int CPV3SwatchPane::PrepareForShow(int, int, int64_t)
@@ -107,14 +211,19 @@ CSwatchLayout CPV3SwatchPane::Layout() const
 int CPV3SwatchPane::ProcessLocalData(int id, const void* data, int64_t size, int)
 {
     switch (id) {
-    case kDataPromptText:
-        if (dynamic_cast<const CStringPrompt*>(static_cast<const gCCmdTarget*>(data)) && size)
-            (void)TakeName(std::exchange(m_nNamedSwatch, -1), *reinterpret_cast<const gCString*>(intptr_t(size)));
+    case CPV2Control::kDataKey:
+        if (m_pNameEdit && data == m_pNameEdit && Editing()) {
+            const uint32_t key = uint32_t(size);
+            if (key == kKeyReturn || key == kKeyEnter || key == kKeyEscape) {
+                (void)HideNameEdit(key != kKeyEscape, 1);
+                return kErrHandled;
+            }
+        }
         break;
     case CPV3SwatchManager::kDataNameNewSwatch:
         // A swatch just added by the user gets its name, with names shown.
         if (data == CPV3SwatchManager::Current() && Visible())
-            (void)AskForName(int32_t(size));
+            (void)ShowEditForSwatch(int32_t(size), 1);
         break;
     case CPV3SwatchManager::kDataSetChanged:
     case CPV3SwatchManager::kDataRemoved:
@@ -169,26 +278,10 @@ int CPV3SwatchPane::LocalPopupMenuItemSelected(int menuID, int itemID)
     if (itemID == kItemDelete)
         (void)manager->RemoveSwatch(uid, -1, 1);
     else if (itemID == kItemRename)
-        (void)AskForName(uid);
+        (void)ShowEditForSwatch(uid, 1);
     else if (itemID == kItemCopyToDocument && ui)
         (void)ui->ExecuteCommand(CPV3SwatchManager::kCmdAddLocalSwatch, uid, this, ECommandOrigin::kUser);
     return kErrCompleted;
-}
-
-int CPV3SwatchPane::AskForName(int32_t uid)
-{
-    CPV3SwatchManager* manager = CPV3SwatchManager::Current();
-    const CPV3SwatchInfo* swatch = manager ? manager->SwatchByUID(uid) : nullptr;
-    ZER3AVAzoride* ui = ZER3AVAzoride::Current();
-    CWidget* tile = TileForUID(uid);
-    if (!swatch || !ui || !tile || !Layout().m_fNames)
-        return kErrNone;
-    gCPoint at{tile->Width() / 2, tile->Height() / 2};
-    tile->LocalToDesktop(at);
-    const gCString name = CPV3SwatchInfo::IsUnnamed(swatch->m_Name) ? AppString(kStrUnnamed) : swatch->m_Name;
-    CPV3StringPromptSetup setup(int32_t(kStrRenamePrompt), at, name, CPV3StringPromptSetup::kText, gCString(), -1, 0);
-    m_nNamedSwatch = uid;
-    return ui->ExecuteCommand(kCmdStringPrompt, int64_t(intptr_t(&setup)), this, ECommandOrigin::kUser);
 }
 
 int CPV3SwatchPane::TakeName(int32_t uid, const gCString& text)

@@ -6,14 +6,18 @@
 #include "gradients/CSwatchLayout.h"
 #include "ui/CPV5Pane.h"
 
+class CPV3TextEdit;
 class CWidget;
 
 // The swatch pane: both swatch sets as blocks of tiles (rows with names, or
 // small squares eight to a row), the global block first and the document
 // block under its header. A click makes a swatch's colour the current
 // colour, Alt-click deletes it, Ctrl-click copies a global swatch into the
-// document; a drag reorders swatches or moves them between the sets. The
-// pane keeps no swatches: it rebuilds its tiles from the manager's notices.
+// document; a drag reorders swatches or moves them between the sets. With
+// names shown a swatch is renamed in place: a field over its row, modal
+// while it is open (the menus are off meanwhile), taken by Return or a
+// press outside it and dropped by Escape. The pane keeps no swatches: it
+// rebuilds its tiles from the manager's notices.
 class CPV3SwatchPane : public CPV5Pane {
 public:
     static constexpr int32_t kPanelID = 119001;
@@ -21,15 +25,13 @@ public:
     enum EWidget : uint32_t {
         kAddButton = 119015, kClip = 119020, kList = 119021, kBlock = 119010, kTileContainer = 150572,
         kBlockHeader = 150571, kHeaderLabel = 150573, kTile = 119030, kChip = 119031, kLabel = 119032,
-        kAddTile = 119052, kDragChip = 119058, kDropMarker = 119057,
+        kAddTile = 119052, kDragChip = 119058, kDropMarker = 119057, kNameEdit = 119045,
     };
     static constexpr uint32_t kStrUnnamed = 3000000286u, kStrAdd = 3000000725u, kStrDocumentBlock = 3000000735u,
                               kStrTitle = 3000000537u;
     static constexpr uint32_t kTitlebarMenu = 100039, kGlobalSwatchMenu = 119050, kDocumentSwatchMenu = 119051;
     static constexpr int32_t kItemDelete = int32_t(3000000287u), kItemRename = int32_t(3000000288u),
                              kItemCopyToDocument = int32_t(3001000476u);
-    static constexpr uint32_t kStrRenamePrompt = 3000000288u, kCmdStringPrompt = 3001000419u;
-    static constexpr int kDataPromptText = int(0xFF001065);
     static constexpr int kDataPaintingOpened = int(0xff000004), kDataMainRGB = int(0xff001193);
     static constexpr int kWidth = 200, kHeight = 240, kTop = 36, kDragSlop = 4;
 
@@ -46,10 +48,16 @@ public:
     // A swatch's menu: delete, rename (with names shown) and, for a global
     // swatch, a copy into the painting's swatches.
     int ShowSwatchMenu(CWidget* tile);
-    // Asks for the swatch's new name (with names shown only).
-    int AskForName(int32_t uid);
-    // The answer: an empty name, or the placeholder's text, leaves the swatch unnamed.
+    // The name field opened over the swatch's row, its name selected (with
+    // names shown only; otherwise a redraw). 22 without the field.
+    int ShowEditForSwatch(int32_t uid, int redraw);
+    // The field closed; accepted, its text names the swatch. 22 without the field.
+    int HideNameEdit(int accept, int redraw);
+    // The swatch whose name is being edited, or -1.
+    int32_t EditedSwatch() const;
+    // An empty name, or the placeholder's text, leaves the swatch unnamed.
     int TakeName(int32_t uid, const gCString& text);
+    int DoPostHideOperations(int64_t value) override;
 
     // Rebuilds both blocks from the manager's sets.
     int SetupSwatches(int redraw);
@@ -71,9 +79,12 @@ private:
     int FillBlock(int32_t set, CSwatchLayout layout);
     void PlaceBlocks();
     int DropTarget(gCPoint desktop, int32_t& set, int& index, int32_t fromSet, int32_t fromIndex) const;
+    int BuildNameEdit();
+    bool Editing() const;
+    static int EditMessage(void* user, CWidget* widget, uint32_t message, void* data, uint64_t value);
 
     int32_t m_nMenuSwatch = -1;
-    int32_t m_nNamedSwatch = -1;
+    CPV3TextEdit* m_pNameEdit = nullptr; // in m_aControls
     CWidget* m_pClip = nullptr;
     CWidget* m_pList = nullptr;
     std::vector<CWidget*> m_aBlocks;

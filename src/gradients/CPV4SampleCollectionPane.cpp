@@ -16,6 +16,7 @@
 #include "ui/WidgetPlacing.h"
 #include "ui/ZER3AVAzoride.h"
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -82,12 +83,20 @@ int CPV4SampleCollectionPane::TriggerGroupAdd()
 // The preview stands at the right of the page, which gives up its width.
 int CPV4SampleCollectionPane::SetupCustomControls()
 {
+    std::unique_ptr<CWidget> button(CRoRectWidget::CreateFromRes(int(kAddFiles), nullptr, nullptr, 1.0f));
+    if (!button)
+        return kErrCreateObject;
+    if (const int rc = AddButtonToTopBar(button.get(), int32_t(kAddFiles), 0))
+        return rc;
+    (void)button.release();
     CWidget* content = Content();
     CWidget* page = content ? content->FindByID(kPageColumn) : nullptr;
     if (!page)
         return kErrResourceNotFound;
+    // The page stands right of the groups and ends where the preview starts.
     CWidget::SPositioner& place = page->Positioner();
     place.m_rWidth += float(kPreviewWidth);
+    place.m_rX += float(kPreviewWidth);
     page->RecalcSizePosition(0);
     m_pPreviewArea = PlaceRoundedBox(content, kPreviewArea, 0, 40, float(kPreviewWidth), 0, 0, CPixel(0xFFFFFFFF),
                                      0xFFB4B4B4);
@@ -102,7 +111,37 @@ int CPV4SampleCollectionPane::SetupCustomControls()
     return m_pPreviewContent ? int(kErrNone) : int(kErrResourceNotFound);
 }
 
-int CPV4SampleCollectionPane::LocalGroupSelected(int) { return kErrNone; }
+int CPV4SampleCollectionPane::LocalGroupSelected(int group)
+{
+    if (CPV3Control* button = GetControl(int32_t(kAddFiles)))
+        (void)button->SetActive(group == kGroupFavourites ? 0 : 1, 1, 0);
+    return kErrNone;
+}
+
+int CPV4SampleCollectionPane::HandleOtherButton(CWidget* widget)
+{
+    if (widget->ResourceID() != kAddFiles)
+        return kErrNone;
+    if (CPV3SwatchManager* manager = CPV3SwatchManager::Current())
+        (void)manager->AddSwatchFile(DisplayedGroup());
+    return kErrHandled;
+}
+
+int CPV4SampleCollectionPane::AddLocalItemsToTitlebarMenu(CTextList& list)
+{
+    return AppendListItems(list, kTitlebarItems);
+}
+
+// A file added to the category shown shows at once.
+int CPV4SampleCollectionPane::ProcessLocalData(int id, const void* data, int64_t size, int set)
+{
+    if (id == kDataFileAdded) {
+        if (size == -1 || size == DisplayedGroup())
+            (void)SelectGroup(DisplayedGroup(), 1);
+        return kErrNone;
+    }
+    return CPV3PickerPane::ProcessLocalData(id, data, size, set);
+}
 
 CWidget* CPV4SampleCollectionPane::GetWidgetForObject(int, int index, CWidget* pageContent, int)
 {
@@ -110,7 +149,11 @@ CWidget* CPV4SampleCollectionPane::GetWidgetForObject(int, int index, CWidget* p
     const gCFRef* item = index >= 0 && index < int(items.size()) ? items[size_t(index)].get() : nullptr;
     if (!item || !pageContent)
         return nullptr;
-    CRoRectWidget* tile = PlaceRoundedBox(pageContent, kTile, 0, 0, kTileWidth, kTileHeight, 0, CPixel(0xFFFFFFFF));
+    // The tile takes the presses (a click picks, the right button opens its menu).
+    CRoRectWidget* tile =
+        Pressable(PlaceRoundedBox(pageContent, kTile, 0, 0, kTileWidth, kTileHeight, 0, CPixel(0xFFFFFFFF)));
+    if (tile)
+        tile->EnableEvent(CWidget::kEventRightButton, 1);
     if (!tile)
         return nullptr;
     if (CRoRectWidget* light = PlaceRoundedBox(tile, kTileHighlight, 0, 0, kTileWidth, kTileHeight, 0,

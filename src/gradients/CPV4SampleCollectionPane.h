@@ -21,6 +21,9 @@ public:
     static constexpr uint32_t kStrFavourites = 3000000348u, kStrNotOpened = 3000000241u,
                               kStrNotRead = 3000000242u, kStrTitle = 3000000537u;
     static constexpr uint32_t kCmdAddCategory = 3001000189u;
+    static constexpr int32_t kTitlebarItems = 100069;
+    // A swatch file was added to a category (value: its UID, -1 for any).
+    static constexpr int kDataFileAdded = int(0xFF001160);
     static constexpr int kPreviewWidth = 150, kSquareSide = 20;
 
     CPV4SampleCollectionPane();
@@ -30,7 +33,10 @@ public:
     int SetupFixedGroups() override;
     int SetupCustomControls() override;
     int TriggerGroupAdd() override;
+    // Swatch files are added to the categories, never to the favourites.
     int LocalGroupSelected(int group) override;
+    int AddLocalItemsToTitlebarMenu(CTextList& list) override;
+    int ProcessLocalData(int id, const void* data, int64_t size, int set) override;
     CWidget* GetWidgetForObject(int group, int index, CWidget* pageContent, int collapsed) override;
     void LocalSetModalObjectRef(const gCString& reference) override;
 
@@ -43,6 +49,9 @@ public:
     static std::vector<gCPoint> SquarePlaces(int count, int side, int width, int* height);
 
 protected:
+    // The add button asks the swatch manager for swatch files to copy into
+    // the category shown.
+    int HandleOtherButton(CWidget* widget) override;
     // The tile's highlight box shows or hides.
     void SetTileLitState(CWidget* tile, int lit, int redraw) override;
 

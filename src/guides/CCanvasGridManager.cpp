@@ -8,6 +8,8 @@
 #include "raster/CImNav.h"
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -67,6 +69,26 @@ SAxisSnap CCanvasGridManager::GridSnap(const gCRPoint& point, float tolerance) c
     return out;
 }
 
+std::vector<int32_t> CCanvasGridManager::LineOffsets(double first, int32_t count, double step)
+{
+    // A position p carries a line when its remainder by the step lies within
+    // a pixel of 0 on p's side: p = ceil(k step) for k >= 0 and floor(k step)
+    // below. Positions are whole and the step a multiple of 1/65536, so each
+    // k step is exact; every candidate is checked by the remainder as well.
+    std::vector<int32_t> offsets;
+    if (count <= 0 || !(step > 0))
+        return offsets;
+    offsets.reserve(size_t(count / step) + 2);
+    const double last = first + count - 1;
+    for (double k = std::floor(first / step) - 1; k * step <= last + 1; ++k) {
+        const double p = k >= 0 ? std::ceil(k * step) : std::floor(k * step);
+        if (p >= first && p <= last && std::trunc(std::fmod(p, step)) == 0 &&
+            (offsets.empty() || offsets.back() != int32_t(p - first)))
+            offsets.push_back(int32_t(p - first));
+    }
+    return offsets;
+}
+
 double CCanvasGridManager::DrawingStep(double spacing)
 {
     if (spacing >= 5)
@@ -96,21 +118,45 @@ int CCanvasGridManager::RenderGridOverlay(const SCanvasView& view, const gCRect&
     const double stepX = DrawingStep(sx), stepY = DrawingStep(sy);
     const double ox = Nearest(m_ptOrigin.x * z), oy = Nearest(m_ptOrigin.y * z);
     const int32_t width = rcView.right - rcView.left, height = rcView.bottom - rcView.top;
-    // The vertical lines' columns and coverages are the same on every row.
+    // The vertical lines' columns and coverages are the same on every row;
+    // their few coverages each get a table.
     struct SColumn {
-        int32_t nCol, nAlpha;
+        int32_t nCol;
+        const GridRow::SBlendTable* pTable;
     };
     std::vector<SColumn> columns;
     columns.reserve(size_t(width / stepX) + 2);
+    std::vector<std::pair<int32_t, std::unique_ptr<GridRow::SBlendTable>>> tables;
+    const auto tableFor = [&](int32_t alpha) {
+        for (const auto& [made, table] : tables)
+            if (made == alpha)
+                return table.get();
+        tables.emplace_back(alpha, std::make_unique<GridRow::SBlendTable>());
+        GridRow::MakeTable(m_nColour, alpha, *tables.back().second);
+        return tables.back().second.get();
+    };
     for (double c = std::fmod(stepX - PosMod(rcView.left - ox, stepX), stepX); c < width; c += stepX)
-        columns.push_back({int32_t(c), Coverage(c + rcView.left - ox, sx)});
+        if (const int32_t alpha = Coverage(c + rcView.left - ox, sx); alpha > 0)
+            columns.push_back({int32_t(c), tableFor(alpha)});
+    const std::vector<int32_t> lineRows = LineOffsets(rcView.top - oy, height, stepY);
+    auto nextLine = lineRows.begin();
+    // Far apart, every line's pixel is a cache line of its own, which the
+    // processor does not foresee from one row to the next: they are asked
+    // for a few rows ahead.
+    const bool sparse = stepX >= kSparseStep;
     for (int32_t row = 0; row < height; ++row) {
         auto* pixels = reinterpret_cast<uint32_t*>(nav.RowAddress(row));
-        const double y = rcView.top + row - oy;
-        if (std::trunc(std::fmod(y, stepY)) == 0)
-            GridRow::Blend(pixels, m_nColour, Coverage(y, sy), width);
+        if (nextLine != lineRows.end() && *nextLine == row) {
+            GridRow::Blend(pixels, m_nColour, Coverage(rcView.top + row - oy, sy), width);
+            ++nextLine;
+        }
+        if (sparse && row + kRowsAhead < height) {
+            const auto* ahead = reinterpret_cast<const uint32_t*>(nav.RowAddress(row + kRowsAhead));
+            for (const SColumn& column : columns)
+                __builtin_prefetch(ahead + column.nCol, 1);
+        }
         for (const SColumn& column : columns)
-            pixels[column.nCol] = GridRow::BlendPixel(pixels[column.nCol], m_nColour, column.nAlpha);
+            pixels[column.nCol] = GridRow::BlendByTable(pixels[column.nCol], *column.pTable);
     }
     return kErrNone;
 }

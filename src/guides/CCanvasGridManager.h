@@ -2,6 +2,7 @@
 #include "base/gCGeometry.h"
 #include "documents/CSnapAids.h"
 #include <cstdint>
+#include <vector>
 
 class CDrawingAidSet;
 class CImNav;
@@ -41,8 +42,15 @@ public:
     int32_t Coverage(double position, double spacing) const;
     // Every step-th line is drawn so that lines lie at least 5 pixels apart.
     static double DrawingStep(double spacing);
+    // Of the count whole positions from first on, the offsets of those that
+    // carry a line of the step: whose remainder by it truncates to 0.
+    static std::vector<int32_t> LineOffsets(double first, int32_t count, double step);
 
 private:
+    // Lines this many pixels apart or more are prefetched this many rows ahead.
+    static constexpr double kSparseStep = 32;
+    static constexpr int32_t kRowsAhead = 8;
+
     int32_t m_fVisible = 0;
     int32_t m_fSnap = 0;
     float m_rOpacity = 0;

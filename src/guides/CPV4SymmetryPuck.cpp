@@ -1,12 +1,14 @@
 // The symmetry puck over the canvas.
 #include "guides/CPV4SymmetryPuck.h"
 #include "app/AppStrings.h"
+#include "app/CCollabAsset.h"
 #include "base/ErrorCodes.h"
 #include "canvas/CCanvas.h"
 #include "documents/CDocument.h"
 #include "documents/CDocumentManager.h"
 #include "framework/CAppBase.h"
 #include "guides/CSymmetryPuckDrag.h"
+#include "panels/FriendsMenu.h"
 #include "text/CTxWidget.h"
 #include "ui/CPV5BorderlessButton.h"
 #include "ui/CPV5PanePositioner.h"
@@ -131,7 +133,8 @@ int CPV4SymmetryPuck::ProcessLocalData(int id, const void* data, int64_t size, i
         const auto* type = size >= int64_t(sizeof(int32_t)) ? static_cast<const int32_t*>(data) : nullptr;
         return UpdateTypeIcon(1, type);
     }
-    const bool viewMoved = id == kDataViewChange || id == kDataZoom || id == kDataWindowSize;
+    const bool viewMoved =
+        id == kDataViewChange || id == kDataZoom || id == kDataWindowSize || id == kDataDocumentChanged;
     if ((id == kDataCentreMoved || viewMoved) && Visible()) {
         (void)UpdateTypeIcon(1, nullptr);
         return UpdatePuckPosition(0);
@@ -207,30 +210,47 @@ int CPV4SymmetryPuck::LocalButtonClicked(CPV3Control* control, gCPoint*)
 {
     if (!control || control->ControlID() != int32_t(kButton))
         return kErrNone;
-    return PopTitlebarMenu(control, kMenuID);
+    (void)FriendsMenu::PopTitlebarMenu(*this, control, kMenuID);
+    return kErrHandled;
 }
 
-int CPV4SymmetryPuck::LocalButtonMouseLDown(CPV3Control* control, gCPoint*)
+// A friend chosen: the live collaboration sends the painting's symmetry.
+int CPV4SymmetryPuck::LocalPopupMenuItemSelected(int menuID, int itemID)
+{
+    if (menuID != int(FriendsMenu::kFriendsMenu))
+        return kErrNone;
+    (void)FriendsMenu::SendToFriend(itemID, CCollabAsset::kSymmetry);
+    return kErrHandled;
+}
+
+int CPV4SymmetryPuck::LocalButtonMouseLDown(CPV3Control* control, gCPoint* pressed)
 {
     CAppBase* app = CAppBase::m_pApp;
     CDocument* document = ShownDocument();
     CWidget* button = control ? control->Widget() : nullptr;
     if (!app || !document || !button || control->ControlID() != int32_t(kButton))
         return kErrNone;
-    m_ptStart = app->CursorLoc();
+    // The drag follows the pointer as the input events carry it, from where
+    // the button went down (which a quick hand has left by the time the
+    // press is handled) to where it went up, the drag's last step.
+    m_ptStart = pressed ? *pressed : app->EventCursorLoc();
+    if (pressed)
+        button->LocalToDesktop(m_ptStart);
     gCPoint previous = m_ptStart;
     int32_t mode = -1;
     bool changed = false;
     CModalHold hold;
-    while (app->LButtonStillDown()) {
-        (void)app->LoopHeart(1);
-        const gCPoint at = app->CursorLoc();
+    for (bool down = true; down;) {
+        down = app->LButtonStillDown();
+        if (down)
+            (void)app->LoopHeart(1);
+        const gCPoint at = app->EventCursorLoc();
         if (at.x == previous.x && at.y == previous.y)
             continue;
         if (mode < 0) {
             if (!CSymmetryPuckDrag::Begun(m_ptStart, at))
                 continue;
-            mode = CSymmetryPuckDrag::ModeFor(app->IsCtrlKeyDown(), app->IsAltKeyDown());
+            mode = CSymmetryPuckDrag::ModeFor(app->IsCtrlKeyDown(), app->IsKeyDown(m_nSegmentKey));
             m_ptPivot = DesktopCentre(*button);
             m_ptGrab = {m_ptPivot.x - m_ptStart.x, m_ptPivot.y - m_ptStart.y};
             m_rStartRotation = document->Symmetry().Rotation();
@@ -240,7 +260,6 @@ int CPV4SymmetryPuck::LocalButtonMouseLDown(CPV3Control* control, gCPoint*)
             if (document->ProtectSymmetryChange())
                 break;
             hold.Hold(button);
-            continue;
         }
         changed = DragStep(*document, mode, at, previous) || changed;
     }

@@ -14,6 +14,7 @@ class CPV4SymmetryPuck : public CPV5Pane {
 public:
     static constexpr int32_t kPanelID = 151250;
     enum EWidget : uint32_t { kBackground = 151251, kButton = 151253, kTypeIcon = 130306 };
+    // The menu a click opens; its Send to item sends the symmetry to a friend.
     static constexpr uint32_t kMenuID = 100050;
     enum EData : int {
         kDataSymmetryType = int(0xFF001188),
@@ -22,7 +23,12 @@ public:
         kDataViewChange = int(0xFF0010A2),
         kDataZoom = int(0xFF00106D),
         kDataWindowSize = int(0xFF001061),
+        // Another painting is on the screen: the puck goes to its centre.
+        kDataDocumentChanged = int(0xFF001215),
     };
+    // The key of the drag that changes the segments: Alt, unless the window
+    // manager keeps Alt-drags for itself and another is set.
+    static inline uint32_t m_nSegmentKey = 131;
     // The puck's side and the icon's, interface units.
     static constexpr float kSide = 40, kIconSide = 30;
     // The icon's glyphs: image 0 for "Rotate", image 1 for the mirror kinds.
@@ -50,6 +56,7 @@ protected:
     int LocalGetDefaultPositionForPane(CPV5PanePositioner* positioner) override;
     int LocalButtonMouseLDown(CPV3Control* control, gCPoint* point) override;
     int LocalButtonClicked(CPV3Control* control, gCPoint* point) override;
+    int LocalPopupMenuItemSelected(int menuID, int itemID) override;
 
 private:
     // One step of a started drag; answers whether it changed anything.

@@ -1,7 +1,9 @@
 // The workbench: the frame of the tray interface and its showing.
 #include "guides/CPV4Workbench.h"
+#include "app/AppStrings.h"
 #include "base/ErrorCodes.h"
 #include "documents/CSnapAids.h"
+#include "ui/CPV2Control.h"
 #include "ui/CPV3PanelState.h"
 #include "ui/CPV3PanelStateManager.h"
 #include "ui/CPV3PodManager.h"
@@ -58,10 +60,13 @@ int CPV4Workbench::SetupRoot()
     CWidget* backdrop = MainBackdrop();
     if (!backdrop)
         return kErrCreateObject;
-    if (!m_pMenuBarRoot)
+    if (!m_pMenuBarRoot) {
         m_pMenuBarRoot = CPV3PodManager::AddMenuBar(backdrop, 1, m_pMenuBar);
-    if (!m_pMenuBarRoot)
-        return kErrCreateObject;
+        if (!m_pMenuBarRoot)
+            return kErrCreateObject;
+        m_pMenuBar->SetOwner(this);
+        (void)m_pMenuBar->AddOwnerButton(kWorkbenchButton, AppString(kStrWorkbenchTip));
+    }
     if (!m_pGuideContainer)
         m_pGuideContainer = CPV3PodManager::AddGuideButtons(backdrop);
     RaiseOverCanvas(m_pMenuBarRoot);
@@ -75,13 +80,16 @@ int CPV4Workbench::Visible() const
     return m_pMenuBarRoot && m_pMenuBarRoot->Visible() ? 1 : 0;
 }
 
+bool CPV4Workbench::FrameFor(int visible, int& rc)
+{
+    rc = visible && !m_pMenuBarRoot ? SetupRoot() : int(kErrNone);
+    return rc == kErrNone && m_pMenuBarRoot;
+}
+
 int CPV4Workbench::SetVisibility(int visible, int redraw)
 {
-    if (visible && !m_pMenuBarRoot)
-        if (const int rc = SetupRoot())
-            return rc;
-    if (!m_pMenuBarRoot)
-        return kErrNone;
+    if (int rc = kErrNone; !FrameFor(visible, rc))
+        return rc;
     // The frame comes back in place, not slid away, the next time it shows.
     if (!visible)
         (void)SetRetracted(0, 0);
@@ -103,6 +111,23 @@ int CPV4Workbench::SetVisibility(int visible, int redraw)
         SetDockLocationIndicatorState(0, 0);
     }
     PositionGuideButtons(0);
+    if (CBackdrop* backdrop = redraw ? m_rManager.MainBackdrop() : nullptr)
+        backdrop->PassRedraw();
+    return kErrNone;
+}
+
+int CPV4Workbench::SetTemporaryVisibility(int visible, int redraw)
+{
+    if (int rc = kErrNone; !FrameFor(visible, rc))
+        return rc;
+    (void)m_pMenuBarRoot->SetVisibility(visible, 0);
+    if (visible)
+        (void)m_pMenuBar->PrepareForShow();
+    for (CRoRectWidget* tray : m_apTrayRoots)
+        if (tray)
+            (void)tray->SetVisibility(visible, 0);
+    if (m_pGuideContainer)
+        (void)m_pGuideContainer->SetVisibility(visible, 0);
     if (CBackdrop* backdrop = redraw ? m_rManager.MainBackdrop() : nullptr)
         backdrop->PassRedraw();
     return kErrNone;
@@ -187,12 +212,22 @@ int CPV4Workbench::ProcessData(int id, const void* data, int64_t size, int set)
             command->nResult = SetVisibility(command->nArgument != 0, 1);
         if (command && size == int64_t(sizeof *command) && command->nCommand == kCmdRetract)
             command->nResult = Visible() ? ToggleRetracted() : int(kErrNone);
+        // A pane alone on the screen clears the frame away until it goes.
+        if (command && size == int64_t(sizeof *command) && command->nCommand == ZER3AVAzoride::kCmdTemporaryClear)
+            command->nResult = SetTemporaryVisibility(command->nArgument == 0, 1);
         return kErrNone;
     }
     case ZER3AVAzoride::kDataBetweenEvents:
         if (m_Drop.nPanel != -1)
             DockDropped();
         return kErrNone;
+    case CPV2Control::kDataPress:
+        return HandleButtonDown(static_cast<CPV2Control*>(const_cast<void*>(data)));
+    case kDataPromptText: {
+        auto* prompt = dynamic_cast<CPV5Pane*>(static_cast<gCCmdTarget*>(const_cast<void*>(data)));
+        const auto* text = reinterpret_cast<const gCString*>(intptr_t(size));
+        return prompt && text ? HandlePromptAnswer(prompt, *text) : int(kErrNone);
+    }
     case CPV5Pane::kDataDragState:
         if (const auto* drag = size == int64_t(sizeof(CPV5Pane::SDragState))
                                    ? static_cast<const CPV5Pane::SDragState*>(data) : nullptr)

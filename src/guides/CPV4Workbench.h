@@ -6,9 +6,11 @@
 #include <memory>
 #include <vector>
 
+class CPV2Control;
 class CPV3ScrollBar;
 class CPV5MenuBar;
 class CRoRectWidget;
+class CTextList;
 class CWidget;
 class ZER3AVAzoride;
 
@@ -52,7 +54,14 @@ public:
         kDataLightingMode = int(0xFF00113C),
         kDataPaneDocked = int(0xFF001148),
         kDataGuideLabelOffset = int(0xFF0011F3),
+        kDataPromptText = int(0xFF001065),
     };
+    // The workbench's button at the bar's right end opens its menu: the
+    // program's menus and the frame's edges.
+    static constexpr int32_t kWorkbenchButton = 150421, kWorkbenchMenu = 150359;
+    static constexpr uint32_t kStrWorkbenchTip = 150421u;
+    // A zoom typed into the bar's prompt, in per cent.
+    static constexpr int32_t kMinZoomPercent = 5, kMaxZoomPercent = 800;
     // Panels that never dock in a tray: the pods' containers and pickers,
     // the floating sticker sheet and the like.
     static constexpr int32_t kNeverDocked[] = {-1, 109100, 109200, 122300, 129850, 155200, 156000, 156100};
@@ -66,6 +75,9 @@ public:
     // Shows or hides the frame; showing docks the panes the panel states
     // keep docked, in their order. 0, or 24 when the frame cannot be made.
     int SetVisibility(int visible, int redraw);
+    // Hides the frame for a while (a pane that stands alone on the screen)
+    // or shows it again; the panes stay docked. 0, or 24 when it cannot be made.
+    int SetTemporaryVisibility(int visible, int redraw);
     int Visible() const;
     // Where the guide buttons go: right of tray 1 and under the bar.
     gCPoint PositionForGuideContainer() const;
@@ -109,6 +121,17 @@ public:
     int HandlePanelDragStateChange(const CPV5Pane::SDragState& drag);
     int SetDockLocationIndicatorState(int show, int redraw);
 
+    // --- The menu and the prompts ---
+    // The workbench button's press opens the menu: kErrHandled, 0 for another control.
+    int HandleButtonDown(CPV2Control* control);
+    // A size or zoom typed into one of the bar's prompts becomes the setting;
+    // text that is no whole number changes nothing.
+    int HandlePromptAnswer(CPV5Pane* prompt, const gCString& text);
+    // The menu's list from the program's menus, and the entries it greys.
+    static int FillWorkbenchMenu(CTextList& list, const CTextList& menus);
+    static std::vector<int32_t> DisabledMenuItems();
+    static float TypedZoom(int32_t percent);
+
     // --- The arithmetic, shared with the tests ---
     // The index before the first pane whose middle (top + height / 2) lies below y; the end when none does.
     static int InsertionIndex(const std::vector<gCPoint>& topsAndHeights, int32_t y);
@@ -120,6 +143,9 @@ public:
 
 private:
     int SetupRoot();
+    // Showing makes the frame's widgets when they are not there yet, rc the
+    // making's answer; false when there is no frame to show or hide.
+    bool FrameFor(int visible, int& rc);
     // Puts a widget of the frame over the canvas.
     static void RaiseOverCanvas(CWidget* widget);
     CWidget* MainBackdrop() const;

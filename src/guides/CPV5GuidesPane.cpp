@@ -1,4 +1,6 @@
 #include "guides/CPV5GuidesPane.h"
+#include "app/CCollabAsset.h"
+#include "panels/FriendsMenu.h"
 #include "app/AppStrings.h"
 #include "base/ErrorCodes.h"
 #include "documents/CDocument.h"
@@ -298,6 +300,11 @@ int CPV5GuidesPane::DoSetMenu()
     CPV3MenuInfo info;
     info.m_pTextList = &list;
     info.m_nMenuID = uint32_t(kSetMenuID);
+    // The grid and the guides go to a friend from the end of the menu.
+    if (CPV3MenuInfo friends; AssetKindOf(m_nPage) && FriendsMenu::FriendsSubmenu(AppString(kStrSendTo), friends)) {
+        (void)list.Add(TextOf(u"-"), int32_t(kSeparator));
+        info.m_aSubmenus.push_back(std::move(friends));
+    }
     CPV3Control* button = GetControl(int32_t(kSetMenu));
     info.m_ptAt = button && button->Widget() ? MenuPointBelow(button->Widget()) : gCPoint{0, 0};
     const int rc = CPV3MenuManager::DoPopupMenu(&info, this);
@@ -305,8 +312,17 @@ int CPV5GuidesPane::DoSetMenu()
     return rc;
 }
 
+uint32_t CPV5GuidesPane::AssetKindOf(int32_t page)
+{
+    return page == kGridPage ? CCollabAsset::kGrid : page == kGuidesPage ? CCollabAsset::kGuides : 0;
+}
+
 int CPV5GuidesPane::LocalPopupMenuItemSelected(int menuID, int itemID)
 {
+    if (menuID == int(FriendsMenu::kFriendsMenu) && AssetKindOf(m_nPage)) {
+        (void)FriendsMenu::SendToFriend(itemID, AssetKindOf(m_nPage));
+        return kErrHandled;
+    }
     if (menuID != kSetMenuID)
         return kErrNone;
     const auto item = uint32_t(itemID);

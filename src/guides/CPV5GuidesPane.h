@@ -31,6 +31,10 @@ public:
     static constexpr int32_t kSetMenuID = 155105;
     static constexpr int32_t kSetItemOffset = 100;
     static constexpr uint32_t kFirstDefaultItem = 3000000873u, kLastDefaultItem = 3000000876u;
+    // The friends' submenu at the menu's end, on the grid and guides pages.
+    static constexpr uint32_t kStrSendTo = 3000000972u;
+    // The chat asset kind of the page's aid, 0 for the perspective's, which does not travel.
+    static uint32_t AssetKindOf(int32_t page);
     static constexpr uint32_t kCmdEditPerspective = 3001000355u, kCmdSnapDistance = 3001000492u,
                               kCmdCellSize = 3001000481u, kCmdCentre = 3001000482u, kCmdDivisions = 3001000483u,
                               kCmdSketchSnap = 3001000493u, kFirstGuideCommand = 3001000341u;

@@ -20,4 +20,20 @@ uint32_t BlendPixel(uint32_t pixel, uint32_t colour, int32_t alpha);
 void Blend(uint32_t* pRow, uint32_t colour, int32_t alpha, int32_t n);
 void ScalarBlend(uint32_t* pRow, uint32_t colour, int32_t alpha, int32_t n);
 
+// BlendPixel for one colour and coverage, looked up: each channel's value
+// after the blend, already in its place in the pixel, and what becomes of
+// the pixel's alpha. Lines that cross the rows one pixel at a time blend
+// through it, three loads in place of the arithmetic.
+struct SBlendTable {
+    uint32_t aChannel[3][256];
+    uint32_t nKeptAlpha = 0xFF000000u; // the bits of the pixel kept
+    uint32_t nSetAlpha = 0;            // and those set
+};
+void MakeTable(uint32_t colour, int32_t alpha, SBlendTable& table);
+inline uint32_t BlendByTable(uint32_t pixel, const SBlendTable& table)
+{
+    return (pixel & table.nKeptAlpha) | table.nSetAlpha | table.aChannel[2][(pixel >> 16) & 0xFF] |
+           table.aChannel[1][(pixel >> 8) & 0xFF] | table.aChannel[0][pixel & 0xFF];
+}
+
 } // namespace GridRow

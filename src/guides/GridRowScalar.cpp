@@ -31,4 +31,18 @@ void ScalarBlend(uint32_t* pRow, uint32_t colour, int32_t alpha, int32_t n)
         pRow[i] = BlendPixel(pRow[i], colour, alpha);
 }
 
+void MakeTable(uint32_t colour, int32_t alpha, SBlendTable& table)
+{
+    // Each entry is the blend of a pixel holding that value in that channel
+    // alone: the channels move on their own, so the three ORed give the pixel.
+    for (int channel = 0; channel < 3; ++channel) {
+        const int shift = 8 * channel;
+        for (uint32_t value = 0; value < 256; ++value)
+            table.aChannel[channel][value] = BlendPixel(value << shift, colour, alpha) & (0xFFu << shift);
+    }
+    const bool full = alpha >= 255;
+    table.nKeptAlpha = full ? 0 : 0xFF000000u;
+    table.nSetAlpha = full ? 0xFF000000u : 0;
+}
+
 } // namespace GridRow

@@ -1,6 +1,7 @@
 #include "panels/CPV3CanvasPane.h"
 #include "panels/PaperPanelParts.h"
 
+#include "app/AppStrings.h"
 #include "base/ErrorCodes.h"
 #include "base/gCFRef.h"
 #include "canvas/CCanvasInfo.h"
@@ -8,14 +9,17 @@
 #include "canvas/CUICommandHost.h"
 #include "collections/CPV3CanvasPreset.h"
 #include "collections/CPV3CanvasPresetManager.h"
+#include "framework/ErrorReport.h"
 #include "raster/CImage.h"
 #include "text/CTxWidget.h"
 #include "ui/CPV3Control.h"
 #include "ui/CPV5Label.h"
+#include "ui/PanelIDs.h"
 #include "widgets/CCoWidget.h"
 #include "widgets/CImWidget.h"
 #include "widgets/CRoRectWidget.h"
 #include <cmath>
+#include <vector>
 
 CPV3CanvasPane::CPV3CanvasPane() : CPV3PickerPane(kTile)
 {
@@ -49,12 +53,14 @@ int CPV3CanvasPane::SetupCustomControls()
     m_pPreviewCanvas = PaperPanelParts::MakePreviewCanvas(kPreviewWidth, kPreviewHeight);
     if (!m_pPreviewCanvas)
         return kErrCreateObject;
-    std::unique_ptr<CWidget> button(CRoRectWidget::CreateFromRes(int(kImportButton), nullptr, nullptr, 1.0f));
-    if (!button || !Content())
-        return kErrCreateObject;
-    if (const int rc = AddButtonToTopBar(button.get(), int32_t(kImportButton), 0))
-        return rc;
-    (void)button.release();
+    for (uint32_t id : {kImportButton, kMenuButton}) {
+        std::unique_ptr<CWidget> button(CRoRectWidget::CreateFromRes(int(id), nullptr, nullptr, 1.0f));
+        if (!button || !Content())
+            return kErrCreateObject;
+        if (const int rc = AddButtonToTopBar(button.get(), int32_t(id), 0))
+            return rc;
+        (void)button.release();
+    }
     return kErrNone;
 }
 
@@ -66,8 +72,9 @@ int CPV3CanvasPane::TriggerGroupAdd()
 
 int CPV3CanvasPane::LocalGroupSelected(int group)
 {
-    if (CPV3Control* button = GetControl(int32_t(kImportButton)))
-        (void)button->SetActive(group == kGroupFavourites ? 0 : 1, 1, 0);
+    for (uint32_t id : {kImportButton, kMenuButton})
+        if (CPV3Control* button = GetControl(int32_t(id)))
+            (void)button->SetActive(group == kGroupFavourites ? 0 : 1, 1, 0);
     return kErrNone;
 }
 
@@ -84,7 +91,7 @@ void CPV3CanvasPane::PaintPreview(CWidget* tile, const gCFRef& item)
         return;
     CCanvasInfo settings = *preset.CanvasInfo();
     settings.m_pColouredPaper = preset.ColouredPaperInfo();
-    m_pPreviewCanvas->HandleCanvasInfoRequest(&settings, 1);
+    PaperPanelParts::ShowPaper(*m_pPreviewCanvas, settings);
     const gCRPoint start{StrokeStartX(preview->Width()), 0};
     if (m_pPreviewCanvas->RenderCrayonProxy(start, image, CPixel(kStrokeColour)) != kErrNone)
         return;
@@ -113,10 +120,45 @@ CWidget* CPV3CanvasPane::GetWidgetForObject(int, int index, CWidget* pageContent
 
 int CPV3CanvasPane::HandleOtherButton(CWidget* widget)
 {
+    if (widget->ResourceID() == kMenuButton)
+        return ShowMenu(widget), kErrHandled;
     if (widget->ResourceID() != kImportButton)
         return kErrNone;
     if (CPV3CanvasPresetManager* manager = CPV3CanvasPresetManager::Current())
         (void)manager->ImportPreset(DisplayedGroup());
+    return kErrHandled;
+}
+
+int CPV3CanvasPane::ShowMenu(CWidget* button)
+{
+    const CPV3CanvasPresetManager* manager = CPV3CanvasPresetManager::Current();
+    std::vector<int32_t> disabled;
+    if (!manager || !manager->CurrentPreset())
+        disabled.push_back(int32_t(kItemClearDefault));
+    return CPV3MenuManager::DoPopupList(kMenu, MenuPointBelow(button), this, std::move(disabled));
+}
+
+int CPV3CanvasPane::LocalPopupMenuItemSelected(int menuID, int itemID)
+{
+    if (menuID != kMenu)
+        return CPV3PickerPane::LocalPopupMenuItemSelected(menuID, itemID);
+    if (uint32_t(itemID) == kItemGrains)
+        (void)PaperPanelParts::Run(kCmdShowGrains, -1, this);
+    else if (CPV3CanvasPresetManager* manager = CPV3CanvasPresetManager::Current();
+             manager && uint32_t(itemID) == kItemClearDefault)
+        (void)manager->SetDefaultCanvas(nullptr);
+    return kErrHandled;
+}
+
+int CPV3CanvasPane::PassGrainOn(const void* sender, gCFRef* grain)
+{
+    if (!grain)
+        return kErrHandled;
+    if (Asked())
+        return Target()->ProcessData(kDataItemPicked, sender, int64_t(intptr_t(grain)), 1), kErrHandled;
+    CPV3CanvasPresetManager* manager = CPV3CanvasPresetManager::Current();
+    if (manager && manager->LoadCanvasGrain(grain) != kErrNone)
+        ReportError(kErrFileReadWrite, AppString(kStrGrainNotLoaded));
     return kErrHandled;
 }
 
@@ -160,6 +202,11 @@ int CPV3CanvasPane::ProcessLocalData(int id, const void* data, int64_t size, int
         if (Visible() && size == DisplayedGroup())
             (void)SelectGroup(DisplayedGroup(), 1);
         return kErrNone;
+    }
+    if (id == kDataItemPicked) {
+        const auto* from = dynamic_cast<const CPV5Pane*>(static_cast<const gCCmdTarget*>(data));
+        if (from && from->PanelID() == PanelID::kGrain)
+            return PassGrainOn(data, reinterpret_cast<gCFRef*>(intptr_t(size)));
     }
     return CPV3ResourcePane::ProcessLocalData(id, data, size, set);
 }

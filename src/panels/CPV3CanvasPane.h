@@ -10,11 +10,20 @@ class CProxyCanvas;
 // that preset's canvas, painted on one small preview canvas, and the file's
 // name. A picker: whoever asked hears of the chosen file; opened with nobody
 // asking (from the menu), the chosen preset is applied to the canvas. The
-// import button copies a preset file into the category on the page.
+// import button copies a preset file into the category on the page; the
+// menu button beside it offers the paper grains (a grain picked there goes
+// where a preset would: to whoever asked, else onto the canvas) and
+// forgetting the default canvas.
 class CPV3CanvasPane : public CPV3PickerPane {
 public:
     static constexpr int32_t kPanelID = 124400;
-    enum EWidget : uint32_t { kTile = 124410, kTileLabel = 124411, kTileImage = 124412, kImportButton = 124404 };
+    enum EWidget : uint32_t {
+        kTile = 124410, kTileLabel = 124411, kTileImage = 124412, kImportButton = 124404, kMenuButton = 124406,
+    };
+    // The menu button's menu and its items.
+    static constexpr int32_t kMenu = 124420;
+    static constexpr uint32_t kItemGrains = 3000000390u, kItemClearDefault = 3000000393u;
+    static constexpr uint32_t kCmdShowGrains = 3001000415u, kStrGrainNotLoaded = 3000000239u;
     static constexpr uint32_t kKind = 0x63617072u; // 'capr'
     static constexpr int32_t kPreviewWidth = 120, kPreviewHeight = 82;
     static constexpr uint32_t kStrokeColour = 0xFF6060FFu;
@@ -32,6 +41,8 @@ public:
 
     // Where the crayon stroke starts on a preview of that width.
     static float StrokeStartX(int width);
+    // For an owner that keeps the pane of its own: hidden, it stays set up.
+    void KeepWhenHidden() { m_fDestroyOnHide = 0; }
 
     CPV3ResourceCollection* Collection() override;
     uint32_t AssetType() override { return kKind; }
@@ -48,10 +59,15 @@ public:
 protected:
     int HandleOtherButton(CWidget* widget) override;
     int ApplyPick(const gCFRef& picked) override;
+    int LocalPopupMenuItemSelected(int menuID, int itemID) override;
 
 private:
     // Paints the preset's canvas with the crayon into the tile's preview.
     void PaintPreview(CWidget* tile, const gCFRef& item);
+    int ShowMenu(CWidget* button);
+    // The grain picked in the grain pane (the sender), for whoever asked
+    // for a preset, else for the canvas.
+    int PassGrainOn(const void* sender, gCFRef* grain);
 
     std::unique_ptr<CProxyCanvas> m_pPreviewCanvas;
 };

@@ -132,7 +132,10 @@ int CPV4CanvasControls::BuildPage(CWidget* page, uint32_t pickerID, CImage& samp
     const int variant = pickerID == kPatternPicker ? 1 : 0;
     if (const int rc = AddPicker(page, pickerID, 0, kPickerHeight, 1, variant, 0))
         return rc;
-    const CWidget* image = Picker(pickerID)->ImageWidget();
+    CPV4PatternPicker* picker = Picker(pickerID);
+    if (pickerID == kGrainPicker && m_fModal)
+        picker->SetDisabledItems({int32_t(CPV4PatternPicker::kItemClear)});
+    const CWidget* image = picker->ImageWidget();
     if (sample.SetSize(image->Width(), image->Height()) != kErrNone)
         return kErrCreateObject;
     float y = kPickerHeight + 6;

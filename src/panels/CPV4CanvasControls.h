@@ -125,6 +125,7 @@ private:
     int ApplyPattern(uint32_t id, float value, bool apply, CSettings& settings);
     int ColourChosen(CPixel colour);
     int HandlePickerNotice(int id, const void* sender);
+    int ClearImage(bool pattern);
     int HandleItemPicked(const void* sender, gCFRef* file);
     int HandleSavePresetAnswer(const void* request, const gCFRef* file);
     int SwatchHeld();

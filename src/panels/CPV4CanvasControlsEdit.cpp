@@ -125,16 +125,24 @@ int CPV4CanvasControls::HandlePickerNotice(int id, const void* sender)
         (void)(pattern ? LoadCanvasPattern(nullptr, 1) : LoadCanvasGrain(nullptr, 1));
     } else if ((which == kGrainPicker || pattern) && id == CPV4PatternPicker::kDataChoose) {
         (void)(pattern ? Run(kCmdShowPatterns, 0, this) : Run(kCmdShowGrains, -1, this));
-    } else if (pattern && id == CPV4PatternPicker::kDataClear) {
-        if (PickerMode()) {
-            (void)m_pPreset->SetPatternImage(static_cast<CImageBase*>(nullptr));
-            m_pPreset->ColouredPaperInfo();
-            (void)UpdateControls(0, 1);
-        } else if (CPV3CanvasPresetManager* manager = CPV3CanvasPresetManager::Current()) {
-            (void)manager->ClearCanvasPattern();
-        }
+    } else if ((which == kGrainPicker || pattern) && id == CPV4PatternPicker::kDataClear) {
+        (void)ClearImage(pattern);
     }
     return kErrHandled;
+}
+
+// The pattern, or in panel mode the painting's grain, taken away.
+int CPV4CanvasControls::ClearImage(bool pattern)
+{
+    if (PickerMode()) {
+        // A new painting always starts with a grain: the copy keeps its own.
+        if (!pattern)
+            return kErrNone;
+        m_pPreset->RemovePatternImage();
+    } else if (CPV3CanvasPresetManager* manager = CPV3CanvasPresetManager::Current()) {
+        (void)(pattern ? manager->ClearCanvasPattern() : manager->ClearCanvasGrain());
+    }
+    return UpdateControls(0, 1);
 }
 
 int CPV4CanvasControls::HandleItemPicked(const void* sender, gCFRef* file)

@@ -185,7 +185,7 @@ int CPV4CanvasControls::UpdateLocalPreview(const CCanvasInfo* info, int redraw)
         CImNav(&m_Preview).Fill(CPixel(0xFFFFFFFF));
     } else {
         CCanvasInfo copy = info ? *info : *settings.m_pInfo;
-        m_pPreviewCanvas->HandleCanvasInfoRequest(&copy, 1);
+        PaperPanelParts::ShowPaper(*m_pPreviewCanvas, copy);
         const gCRPoint start{std::round(kStrokeAt * float(m_Preview.Width())), 0};
         if (const int rc = m_pPreviewCanvas->RenderCrayonProxy(start, &m_Preview, CPixel(kStrokeColour)))
             return rc;

@@ -14,8 +14,8 @@
 #include "collections/CPV4PatternPicker.h"
 #include "formats/gCImageIO.h"
 #include "framework/ErrorReport.h"
+#include "panels/CPV3CanvasPane.h"
 #include "raster/CImage8.h"
-#include "text/CTextList.h"
 #include "ui/CPV4Slider.h"
 #include "ui/CPV4ToggleControl.h"
 #include "ui/PanelIDs.h"
@@ -31,7 +31,7 @@ constexpr float kWidth = 360, kMargin = 12, kRowHeight = 26, kRowStep = 30, kTex
 constexpr float kPreviewHeight = 72, kPickerHeight = 40;
 constexpr uint32_t kStrFollow = 124602u, kStrGrainScale = 3000000386u, kStrGrainDepth = 3000000385u,
                    kStrLoadFailed = 3000000239u;
-constexpr uint32_t kCmdShowGrains = 3001000415u, kCmdShowCanvasPresets = 3001000422u;
+constexpr uint32_t kCmdShowGrains = 3001000415u;
 // The cover over the grain controls while the layer follows the canvas.
 constexpr CPixel kCoverLight{0xFFF2F2F2}, kCoverDark{0xFF303030};
 constexpr uint32_t kCoverOpacity = 150;
@@ -228,7 +228,7 @@ int CPV4LayerCanvasControls::UpdateLocalPreview(int redraw)
         return kErrNone;
     }
     info.m_pColouredPaper = nullptr;
-    m_pPreviewCanvas->HandleCanvasInfoRequest(&info, 1);
+    PaperPanelParts::ShowPaper(*m_pPreviewCanvas, info);
     const gCRPoint start{std::round(kStrokeAt * float(m_Preview.Width())), 0};
     if (const int rc = m_pPreviewCanvas->RenderCrayonProxy(start, &m_Preview, CPixel(kStrokeColour)))
         return rc;
@@ -281,20 +281,23 @@ int CPV4LayerCanvasControls::LoadCanvasGrain(gCFRef* file, int redraw)
 
 int CPV4LayerCanvasControls::DoCanvasPicker()
 {
-    return Run(kCmdShowCanvasPresets, 0, this);
+    if (!m_pPresetsPane) {
+        auto pane = std::make_unique<CPV3CanvasPane>();
+        pane->KeepWhenHidden();
+        if (pane->SetupRoot(this, nullptr, 0) != kErrNone)
+            return kErrNone;
+        m_pPresetsPane = std::move(pane);
+    }
+    return m_pPresetsPane->Show(1, 1, 0, this);
 }
 
 int CPV4LayerCanvasControls::ShowGrainMenu()
 {
     CPV4PatternPicker* picker = Picker();
-    CTextList* list = CTextList::CreateSharedFromRes(kGrainMenu);
-    if (!picker || !picker->Widget() || !list)
+    if (!picker || !picker->Widget())
         return kErrNone;
-    CPV3MenuInfo info;
-    info.m_pTextList = list;
-    info.m_nMenuID = uint32_t(kGrainMenu);
-    info.m_ptAt = MenuPointAt(picker->Widget(), gCPoint{picker->Widget()->Width(), 0});
-    return CPV3MenuManager::DoPopupMenu(&info, this);
+    return CPV3MenuManager::DoPopupList(kGrainMenu, MenuPointAt(picker->Widget(), gCPoint{picker->Widget()->Width(), 0}),
+                                        this);
 }
 
 // Only the grain values of the preset are taken.
@@ -322,7 +325,7 @@ int CPV4LayerCanvasControls::ProcessLocalData(int id, const void* data, int64_t 
             return kErrNone;
         if (pane->PanelID() == PanelID::kGrain)
             (void)LoadCanvasGrain(file, 1);
-        else if (pane->PanelID() == PanelID::kCanvas)
+        else if (pane == m_pPresetsPane.get())
             (void)TakePreset(file);
         return kErrHandled;
     }

@@ -6,6 +6,7 @@
 
 class CCanvasInfo;
 class CImage8;
+class CPV3CanvasPane;
 class CPV4PatternPicker;
 class CPV4Slider;
 class CProxyCanvas;
@@ -46,7 +47,10 @@ public:
     // is no image changes nothing; one that cannot be read is reported
     // and the grain held is kept. 0, or the file dialog's failure.
     int LoadCanvasGrain(gCFRef* file, int redraw);
+    // Shows the dialog's own canvas presets, made on first use: the
+    // preset picked there gives the grain, its scale and depth.
     int DoCanvasPicker();
+    CPV3CanvasPane* PresetsPane() const { return m_pPresetsPane.get(); }
 
     int32_t LayerIndex() const { return m_nLayer; }
     int32_t OverrideState() const { return m_nOverride; }
@@ -80,4 +84,5 @@ private:
     float m_rDepth = 0;
     float m_rScale = 0;
     std::unique_ptr<CImage8> m_pGrain;
+    std::unique_ptr<CPV3CanvasPane> m_pPresetsPane;
 };

@@ -1,12 +1,33 @@
 #include "panels/FriendsMenu.h"
 #include "base/ErrorCodes.h"
+#include "framework/gCCmdTarget.h"
 #include "text/CTextList.h"
 #include "ui/CPV3Control.h"
-#include "ui/CPV3MenuManager.h"
 #include "ui/CPV5Pane.h"
 #include "widgets/CWidget.h"
 
 namespace FriendsMenu {
+
+namespace {
+
+// The request of an asset for a friend: the friend's item, the kind, nothing more.
+constexpr int kDataAssetRequest = int(0xFF00128C);
+struct SAssetRequest {
+    int32_t nFriend = 0;
+    uint32_t nKind = 0;
+    int32_t nExtra = 0;
+};
+
+} // namespace
+
+bool FriendsSubmenu(const gCString& title, CPV3MenuInfo& submenu)
+{
+    submenu.m_pTextList = CTextList::CreateSharedFromRes(int32_t(kFriendsMenu));
+    submenu.m_nMenuID = int32_t(kFriendsMenu);
+    submenu.m_sTitle = title;
+    submenu.m_aDisabled = {int32_t(kStrNoFriends)};
+    return submenu.m_pTextList != nullptr;
+}
 
 int PopTitlebarMenu(CPV5Pane& pane, CPV3Control* button, uint32_t menuID)
 {
@@ -24,16 +45,17 @@ int PopTitlebarMenu(CPV5Pane& pane, CPV3Control* button, uint32_t menuID)
             (void)list.Add(own->Text(i), own->ID(i));
             continue;
         }
-        CPV3MenuInfo friends;
-        friends.m_pTextList = CTextList::CreateSharedFromRes(int32_t(kFriendsMenu));
-        friends.m_nMenuID = int32_t(kFriendsMenu);
-        friends.m_sTitle = own->Text(i);
-        friends.m_aDisabled = {int32_t(kStrNoFriends)};
-        if (friends.m_pTextList)
+        if (CPV3MenuInfo friends; FriendsSubmenu(own->Text(i), friends))
             info.m_aSubmenus.push_back(std::move(friends));
     }
     (void)CPV3MenuManager::DoPopupMenu(&info, &pane);
     return kErrNone;
+}
+
+int SendToFriend(int32_t friendItem, uint32_t kind)
+{
+    const SAssetRequest request{friendItem, kind, 0};
+    return gCCmdTarget::SetBackboneData(kDataAssetRequest, &request, sizeof request);
 }
 
 } // namespace FriendsMenu

@@ -1,8 +1,10 @@
 #pragma once
+#include "ui/CPV3MenuManager.h"
 #include <cstdint>
 
 class CPV3Control;
 class CPV5Pane;
+class gCString;
 
 // The title-bar menus of the panes that send something to an online friend.
 namespace FriendsMenu {
@@ -14,5 +16,12 @@ constexpr uint32_t kFriendsMenu = 160132, kStrNoFriends = 3000000973u;
 // top-right corner with the pane as target; its friends item becomes the
 // submenu of the online friends. 0, also when nothing could be shown.
 int PopTitlebarMenu(CPV5Pane& pane, CPV3Control* button, uint32_t menuID);
+
+// The online friends as a submenu under the title; false without their list.
+bool FriendsSubmenu(const gCString& title, CPV3MenuInfo& submenu);
+
+// Asks the live collaboration to send the painting's asset of the kind (a
+// four-character code) to the friend chosen in the friends menu.
+int SendToFriend(int32_t friendItem, uint32_t kind);
 
 } // namespace FriendsMenu

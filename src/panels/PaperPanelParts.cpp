@@ -3,6 +3,8 @@
 #include "app/CPV3FileLocationManager.h"
 #include "base/ErrorCodes.h"
 #include "base/gCFRef.h"
+#include "canvas/CCanvasInfo.h"
+#include "canvas/CLayerManager.h"
 #include "canvas/CProxyCanvas.h"
 #include "documents/CDocumentManager.h"
 #include "ui/CPV4Slider.h"
@@ -46,6 +48,13 @@ std::unique_ptr<CProxyCanvas> MakePreviewCanvas(int32_t width, int32_t height)
     canvas->SetRenderer(&documents->Renderer());
     canvas->SetType(CCanvas::kPreviewFixed);
     return canvas->SetupPreview(width, height, nullptr) == kErrNone ? std::move(canvas) : nullptr;
+}
+
+void ShowPaper(CProxyCanvas& canvas, CCanvasInfo& settings)
+{
+    canvas.HandleCanvasInfoRequest(&settings, 1);
+    if (!settings.m_pPaperTexture)
+        canvas.LayerManager().SetPaperTexture(nullptr);
 }
 
 int ChooseFile(uint32_t location, gCFRef& chosen)

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 
+class CCanvasInfo;
 class CPV5Pane;
 class CProxyCanvas;
 class CWidget;
@@ -46,6 +47,9 @@ inline SSliderRow DepthRow(uint32_t id, uint32_t label) { return {id, label, -10
 // A preview canvas of the size for crayon samples, with the document
 // manager's renderer: null when it cannot be made.
 std::unique_ptr<CProxyCanvas> MakePreviewCanvas(int32_t width, int32_t height);
+// The settings become the preview canvas's whole paper: without a grain it
+// shows none, not the grain of the settings it showed before.
+void ShowPaper(CProxyCanvas& canvas, CCanvasInfo& settings);
 
 // Asks the user for a file of the location: 0 with the file, 2 when the
 // user cancelled, or the failure.

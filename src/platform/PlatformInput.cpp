@@ -9,7 +9,14 @@ void InputState::SetButton(uint32_t button, bool down) {
     else if (m_nButtons & button) {
         m_nButtons &= ~button;
         ++m_nReleases;
+        m_fAtRelease = true;
     }
+}
+
+void InputState::SetPointer(double x, double y) {
+    if (x != m_rPointerX || y != m_rPointerY)
+        m_fAtRelease = false;
+    m_rPointerX = x, m_rPointerY = y;
 }
 
 void InputState::SetKey(uint32_t keyCode, uint32_t keyNumber, bool down) {
@@ -26,6 +33,7 @@ void InputState::ReleaseAll() {
     if (m_nButtons)
         ++m_nReleases;
     m_nButtons = 0;
+    m_fAtRelease = false;
     m_nModifiers = 0;
     m_aKeys.clear();
 }

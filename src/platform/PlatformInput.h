@@ -38,9 +38,15 @@ public:
     void SetKey(uint32_t keyCode, uint32_t keyNumber, bool down);
     bool IsKeyNumberDown(uint32_t keyNumber) const;
     // Desktop points, y growing downwards.
-    void SetPointer(double x, double y) { m_rPointerX = x, m_rPointerY = y; }
+    void SetPointer(double x, double y);
     double PointerX() const { return m_rPointerX; }
     double PointerY() const { return m_rPointerY; }
+    // Whether the pointer above is the one that goes with the buttons: while
+    // a button is held (its events all come to the program), and after a
+    // release until the pointer is seen to move. A loop that follows a drag
+    // takes its last step where the button went up, though the pointer may
+    // be elsewhere by the time the program handles the release.
+    bool PointerFollowsButtons() const { return m_nButtons != 0 || m_fAtRelease; }
     // Focus left the application: the releases will not be seen.
     void ReleaseAll();
 
@@ -48,6 +54,7 @@ private:
     uint32_t m_nButtons = 0;
     uint32_t m_nReleases = 0;
     uint32_t m_nModifiers = 0;
+    bool m_fAtRelease = false;
     std::vector<std::pair<uint32_t, uint32_t>> m_aKeys; // (key code, key number)
     double m_rPointerX = 0, m_rPointerY = 0;
 };

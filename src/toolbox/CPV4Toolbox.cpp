@@ -121,6 +121,7 @@ int CPV4ToolboxObjectHolder::MoveObject(uint32_t uid, int index)
 CPV4Toolbox::CPV4Toolbox()
 {
     s_pCurrent = this;
+    CPV3SwatchManager::SetBoard(this);
 }
 
 CPV4Toolbox::~CPV4Toolbox()
@@ -130,6 +131,8 @@ CPV4Toolbox::~CPV4Toolbox()
         m_aHolders.pop_back();
     if (s_pCurrent == this)
         s_pCurrent = nullptr;
+    if (CPV3SwatchManager::Board() == this)
+        CPV3SwatchManager::SetBoard(nullptr);
 }
 
 void CPV4Toolbox::InstallLayer()
@@ -578,24 +581,32 @@ int CPV4Toolbox::SetupPinboardFromObjectArray()
 
 // --- Pinned swatches ---
 
-int CPV4Toolbox::PinSwatchToBoard(uint32_t uid, int)
+int CPV4Toolbox::PinSwatchToBoard(uint32_t uid, int notify)
 {
     if (IsSwatchOnBoard(uid))
         return kErrNone;
-    m_aPinnedSwatches.push_back(uid);
-    (void)SetUIData(kDataSwatchPinned, nullptr, int64_t(uid));
-    (void)SetBackboneData(kDataDocumentChanged, nullptr, 0);
+    try {
+        m_aPinnedSwatches.push_back(uid);
+    } catch (const std::bad_alloc&) {
+        return kErrCreateObject;
+    }
+    if (notify) {
+        (void)SetUIData(kDataSwatchPinned, nullptr, int64_t(uid));
+        (void)SetBackboneData(kDataDocumentChanged, nullptr, 0);
+    }
     return kErrNone;
 }
 
-int CPV4Toolbox::UnpinSwatchFromBoard(uint32_t uid, int)
+int CPV4Toolbox::UnpinSwatchFromBoard(uint32_t uid, int notify)
 {
     const auto at = std::find(m_aPinnedSwatches.rbegin(), m_aPinnedSwatches.rend(), uid);
     if (at == m_aPinnedSwatches.rend())
         return kErrNone;
     m_aPinnedSwatches.erase(std::next(at).base());
-    (void)SetUIData(kDataSwatchUnpinned, nullptr, int64_t(uid));
-    (void)SetBackboneData(kDataDocumentChanged, nullptr, 0);
+    if (notify) {
+        (void)SetUIData(kDataSwatchUnpinned, nullptr, int64_t(uid));
+        (void)SetBackboneData(kDataDocumentChanged, nullptr, 0);
+    }
     return kErrNone;
 }
 
@@ -679,14 +690,6 @@ int CPV4Toolbox::ProcessData(int id, const void* data, int64_t size, int set)
     case kDataReferencesClosed:
         // The manager has let the windows go by now: their objects follow.
         return set ? (RemoveGoneReferences(1), int(kErrNone)) : int(kErrNone);
-    case kDataSwatchChanged: {
-        const CPV3SwatchManager* swatches = CPV3SwatchManager::Current();
-        const CPV3SwatchManager::SwatchSet* document = swatches ? swatches->SwatchArray(CPV3SwatchManager::kDocument) : nullptr;
-        for (int i = 0; document && i < document->GetSize(); ++i)
-            if ((*document)[i].m_nUID == int32_t(size))
-                (void)PinSwatchToBoard(uint32_t(size), 0);
-        return kErrNone;
-    }
     case kDataDialogAnswer:
         if (m_nAskedUID != 0xFFFFFFFFu && size == 1)
             if (auto* tracing = dynamic_cast<CPV4ToolboxTracing*>(GetUserObjectWithID(m_nAskedUID))) {

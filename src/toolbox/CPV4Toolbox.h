@@ -1,4 +1,5 @@
 #pragma once
+#include "gradients/CSwatchBoard.h"
 #include "ui/CPV3UIBaseObject.h"
 #include <cstdint>
 #include <memory>
@@ -42,9 +43,10 @@ private:
 // The user's board of things to come back to: tool presets, custom colour
 // pickers, tracing images, layers, stencils and reference windows, one
 // holder per type, with a pinboard of the pinned objects in tray order and
-// the pinned swatches of the document set. It saves itself as a toolbox
-// file and reads one back, and reads the same block from a painting file.
-class CPV4Toolbox : public CPV3UIBaseObject {
+// the pinned swatches of the document set (the swatch manager pins every
+// swatch that joins that set). It saves itself as a toolbox file and reads
+// one back, and reads the same block from a painting file.
+class CPV4Toolbox : public CPV3UIBaseObject, public CSwatchBoard {
 public:
     // UI data of the toolbox.
     enum EData : int {
@@ -141,8 +143,11 @@ public:
     int SetupPinboardFromObjectArray();
 
     // --- Pinned swatches ---
-    int PinSwatchToBoard(uint32_t uid, int);
-    int UnpinSwatchFromBoard(uint32_t uid, int);
+    // With notify, the pin's notice goes out and the painting counts as
+    // changed; without, the board changes quietly (a painting read or made
+    // active is not changed by its swatches being pinned).
+    int PinSwatchToBoard(uint32_t uid, int notify) override;
+    int UnpinSwatchFromBoard(uint32_t uid, int notify) override;
     int IsSwatchOnBoard(uint32_t uid) const;
     uint32_t PinboardSwatchByIndex(int index) const;
     int IndexForPinboardSwatch(uint32_t uid) const;

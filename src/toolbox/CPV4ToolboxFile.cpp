@@ -210,13 +210,11 @@ int CPV4Toolbox::TakeParsed(SParsed& parsed, int fromElsewhere)
             tracing->m_fFromElsewhere = fromElsewhere ? 1 : 0;
         (void)AddUserObject(object.release(), 0, 1);
     }
-    for (const SParsed::SSwatch& swatch : parsed.aSwatches) {
-        int uid = -1;
+    // Each swatch added to the painting's set is pinned by the swatch manager.
+    for (const SParsed::SSwatch& swatch : parsed.aSwatches)
         if (!swatches || swatches->AddSwatch(CPV3SwatchManager::kDocument, CPixel(swatch.nColour), swatch.sName, 0,
-                                              &uid) != kErrNone)
+                                              nullptr) != kErrNone)
             break;
-        (void)PinSwatchToBoard(uint32_t(uid), 0);
-    }
     m_nPreferenceValue = parsed.nPreference;
     (void)SetupPinboardFromObjectArray();
     (void)SetUIData(kDataSwatchSetChanged, nullptr, CPV3SwatchManager::kDocument);

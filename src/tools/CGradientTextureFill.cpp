@@ -3,7 +3,9 @@
 #include "tools/CGradientTextureFill.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <vector>
 
 #include "base/CMutex.h"
 #include "base/ErrorCodes.h"
@@ -148,10 +150,22 @@ int CGradientTextureFill::GradientTextureFillCanvas(CLayerNavs* navs, const CTab
 int CGradientTextureFill::RunBands(CLayerNavs* navs, const gCRect& target, const gCRPoint& start, const gCRPoint& end)
 {
     m_aThreadData.RemoveAll();
-    for (const CRenderBands::SBand& band : SplitToolRows(target.top, target.bottom, CAppBase::m_nProcessorCount,
-                                                         CAppBase::m_fMultiThreadEnabled != 0, kMinBandRows,
-                                                         kMinSplitRows)) {
-        const SThreadData data{navs, start, end, gCRect{target.left, band.m_nFirst, target.right, band.m_nLast + 1}, 0};
+    const std::vector<CRenderBands::SBand> bands = SplitToolRows(
+        target.top, target.bottom, CAppBase::m_nProcessorCount, CAppBase::m_fMultiThreadEnabled != 0, kMinBandRows,
+        kMinSplitRows);
+    const int32_t nWidth = target.right - target.left;
+    const int64_t nRoom = int64_t(nWidth) * int64_t(bands.size());
+    if (nRoom > INT32_MAX || m_aPositions.SetSize(int(nRoom)) != kErrNone || m_aPixels.SetSize(int(nRoom)) != kErrNone)
+        return kErrOutOfMemory;
+    for (const CRenderBands::SBand& band : bands) {
+        const int64_t nAt = int64_t(m_aThreadData.GetSize()) * nWidth;
+        const SThreadData data{navs,
+                               start,
+                               end,
+                               gCRect{target.left, band.m_nFirst, target.right, band.m_nLast + 1},
+                               0,
+                               m_aPositions.GetData() + nAt,
+                               m_aPixels.GetData() + nAt};
         if (const int nResult = m_aThreadData.Add(data); nResult != kErrNone)
             return nResult;
     }
@@ -174,7 +188,7 @@ int CGradientTextureFill::RunBands(CLayerNavs* navs, const gCRect& target, const
 
 void CGradientTextureFill::ChunkThreadEntry(CGradientTextureFill* pFill, SThreadData* pData)
 {
-    pData->m_nResult = pFill->GradientTextureFillChunk(pData->m_pNavs, pData->m_rcBand, pData->m_ptStart, pData->m_ptEnd);
+    pData->m_nResult = pFill->GradientTextureFillChunk(*pData);
 }
 
 CGradientTextureFill::SLine CGradientTextureFill::SLine::Of(const gCRPoint& delta)

@@ -43,13 +43,17 @@ struct SGradientFillSettings {
 // cell map and the canvas's render range are shared under the tool mutex.
 class CGradientTextureFill {
 public:
-    // One worker task: the band of rows (right and bottom exclusive) and the line.
+    // One worker task: the band of rows (right and bottom exclusive), the
+    // line, and room for a row's positions and pixels (the band's width
+    // each), made before the workers start so that they allocate nothing.
     struct SThreadData {
         CLayerNavs* m_pNavs = nullptr;
         gCRPoint m_ptStart;
         gCRPoint m_ptEnd;
         gCRect m_rcBand;
         int m_nResult = 0;
+        float* m_pPositions = nullptr;
+        CPixel* m_pPixels = nullptr;
     };
 
     // Without a canvas the target is the whole layer, nothing is protected
@@ -67,7 +71,7 @@ public:
     int GradientTextureFillCanvas(CLayerNavs* navs, const CTabletPoint& press, const CTabletPoint& release,
                                   gCRect& area);
     // Paints the band's rows of the target along start -> end: 0 or an error.
-    int GradientTextureFillChunk(CLayerNavs* navs, const gCRect& band, const gCRPoint& start, const gCRPoint& end);
+    int GradientTextureFillChunk(const SThreadData& job);
     static void ChunkThreadEntry(CGradientTextureFill* pFill, SThreadData* pData);
 
     // The line a press and release lay out over the target (a click or a
@@ -108,4 +112,6 @@ private:
     CMutex& m_ToolMutex;
     SGradientFillSettings m_Settings;
     gCArray<SThreadData> m_aThreadData;
+    gCArray<float> m_aPositions;
+    gCArray<CPixel> m_aPixels;
 };

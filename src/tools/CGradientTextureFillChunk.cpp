@@ -2,8 +2,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <memory>
-#include <vector>
+#include <optional>
 
 #include "base/CMutex.h"
 #include "base/ErrorCodes.h"
@@ -31,15 +30,15 @@ struct CGradientTextureFill::SSampler {
     gCRPoint m_ptStart;
     gCRPoint m_ptDelta;
     double m_rLength = 0;
+    // Gradient mode: a row's positions, as long as the band's rows.
+    float* m_pPositions = nullptr;
     // Texture mode only.
-    std::unique_ptr<CImNav> m_pImage;
+    std::optional<CImNav> m_Image;
     double m_rFactor = 0;
-    std::vector<float> m_aPositions;
-    std::vector<SFillColour> m_aColours;
 
-    SSampler(const SGradientFillSettings& settings, const gCRPoint& start, const gCRPoint& delta)
+    SSampler(const SGradientFillSettings& settings, const gCRPoint& start, const gCRPoint& delta, float* pPositions)
         : m_Settings(settings), m_ptStart(start), m_ptDelta(delta),
-          m_rLength(std::sqrt(double(delta.x) * delta.x + double(delta.y) * delta.y))
+          m_rLength(std::sqrt(double(delta.x) * delta.x + double(delta.y) * delta.y)), m_pPositions(pPositions)
     {
     }
 
@@ -54,8 +53,7 @@ struct CGradientTextureFill::SSampler {
             pSampled = texture.Pyramid().ChooseLevelImage(q);
         if (!pSampled || pSampled->Width() <= 0 || pSampled->Height() <= 0)
             return false;
-        m_pImage = std::make_unique<CImNav>(static_cast<CImage*>(pSampled));
-        if (!m_pImage->m_pData)
+        if (!m_Image.emplace(static_cast<CImage*>(pSampled)).m_pData)
             return false;
         // One-pixel-high images divide by one row, not by none.
         m_rFactor = double(std::max(1, pSampled->Height() - 1)) / double(std::max(1, texture.Height() - 1)) / q;
@@ -65,23 +63,13 @@ struct CGradientTextureFill::SSampler {
     // The colours of n cells of row y from column x0.
     void Row(int32_t x0, int32_t y, int32_t n, CPixel* pOut)
     {
-        if (m_pImage) {
+        if (m_Image) {
             for (int32_t i = 0; i < n; ++i)
                 pOut[i] = TextureAt(x0 + i, y);
             return;
         }
-        m_aPositions.resize(size_t(n));
-        m_aColours.resize(size_t(n));
-        GradientPositionRow(m_Settings.m_nGradientType, m_ptStart, m_ptDelta, x0, y, n, m_aPositions.data());
-        m_Settings.m_pGradient->PointsAt(m_aPositions.data(), n, m_Settings.m_fReverseGradient, m_aColours.data());
-        for (int32_t i = 0; i < n; ++i)
-            pOut[i] = GradientPixel(m_aColours[size_t(i)]);
-    }
-
-    CPixel GradientPixel(const SFillColour& c) const
-    {
-        return Pack(RoundToInt(c.m_rAlpha * 255 * m_Settings.m_rOpacity), RoundToInt(c.m_rRed * 255),
-                    RoundToInt(c.m_rGreen * 255), RoundToInt(c.m_rBlue * 255));
+        GradientPositionRow(m_Settings.m_nGradientType, m_ptStart, m_ptDelta, x0, y, n, m_pPositions);
+        m_Settings.m_pGradient->PixelsAt(m_pPositions, n, m_Settings.m_fReverseGradient, m_Settings.m_rOpacity, pOut);
     }
 
     CPixel TextureAt(int32_t x, int32_t y) const
@@ -90,22 +78,16 @@ struct CGradientTextureFill::SSampler {
         double u = (px * m_ptDelta.y - py * m_ptDelta.x) / m_rLength * m_rFactor;
         double v = (px * m_ptDelta.x + py * m_ptDelta.y) / m_rLength * m_rFactor;
         if (m_Settings.m_fFlipTextureX)
-            u = (m_pImage->m_nWidth - 1) - u;
+            u = (m_Image->m_nWidth - 1) - u;
         if (m_Settings.m_fFlipTextureY)
-            v = (m_pImage->m_nHeight - 1) - v;
+            v = (m_Image->m_nHeight - 1) - v;
         // Whole periods come off first, so that far cells stay within 16.16.
-        u = std::fmod(u, double(m_pImage->m_nWidth));
-        v = std::fmod(v, double(m_pImage->m_nHeight));
-        CPixel px32 = m_pImage->SubSampleWrap(RoundToInt(float(u * 65536)), RoundToInt(float(v * 65536)));
+        u = std::fmod(u, double(m_Image->m_nWidth));
+        v = std::fmod(v, double(m_Image->m_nHeight));
+        CPixel px32 = m_Image->SubSampleWrap(RoundToInt(float(u * 65536)), RoundToInt(float(v * 65536)));
         if (m_Settings.m_rOpacity < 1.0f)
             px32 = CPixel((px32.m_nValue & 0xFFFFFFu) | (uint32_t(RoundToInt(m_Settings.m_rOpacity * float(px32.Alpha()))) << 24));
         return px32;
-    }
-
-    static CPixel Pack(int32_t a, int32_t r, int32_t g, int32_t b)
-    {
-        const auto byte = [](int32_t v) { return uint32_t(std::clamp(v, 0, 255)); };
-        return CPixel(byte(a) << 24 | byte(r) << 16 | byte(g) << 8 | byte(b));
     }
 };
 
@@ -116,16 +98,18 @@ void CGradientTextureFill::MoveMaterial(CPaintCell& cell, uint32_t nMetallic, ui
     cell.m_nGlossWet = uint8_t((CPixel::Step(cell.Gloss(), nGloss, h) & 0xFEu) | nWet);
 }
 
-int CGradientTextureFill::GradientTextureFillChunk(CLayerNavs* navs, const gCRect& band, const gCRPoint& start,
-                                                   const gCRPoint& end)
+int CGradientTextureFill::GradientTextureFillChunk(const SThreadData& job)
 {
-    const gCRPoint delta{end.x - start.x, end.y - start.y};
+    CLayerNavs* navs = job.m_pNavs;
+    const gCRect& band = job.m_rcBand;
+    const gCRPoint& start = job.m_ptStart;
+    const gCRPoint delta{job.m_ptEnd.x - start.x, job.m_ptEnd.y - start.y};
     if (delta.x == 0 && delta.y == 0)
         return kErrNone;
     CPaintCellMap* pMap = navs && navs->m_pCellNav ? navs->m_pCellNav->Map() : nullptr;
     if (!pMap)
         return kErrBadParam;
-    SSampler sampler(m_Settings, start, delta);
+    SSampler sampler(m_Settings, start, delta, job.m_pPositions);
     if (m_Settings.m_nFillMode == SGradientFillSettings::kTexture) {
         if (!m_Settings.m_pTexture || !sampler.SetUpTexture(*this))
             return kErrNone;
@@ -149,14 +133,14 @@ int CGradientTextureFill::GradientTextureFillChunk(CLayerNavs* navs, const gCRec
         return kErrNone;
     int nResult = kErrNone;
     int32_t nLowX = INT32_MAX, nHighX = -1, nLowY = INT32_MAX, nHighY = -1;
-    std::vector<CPixel> colours(size_t(nRight - nLeft));
+    CPixel* pColours = job.m_pPixels;
     for (int32_t y = nTop; y < nBottom; ++y) {
         int32_t nRowLow = INT32_MAX, nRowHigh = -1;
-        sampler.Row(nLeft, y, nRight - nLeft, colours.data());
+        sampler.Row(nLeft, y, nRight - nLeft, pColours);
         nav.StartAt(nLeft, y);
         for (int32_t x = nLeft; x < nRight; ++x) {
             const uint32_t nOpen = pMask ? CMaskTileCopy::Openness(CMaskTileCopy::MaskAt(*pMask, x, y)) : 65025;
-            const CPixel H = colours[size_t(x - nLeft)];
+            const CPixel H = pColours[x - nLeft];
             const uint32_t h = nOpen >= 255 ? H.Alpha() : 0;
             CPaintCell* pCell = nav.StepForWrite(h != 0 && !fPreserve);
             if (h == 0 || !pCell || (fPreserve && pCell->Alpha() == 0)) {

@@ -15,7 +15,9 @@ public:
     virtual ~IFillSources() = default;
 
     virtual const CFillGradient& CurrentGradient() const = 0;
-    // What gradient fills lay out: by default the current gradient.
+    // What gradient fills lay out: by default the current gradient. Taken
+    // on the main thread for each fill, as the gradient stands then; the
+    // fill's bands only read it.
     virtual const IFillRamp& CurrentRamp() const;
     virtual float GradientSmoothing() const;
     virtual void SetCurrentGradient(const CFillGradient& gradient) = 0;

@@ -72,6 +72,19 @@ int CPV3MenuManager::DoPopupMenu(const CPV3MenuInfo* info, CPopupMenuTarget* tar
     return rc == kErrHandled ? int(kErrNone) : rc;
 }
 
+int CPV3MenuManager::DoPopupList(int32_t listID, gCPoint at, CPopupMenuTarget* target, std::vector<int32_t> disabled)
+{
+    CTextList* list = CTextList::CreateSharedFromRes(listID);
+    if (!list)
+        return kErrNone;
+    CPV3MenuInfo info;
+    info.m_pTextList = list;
+    info.m_nMenuID = uint32_t(listID);
+    info.m_aDisabled = std::move(disabled);
+    info.m_ptAt = at;
+    return DoPopupMenu(&info, target);
+}
+
 int CPV3MenuManager::HandleMenuMessage(int32_t menuID, uint32_t itemID, CPopupMenuTarget* target)
 {
     CCustomDataScope scope;

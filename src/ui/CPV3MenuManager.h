@@ -77,6 +77,9 @@ public:
     // request's lists rule every menu's ticks and disabled items until the
     // next popup; its custom data last until the menu closes.
     static int DoPopupMenu(const CPV3MenuInfo* info, CPopupMenuTarget* target);
+    // The same for the menu list resource (its id the menu's) at the point,
+    // with those items disabled: kErrNone without the list.
+    static int DoPopupList(int32_t listID, gCPoint at, CPopupMenuTarget* target, std::vector<int32_t> disabled = {});
     // The desktop menu's entries for the info's texts.
     static std::vector<platform::PopupMenuItem> Items(const CPV3MenuInfo& info);
 

@@ -2,6 +2,7 @@
 #include "base/gCString.h"
 #include "ui/CPV3Control.h"
 #include "ui/CPV3MenuManager.h"
+#include "ui/CSizePresetLibrary.h"
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -84,6 +85,11 @@ public:
     // The size presets' entries: the window's size and three screen sizes.
     static constexpr uint32_t kItemWindowSize = 3000000341u, kItem640 = 3000000342u, kItem800 = 3000000343u,
                               kItem1024 = 3000000344u;
+    // With a library of saved presets: the item that saves the size as
+    // one (its text the dialog's prompt), the new file's extension, and the
+    // dialog that names it.
+    static constexpr uint32_t kItemSavePreset = 3000000345u, kStrPresetExtension = 214u,
+                              kCmdShowAddToCategory = 3001000434u;
     // To the owner after every change: the size in pixels (two int32).
     static constexpr int kDataSizeChanged = int(0xFF00104E);
     // A page slides in over this many milliseconds, and never longer than the cap.
@@ -227,6 +233,13 @@ public:
     int FocusFirstField();
     // A built-in size (kItem640 …) or the window's size; false for another item.
     bool ApplySizePreset(uint32_t item);
+    // A saved preset: its resolution (held to 10..6000), its units unless
+    // they are pixels, its size in pixels at that resolution, the lock off,
+    // then the page it was saved on.
+    void ApplySavedPreset(const CSizePresetLibrary::SPreset& preset);
+    // The size as a saved preset: in pixels on the pixel page (or in
+    // pixels), else in the units as shown.
+    CSizePresetLibrary::SPreset CurrentPreset() const;
     // The label string of the units (pixels for unknown ones), and all of
     // them in the order of the units' numbers.
     static uint32_t UnitLabel(int32_t units);
@@ -267,6 +280,8 @@ private:
     int FieldKey(const CPV3Control* field, uint32_t key);
     int ShowUnitsMenu();
     int ShowPresetMenu();
+    // The add-to-category dialog asked for the new preset's file.
+    int AskForPresetFile();
     void ShowLock();
     void ShowTexts();
     void ShowResolutionCaption(const gCString& prefix);

@@ -8,6 +8,7 @@
 #include "text/CTextList.h"
 #include "text/CTxEdWidget.h"
 #include "text/CTxWidget.h"
+#include "ui/CPV4AddToCategorySetup.h"
 #include "ui/CPV4XYMeasure.h"
 #include "ui/CPV5Label.h"
 #include "ui/CPV5Pane.h"
@@ -46,6 +47,14 @@ int CPV4XYMeasure::ProcessData(int id, const void* data, int64_t value, int set)
 
 int CPV4XYMeasure::ProcessLocalData(int id, const void* data, int64_t value, int)
 {
+    // The add-to-category dialog names the new preset's file.
+    if (id == CPV4AddToCategorySetup::kDataAnswer) {
+        const auto* request = static_cast<const CPV4AddToCategorySetup*>(data);
+        CSizePresetLibrary* library = CSizePresetLibrary::Current();
+        if (request && request->m_nRequestID == kItemSavePreset && value && library)
+            (void)library->SavePreset(CurrentPreset(), *reinterpret_cast<const gCFRef*>(intptr_t(value)));
+        return kErrNone;
+    }
     const auto* sender = static_cast<const CPV2Control*>(data);
     if (id == kDataClick && sender)
         return HandleButtonClick(uint32_t(sender->ControlID()));
@@ -155,17 +164,65 @@ int CPV4XYMeasure::ShowUnitsMenu()
     return CPV3MenuManager::DoPopupMenu(&info, this);
 }
 
+// The built-in sizes; with a library, the item that saves the size and the
+// saved presets, a submenu a category.
 int CPV4XYMeasure::ShowPresetMenu()
 {
     CTextList list;
     for (uint32_t id : {kItemWindowSize, kItem640, kItem800, kItem1024})
         list.Add(AppString(id), int32_t(id));
+    CSizePresetLibrary* library = CSizePresetLibrary::Current();
+    if (library)
+        list.Add(AppString(kItemSavePreset), int32_t(kItemSavePreset));
     CPV3MenuInfo info;
     info.m_pTextList = &list;
     info.m_nMenuID = kPresetMenu;
+    if (library)
+        (void)library->AddPresetMenus(info);
     CPV3Control* button = GetLocalControl(kPresetButton);
     info.m_ptAt = button && button->Widget() ? CPV5Pane::MenuPointBelow(button->Widget()) : gCPoint{0, 0};
-    return CPV3MenuManager::DoPopupMenu(&info, this);
+    const int rc = CPV3MenuManager::DoPopupMenu(&info, this);
+    if (CSizePresetLibrary* still = CSizePresetLibrary::Current())
+        still->EndPresetMenus();
+    return rc;
+}
+
+int CPV4XYMeasure::AskForPresetFile()
+{
+    CSizePresetLibrary* library = CSizePresetLibrary::Current();
+    ZER3AVAzoride* ui = ZER3AVAzoride::Current();
+    if (!library || !ui)
+        return kErrNone;
+    CPV4AddToCategorySetup request;
+    request.m_nLocationID = CSizePresetLibrary::kLocation;
+    request.m_nRequestID = kItemSavePreset;
+    request.m_csPrompt = AppString(kItemSavePreset);
+    request.m_csExtension = AppString(kStrPresetExtension);
+    request.m_pCategories = library->PresetCategories();
+    return ui->ExecuteCommand(kCmdShowAddToCategory, int64_t(intptr_t(&request)), this, ECommandOrigin::kUser);
+}
+
+CSizePresetLibrary::SPreset CPV4XYMeasure::CurrentPreset() const
+{
+    const bool pixels = m_fPixelPage || m_nUnits == kPixels;
+    return CSizePresetLibrary::SPreset{pixels ? float(m_nWidth) : WidthInUnits(),
+                                       pixels ? float(m_nHeight) : HeightInUnits(), m_rResolution,
+                                       pixels ? int32_t(kPixels) : m_nUnits, m_fPixelPage};
+}
+
+void CPV4XYMeasure::ApplySavedPreset(const CSizePresetLibrary::SPreset& preset)
+{
+    m_rResolution = std::isfinite(preset.rResolution)
+                        ? std::clamp(preset.rResolution, kMinResolution, kMaxResolution)
+                        : kBuiltInResolution;
+    if (preset.nUnits >= kInches && preset.nUnits <= kCentimetres)
+        m_nUnits = preset.nUnits;
+    m_fAspectLock = 0;
+    m_nWidth = ClampWidth(ToPixels(preset.rWidth, m_Setup.m_nMinWidth, preset.nUnits));
+    m_nHeight = ClampHeight(ToPixels(preset.rHeight, m_Setup.m_nMinHeight, preset.nUnits));
+    ShowLock();
+    UpdateSizeEdits(0);
+    SetSizingType(preset.nSizingType ? 1 : 0, 0, 1);
 }
 
 // A unit keeps the size in pixels and shows it in that unit; the size
@@ -173,8 +230,16 @@ int CPV4XYMeasure::ShowPresetMenu()
 int CPV4XYMeasure::PopupMenuItemSelected(uint32_t menuID, uint32_t itemID)
 {
     if (menuID == kPresetMenu) {
-        if (ApplySizePreset(itemID))
+        if (itemID == kItemSavePreset)
+            (void)AskForPresetFile();
+        else if (ApplySizePreset(itemID))
             SetSizingType(1, 0, 1);
+        return kErrHandled;
+    }
+    CSizePresetLibrary::SPreset preset;
+    if (CSizePresetLibrary* library = CSizePresetLibrary::Current();
+        library && menuID != kUnitsMenu && library->PresetForChoice(menuID, itemID, preset) == kErrNone) {
+        ApplySavedPreset(preset);
         return kErrHandled;
     }
     if (menuID != kUnitsMenu)

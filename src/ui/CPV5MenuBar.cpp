@@ -136,12 +136,12 @@ int CPV5MenuBar::SetupRoot(CWidget* root, int full)
 
 // --- Items ---
 
-CPV5BorderlessButton* CPV5MenuBar::Bind(CWidget* widget, int32_t id)
+CPV5BorderlessButton* CPV5MenuBar::Bind(CWidget* widget, int32_t id, gCCmdTarget* target)
 {
     auto button = std::unique_ptr<CPV5BorderlessButton>(new (std::nothrow) CPV5BorderlessButton);
     if (!widget || !button || m_aControls.Add(button.get()) != kErrNone)
         return nullptr;
-    if (button->SetupRoot(widget, this, 0, id) != kErrNone) {
+    if (button->SetupRoot(widget, target ? target : this, 0, id) != kErrNone) {
         m_aControls.RemoveAt(m_aControls.GetSize() - 1, 1);
         return nullptr;
     }
@@ -194,6 +194,26 @@ CPV5BorderlessButton* CPV5MenuBar::GetMenuBarButton(int32_t id, CWidget* section
     }
     if (!tip.IsEmpty())
         button->m_sTip = tip;
+    return button;
+}
+
+CPV5BorderlessButton* CPV5MenuBar::AddOwnerButton(int32_t id, const gCString& tip)
+{
+    CWidget* section = Section(kSectionWindow);
+    if (!m_pOwner || !section)
+        return nullptr;
+    // The window section keeps its right edge where it is and grows leftwards.
+    const int x = UIUnits::LaidOutWidth(section);
+    CWidget* widget = NewIconWidget(id, section, x);
+    CPV5BorderlessButton* button = widget ? Bind(widget, id, m_pOwner) : nullptr;
+    if (!button) {
+        if (widget)
+            section->RemoveChild(widget, 0);
+        return nullptr;
+    }
+    button->m_sTip = tip;
+    UIUnits::SetLaidOutWidth(section, x + UIUnits::LaidOutWidth(widget));
+    LayoutMenuBar(kAllSections, 0);
     return button;
 }
 

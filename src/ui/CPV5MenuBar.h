@@ -79,6 +79,12 @@ public:
     CPV2Control* GetControl(int32_t id) const;
     // Whether the pointer is one of the bar's controls.
     bool Owns(const void* control) const;
+    // The bar's owner (the workbench, round the tray interface's bar) takes
+    // the typed answers of the bar's size and zoom prompts in its place.
+    void SetOwner(gCCmdTarget* owner) { m_pOwner = owner; }
+    // A button whose presses and clicks go to the owner, at the bar's right
+    // end showing the glyph of its id; null when it cannot be made.
+    CPV5BorderlessButton* AddOwnerButton(int32_t id, const gCString& tip);
     CPV5BorderlessButton* ToolButton() const;
 
     // --- Layout ---
@@ -120,6 +126,8 @@ public:
     static int PopDocumentsMenu(const CPV3MenuInfo& info, CPopupMenuTarget* target);
     // The size a drag reaches from the start size at dx points past the reference.
     static float DraggedSize(float start, int dx);
+    // A whole number typed into a prompt, blanks round it allowed: false for any other text.
+    static bool TypedInteger(const gCString& text, int32_t& value);
     // A typed size or zoom as the program takes it (clamped, in hundredths).
     static float TypedSize(int32_t typed);
     static float TypedZoom(int32_t typed);
@@ -132,7 +140,7 @@ public:
 
 private:
     // --- Building ---
-    CPV5BorderlessButton* Bind(CWidget* widget, int32_t id);
+    CPV5BorderlessButton* Bind(CWidget* widget, int32_t id, gCCmdTarget* target = nullptr);
     CWidget* NewIconWidget(int32_t id, CWidget* section, int x);
     static void ShowGlyph(CWidget* button, int32_t imageID);
     CPV5BorderlessButton* GetMenuBarButton(int32_t id, CWidget* section, int x, const gCString& tip);
@@ -164,6 +172,7 @@ private:
     int32_t UndoState() const;
 
     CWidget* m_pRoot = nullptr; // the owner's
+    gCCmdTarget* m_pOwner = nullptr;
     std::weak_ptr<int> m_RootLife;
     int32_t m_nLightingMode = 0;
     int32_t m_nHighlighted = -1; // the button held dimmed while its menu is up

@@ -63,19 +63,6 @@ int PointerX(CWidget* widget)
     return int(std::lround(float(at.x) / scale));
 }
 
-// A whole number and nothing else (blanks around it allowed).
-bool ReadInteger(const gCString& text, int32_t& value)
-{
-    std::string digits = text.Utf8();
-    const size_t first = digits.find_first_not_of(" \t");
-    const size_t last = digits.find_last_not_of(" \t");
-    if (first == std::string::npos)
-        return false;
-    digits = digits.substr(first, last - first + 1);
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    return error == std::errc() && end == digits.data() + digits.size();
-}
-
 } // namespace
 
 // --- Notices ---
@@ -275,9 +262,22 @@ int CPV5MenuBar::ShowPrompt(uint32_t promptID, const gCString& initial)
     CPV3StringPromptSetup setup(int(promptID), gCPoint{-1, -1}, initial, CPV3StringPromptSetup::kIntegers, gCString(),
                                 0, 0);
     setup.m_aCustomData.push_back(CPV4DialogCustomData{int32_t(kKeyPrompt), int64_t(promptID), gCString()});
-    return m_pUIManager ? m_pUIManager->ExecuteCommand(kCmdShowStringPrompt, int64_t(intptr_t(&setup)), this,
+    gCCmdTarget* target = m_pOwner ? m_pOwner : static_cast<gCCmdTarget*>(this);
+    return m_pUIManager ? m_pUIManager->ExecuteCommand(kCmdShowStringPrompt, int64_t(intptr_t(&setup)), target,
                                                        ECommandOrigin::kUser)
                         : int(kErrNone);
+}
+
+bool CPV5MenuBar::TypedInteger(const gCString& text, int32_t& value)
+{
+    std::string digits = text.Utf8();
+    const size_t first = digits.find_first_not_of(" \t");
+    const size_t last = digits.find_last_not_of(" \t");
+    if (first == std::string::npos)
+        return false;
+    digits = digits.substr(first, last - first + 1);
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    return error == std::errc() && end == digits.data() + digits.size();
 }
 
 float CPV5MenuBar::TypedSize(int32_t typed)
@@ -294,7 +294,7 @@ int CPV5MenuBar::HandlePromptAnswer(CPV5Pane* prompt, const gCString& text)
 {
     const CPV4DialogCustomData* which = prompt->GetCustomData(int32_t(kKeyPrompt));
     int32_t typed = 0;
-    if (!which || !ReadInteger(text, typed))
+    if (!which || !TypedInteger(text, typed))
         return kErrNone;
     if (which->m_nValue == int64_t(kStrSizePrompt)) {
         const CPV3PodManager::SToolSetting setting{CPV3PodManager::kPropToolSize, TypedSize(typed)};

@@ -262,10 +262,13 @@ int CPV5MenuBar::UpdateSelectedTool(int32_t toolCommand, int redraw)
     if (!icon)
         return kErrNone;
     tool->SetTipID(toolCommand);
+    // A tool without an icon of its own shows the first, the oil brush's.
+    uint32_t shown = CPV5ToolPicker::ToolIconForToolCommand(uint32_t(toolCommand));
+    if (shown == 0)
+        shown = uint32_t(kToolButton);
     gCImageList* icons = gCImageList::CreateSharedFromRes(int(kToolIcons), nullptr, nullptr, icon->UIScale());
     for (int i = 0; icons && i < icons->GetCount(); ++i)
-        if (CPV5ToolPicker::ToolCommandForToolIcon(int32_t(icons->GetImage(i)->ResourceID())) ==
-            int64_t(uint32_t(toolCommand))) {
+        if (icons->GetImage(i)->ResourceID() == shown) {
             icon->SetImageList(icons);
             return icon->SetImage(i, 0, redraw);
         }

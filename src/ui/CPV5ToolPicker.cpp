@@ -24,18 +24,30 @@ CPV5ToolPicker::CPV5ToolPicker()
 
 CPV5ToolPicker::~CPV5ToolPicker() = default;
 
-int64_t CPV5ToolPicker::ToolCommandForToolIcon(int32_t imageID)
+namespace {
+
+// The icons of the tool commands from Oil Brush (3001000054) to Custom Brush (3001000077).
+constexpr uint32_t kFirstToolCommand = 3001000054u;
+constexpr uint32_t kToolIcons[] = {
+    120145, 120147, 120150, 120157, 120156, 120151, 120148, 120149, 120159, 120148, 120160, 120153,
+    120164, 120158, 120155, 120146, 120152, 120162, 0,      0,      120154, 120161, 120163, 120165,
+};
+
+} // namespace
+
+uint32_t CPV5ToolPicker::ToolIconForToolCommand(uint32_t command)
 {
-    // The floating tool icons from 120146 on; 120162 stands for no tool.
-    static constexpr uint32_t kCommands[] = {
-        3001000054u, 3001000069u, 3001000056u, 3001000057u, 3001000070u, 3001000055u, 3001000058u,
-        3001000061u, 3001000068u, 3001000077u, 3001000060u, 3001000066u, 3001000064u, 3001000062u,
-        3001000059u, 3001000074u, 0,           3001000076u, 3001000075u, 3001000067u, 3001000065u,
-    };
-    const int64_t index = int64_t(imageID) - (int64_t(kIconList) + 1);
-    if (index < 0 || index >= int64_t(std::size(kCommands)) || kCommands[index] == 0)
-        return -1;
-    return int64_t(kCommands[index]);
+    const uint32_t index = command - kFirstToolCommand;
+    return command >= kFirstToolCommand && index < std::size(kToolIcons) ? kToolIcons[index] : 0;
+}
+
+uint32_t CPV5ToolPicker::ToolCommandForToolIcon(uint32_t iconID)
+{
+    // The first command with the icon: Pastel before Chalk.
+    for (uint32_t i = 0; iconID != 0 && i < std::size(kToolIcons); ++i)
+        if (kToolIcons[i] == iconID)
+            return kFirstToolCommand + i;
+    return 0;
 }
 
 int CPV5ToolPicker::LocalSetup(int64_t)
@@ -49,7 +61,7 @@ int CPV5ToolPicker::LocalSetup(int64_t)
     // Rows of kPerRow buttons, kGap apart; a button that cannot be made takes no place.
     int x = kFirstX, y = kFirstY, inRow = 0;
     for (int j = 0; j < list->GetCount(); ++j) {
-        if (list->GetImage(j)->ResourceID() == kNoToolIcon)
+        if (list->GetImage(j)->ResourceID() == kMoveToolIcon)
             continue;
         CPV3PushButton* button = AddToolButton(list, j, x, y);
         if (!button)
@@ -80,9 +92,9 @@ CPV3PushButton* CPV5ToolPicker::AddToolButton(gCImageList* list, int index, int 
         icon->SetImageList(list);
         icon->SetImage(index, 1, 0);
     }
-    const int64_t command = ToolCommandForToolIcon(int32_t(list->GetImage(index)->ResourceID()));
+    const uint32_t command = ToolCommandForToolIcon(list->GetImage(index)->ResourceID());
     (void)CPV3PushButton::AddHighlight(widget);
-    CPV3PushButton* button = AddPushButton(widget, -1, 0, 1, int32_t(command));
+    CPV3PushButton* button = AddPushButton(widget, -1, 0, 1, command ? int32_t(command) : -1);
     if (!button)
         return nullptr;
     widget->Positioner().m_rX = float(x);

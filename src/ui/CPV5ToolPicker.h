@@ -16,7 +16,9 @@ public:
     static constexpr int32_t kPanelID = 155700;
     static constexpr int32_t kPersistencyID = int32_t(0xFF003EAD);
     static constexpr uint32_t kPresetLabel = 155714, kButtonRecord = 155710, kIconList = 120145,
-                              kNoToolIcon = 120162, kStrNoPreset = 3000000705u;
+                              kStrNoPreset = 3000000705u;
+    // The move tool's icon: the move tool has no button here.
+    static constexpr uint32_t kMoveToolIcon = 120162;
     static constexpr int kFirstX = 10, kFirstY = 10, kGap = 5, kPerRow = 5;
     // The preset name's size, fitted down to the smallest.
     static constexpr float kPresetPoints = 14.0f, kSmallestPresetPoints = 10.0f;
@@ -30,8 +32,11 @@ public:
     int UpdatePresetName(int redraw);
     // The command's button locked pressed, the others free (-1: the current tool's).
     int UpdateToolButtons(int64_t command, int redraw);
-    // The tool command of a floating tool icon, -1 for none.
-    static int64_t ToolCommandForToolIcon(int32_t imageID);
+    // The tool commands' floating tool icons (0 for a command without one,
+    // Rotate and Scale among them) and back (0 for any other image); Pastel
+    // and Chalk share an icon, which stands for Pastel.
+    static uint32_t ToolIconForToolCommand(uint32_t command);
+    static uint32_t ToolCommandForToolIcon(uint32_t iconID);
     const std::vector<CPV3PushButton*>& ToolButtons() const { return m_aToolButtons; }
 
 protected:

@@ -106,11 +106,16 @@ int ZER3AVAzoride::SetLightingMode(int mode, int notify)
     return SetUIData(kDataLightingChanged, nullptr, mode);
 }
 
-int ZER3AVAzoride::SetTemporaryClearMode(int clear, int)
+int ZER3AVAzoride::SetTemporaryClearMode(int clear, int animate)
 {
-    // The pods and the trays step aside with their managers, once those exist.
+    if ((clear ? 1 : 0) == m_fTemporaryClear)
+        return kErrNone;
     m_fTemporaryClear = clear ? 1 : 0;
-    return kErrNone;
+    if (m_nUIMode == kModePods) {
+        auto* pods = dynamic_cast<CPV3PodManager*>(PodManager(0));
+        return pods ? pods->SetVisibility(!m_fTemporaryClear, animate) : int(kErrNone);
+    }
+    return Workbench(0) ? RunManagerCommand(kWorkbench, kCmdTemporaryClear, m_fTemporaryClear) : int(kErrNone);
 }
 
 void ZER3AVAzoride::SetTempToolIndex(int32_t toolID)

@@ -150,6 +150,9 @@ public:
         int64_t nArgument = 0;
         int nResult = kErrHandled;
     };
+    // The workbench's manager command that clears the frame away from the
+    // canvas (argument 1) or brings it back (0).
+    static constexpr uint32_t kCmdTemporaryClear = 3001000431u;
     // The cursor settings' commands go to the cursor manager: their result.
     int RunManagerCommand(ESubManager slot, uint32_t command, int64_t argument);
 
@@ -171,7 +174,9 @@ public:
     int SetLightingMode(int mode, int notify);
     int LightingMode() const { return m_nLightingMode; }
     static constexpr int kDataLightingChanged = int(0xFF00113C);
-    // The interface cleared away from the canvas (1) or back (0): 0.
+    // The interface cleared away from the canvas (1) or back (0): the pods,
+    // or in the tray interface the workbench's frame, hide or show again.
+    // 0, or what hiding or showing answers.
     int SetTemporaryClearMode(int clear, int animate);
     int TemporaryClear() const { return m_fTemporaryClear; }
     // The tool to come back to after a temporary tool; the move tool, the

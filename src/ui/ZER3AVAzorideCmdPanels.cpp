@@ -44,12 +44,14 @@ enum : uint32_t {
     kSetSwatchDisplayMode = 3001000445u,
     kAddLocalSwatchCopy = 3001000476u,
     // The swatch commands the swatch manager carries out: importing,
-    // exporting, appending and clearing a set, loading from the library
-    // and sorting.
+    // exporting, appending and clearing a set, loading from the library,
+    // saving a set into it and sorting.
     kFirstSwatchFileCommand = 3001000175u,
     kLastSwatchFileCommand = 3001000182u,
     kFirstSwatchLibraryCommand = 3001000185u,
     kLastSwatchLibraryCommand = 3001000188u,
+    kFirstSwatchesToLibraryCommand = 3001000190u,
+    kLastSwatchesToLibraryCommand = 3001000191u,
     kFirstSwatchSortCommand = 3001000193u,
     kLastSwatchSortCommand = 3001000207u,
     kShowPreciseColourPickerForItem = 3001000426u,
@@ -157,6 +159,7 @@ bool IsSwatchManagerCommand(uint32_t command)
 {
     return (command >= kFirstSwatchFileCommand && command <= kLastSwatchFileCommand) ||
            (command >= kFirstSwatchLibraryCommand && command <= kLastSwatchLibraryCommand) ||
+           (command >= kFirstSwatchesToLibraryCommand && command <= kLastSwatchesToLibraryCommand) ||
            (command >= kFirstSwatchSortCommand && command <= kLastSwatchSortCommand && command != 3001000200u);
 }
 

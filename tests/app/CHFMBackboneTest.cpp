@@ -47,7 +47,9 @@ public:
     int GenerationalAdvance(CProjectInfo&, int32_t n) override { kept = n; return kErrNone; }
     int GenerationalGetAvailableCount(CProjectInfo&) override { return 4; }
     int32_t* PixelSnap() override { return fCanvas ? &snap : nullptr; }
+    void StylusFingerWheelChanged(float v) override { wheel.push_back(v); }
     int32_t kept = -1, snap = 1;
+    std::vector<float> wheel;
     bool fCanvas;
     CProjectInfo info;
     int32_t modified = 0;
@@ -136,6 +138,7 @@ TEST_F(BackboneTest, FingerWheelWaitsTwentyOneMillisecondsAndSkipsRepeats) {
     clock.Advance(1000);
     backbone->Heartbeat();
     EXPECT_EQ(Current()->wheel, (std::vector<float>{0.5f, 0.7f}));
+    EXPECT_EQ(Docs().wheel, Current()->wheel) << "the painting's symmetry copies hear it as the tool does";
     clock.Advance(30000);
     backbone->StylusFingerWheelChanged(0.7f);
     EXPECT_EQ(Current()->wheel.size(), 2u);

@@ -219,3 +219,61 @@ TEST_F(CCollabManagerAssetsTest, AFileFromAFriendJoinsTheChatAndOnlyImagesOpen)
     EXPECT_FLOAT_EQ(read.m_rMetallic, 1.0f);
     EXPECT_EQ(CCollabManager::ReadColourAsset(colour, 1000, read), kErrInvalidFile);
 }
+
+namespace {
+
+// A painting's drawing aids as the manager meets them: what it writes, and
+// what it was given to use.
+class AidDocuments : public PictureDocuments {
+public:
+    AidDocuments() : PictureDocuments(nullptr) {}
+    int WriteActiveAid(uint32_t kind, gCMemFile& bytes) override
+    {
+        return kind == CCollabAsset::kGuides ? bytes.WriteBlock("guides", 6) : int(kErrBadParam);
+    }
+    int UseAid(uint32_t kind, gCMemFile& bytes) override
+    {
+        s_aUsed.emplace_back(kind, std::string(reinterpret_cast<const char*>(bytes.Data()), size_t(bytes.Length())));
+        return kErrNone;
+    }
+    static inline std::vector<std::pair<uint32_t, std::string>> s_aUsed;
+};
+
+} // namespace
+
+// A friend asks for nothing: the guides go when the user sends them, over
+// the file link with a copy in the chat; received ones reach the painting
+// only when the user uses them, and no larger than an aid can be.
+TEST_F(CCollabManagerAssetsTest, DrawingAidsGoToAFriendAndAreUsedOnlyWhenTaken)
+{
+    CCollabContact* bob = Bob();
+    ASSERT_TRUE(bob);
+    m_pManager->SetDocuments(std::make_unique<AidDocuments>());
+    AidDocuments::s_aUsed.clear();
+    CCollabManager::SAssetRequest request{uint32_t(bob->m_nID), CCollabAsset::kGuides, 0};
+    ASSERT_EQ(m_pManager->ProcessData(CCollabManager::kDataAssetRequest, &request, sizeof request, 1), kErrNone);
+    ASSERT_EQ(FileLink::s_aSent.size(), 1u);
+    EXPECT_EQ(FileLink::s_aSent[0].second, CCollabAsset::kGuides);
+    ASSERT_EQ(bob->m_aHistory.size(), 1u);
+    request.nKind = CCollabAsset::kTracing;
+    ASSERT_EQ(m_pManager->ProcessData(CCollabManager::kDataAssetRequest, &request, sizeof request, 1), kErrNone);
+    EXPECT_EQ(FileLink::s_aSent.size(), 1u) << "only the aids of the painting are sent this way";
+
+    fs::create_directories(m_Home.Data());
+    const std::string path = m_Home.Data() + "/grid";
+    std::ofstream(path, std::ios::binary) << "grid bytes";
+    ASSERT_EQ(m_pManager->ReceivedAssetFile(bob, CCollabAsset::kGrid, path), kErrNone);
+    EXPECT_TRUE(AidDocuments::s_aUsed.empty()) << "a received aid waits for the user";
+    CCollabAsset* received = bob->m_aHistory.back().m_pAsset.get();
+    ASSERT_TRUE(received);
+    ASSERT_EQ(m_pManager->ProcessData(CCollabManager::kDataUseAsset, received, sizeof *received, 1), kErrNone);
+    ASSERT_EQ(AidDocuments::s_aUsed.size(), 1u);
+    EXPECT_EQ(AidDocuments::s_aUsed[0].first, CCollabAsset::kGrid);
+    EXPECT_EQ(AidDocuments::s_aUsed[0].second, "grid bytes");
+
+    const std::string huge = m_Home.Data() + "/huge";
+    std::ofstream(huge, std::ios::binary) << std::string(size_t(CCollabManager::kMaxAidBytes) + 1, 'x');
+    ASSERT_EQ(m_pManager->ReceivedAssetFile(bob, CCollabAsset::kSymmetry, huge), kErrNone);
+    EXPECT_EQ(m_pManager->AddAssetToDocument(*bob->m_aHistory.back().m_pAsset), kErrInvalidFile);
+    EXPECT_EQ(AidDocuments::s_aUsed.size(), 1u) << "an aid larger than any is not read";
+}

@@ -229,4 +229,59 @@ TEST_F(CanvasPresetFilesTest, AnImageBecomesTheCanvasGrainOrPattern)
     ASSERT_EQ(m_pManager->ClearCanvasPattern(), kErrNone);
     (void)CanvasSettings(&paper);
     EXPECT_EQ(paper.m_pImage, nullptr);
+
+    // The grain taken away leaves the canvas without one, the rest of its
+    // paper as it was.
+    CCanvasInfo before = CanvasSettings();
+    ASSERT_EQ(m_pManager->ClearCanvasGrain(), kErrNone);
+    const CCanvasInfo cleared = CanvasSettings();
+    EXPECT_EQ(cleared.m_pPaperTexture, nullptr);
+    EXPECT_EQ(cleared.m_pxPaperColour.m_nValue, before.m_pxPaperColour.m_nValue);
+    EXPECT_EQ(cleared.m_rGrainScale, before.m_rGrainScale);
+}
+
+// The grain the user chooses reaches the canvas through the command that
+// takes a stream; a cancelled choice says nothing, a file or stream that is
+// no image is reported and the grain stays.
+TEST_F(CanvasPresetFilesTest, AGrainChosenByTheUserGoesThroughTheStreamCommand)
+{
+    WritePng(m_Grains / "Mine" / "Chosen.png", 10, 4);
+    std::ofstream(m_Outside / "Notes.txt") << "not an image";
+    const CImage8* before = CanvasSettings().m_pPaperTexture;
+    ASSERT_NE(before, nullptr);
+    const int32_t width = before->Width();
+    const size_t alerts = Alerts();
+    Desktop().Dialogs().QueueCancel();
+    ASSERT_EQ(m_pManager->LoadCanvasGrain(static_cast<gCStream*>(nullptr)), kErrNone);
+    Desktop().Dialogs().QueueChoice((m_Outside / "Notes.txt").string());
+    ASSERT_EQ(m_pManager->LoadCanvasGrain(static_cast<gCStream*>(nullptr)), kErrNone);
+    gCFile notes;
+    gCFRef notesRef(Text((m_Outside / "Notes.txt").string()));
+    ASSERT_EQ(notes.Open(&notesRef, kOpenReadOnly), kErrNone);
+    ASSERT_EQ(m_pManager->LoadCanvasGrain(static_cast<gCStream*>(&notes)), kErrNone);
+    EXPECT_EQ(Alerts(), alerts + 2);
+    EXPECT_EQ(CanvasSettings().m_pPaperTexture->Width(), width);
+
+    Desktop().Dialogs().QueueChoice((m_Grains / "Mine" / "Chosen.png").string());
+    ASSERT_EQ(m_pManager->LoadCanvasGrain(static_cast<gCStream*>(nullptr)), kErrNone);
+    const CCanvasInfo settings = CanvasSettings();
+    ASSERT_NE(settings.m_pPaperTexture, nullptr);
+    EXPECT_EQ(settings.m_pPaperTexture->Width(), 10);
+    EXPECT_EQ(settings.m_pPaperTexture->Height(), 4);
+    EXPECT_EQ(Alerts(), alerts + 2);
+}
+
+// A preset must carry its grain: a canvas without one is not saved as a
+// preset that could never be applied, and the user is told.
+TEST_F(CanvasPresetFilesTest, ACanvasWithoutAGrainIsNotSavedAsAPreset)
+{
+    const int32_t uid = AddCategory(m_pManager->Collection(), "Mine");
+    ASSERT_EQ(m_pManager->ClearCanvasGrain(), kErrNone);
+    const fs::path saved = m_Presets / "Mine" / "Bare.pvcp";
+    const size_t alerts = Alerts();
+    gCFRef target(Text(saved.string()));
+    for (gCFRef* to : {static_cast<gCFRef*>(nullptr), &target})
+        ASSERT_EQ(m_pManager->AddPreset(uid, nullptr, nullptr, to), kErrNone);
+    EXPECT_FALSE(fs::exists(saved));
+    EXPECT_EQ(Alerts(), alerts + 2);
 }

@@ -74,7 +74,7 @@ protected:
         EXPECT_EQ(preset.CreatePreset(gCFRef(Text(path.string()))), kErrNone);
         return path.string();
     }
-    // A preset whose header differs in case only: listed, never applied.
+    // A preset whose header differs in case only: listed and applied alike.
     std::string WriteLowerCasePreset(const std::string& relative)
     {
         const std::string path = WritePreset(relative, 0xFF000000);
@@ -155,8 +155,11 @@ TEST_F(CanvasPresetManagerTest, ActivatePresetAppliesOnlyAWholePreset)
 {
     const CCanvasInfo before = CanvasSettings();
     const size_t alerts = Desktop().Alerts().size();
-    gCFRef lower(Text(WriteLowerCasePreset("Basic/Lower.pvcp")));
-    EXPECT_EQ(m_pManager->ActivatePreset(&lower, -1), kErrBadParam);
+    // A preset cut short in its last record is refused whole.
+    const std::string cut = WritePreset("Basic/Cut.pvcp", 0xFF00FF00);
+    fs::resize_file(cut, fs::file_size(cut) - 2);
+    gCFRef shortened(Text(cut));
+    EXPECT_EQ(m_pManager->ActivatePreset(&shortened, -1), kErrBadParam);
     EXPECT_EQ(m_pManager->ActivatePreset(nullptr, -1), kErrBadParam);
     EXPECT_EQ(CanvasSettings().m_pxPaperColour.m_nValue, before.m_pxPaperColour.m_nValue);
     EXPECT_EQ(CanvasSettings().m_sPresetPath, before.m_sPresetPath);
@@ -166,6 +169,9 @@ TEST_F(CanvasPresetManagerTest, ActivatePresetAppliesOnlyAWholePreset)
     gCFRef blue(Text(path));
     ASSERT_EQ(m_pManager->ActivatePreset(&blue, -1), kErrNone);
     EXPECT_EQ(CanvasSettings().m_pxPaperColour.m_nValue, 0xFF0000FFu);
+    gCFRef lower(Text(WriteLowerCasePreset("Basic/Lower.pvcp")));
+    ASSERT_EQ(m_pManager->ActivatePreset(&lower, -1), kErrNone) << "a listed preset is applied too";
+    EXPECT_EQ(CanvasSettings().m_pxPaperColour.m_nValue, 0xFF000000u);
 }
 
 TEST_F(CanvasPresetManagerTest, DefaultCanvasSurvivesThePreferences)

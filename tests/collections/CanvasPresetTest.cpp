@@ -238,7 +238,7 @@ TEST_F(CanvasPresetTest, MemoryStreamRoundTripAndLenientReading)
     EXPECT_EQ(named.CanvasInfo()->m_sPresetPath, Text("/presets/Other.pvcp"));
 }
 
-TEST_F(CanvasPresetTest, HeaderIsExactButForBlanksAtTheEnds)
+TEST_F(CanvasPresetTest, HeaderIsReadInAnyCaseButForBlanksAtTheEnds)
 {
     std::u16string lower = Header();
     for (char16_t& unit : lower)
@@ -251,7 +251,7 @@ TEST_F(CanvasPresetTest, HeaderIsExactButForBlanksAtTheEnds)
         {Header(), 1, kErrNone},
         {Header() + u"  \t", 1, kErrNone},
         {u" " + Header(), 1, kErrNone},
-        {lower, 0, kErrBadParam},
+        {lower, 1, kErrNone},
         {u"SOMETHING ELSE", 0, kErrBadParam},
     };
     for (const Case& c : cases) {

@@ -19,7 +19,9 @@
 #include "ui/CPV3Control.h"
 #include "ui/CPV5BorderlessButton.h"
 #include "ui/UiAppTest.h"
+#include "raster/CImNav8.h"
 #include "widgets/CImWidget.h"
+#include "widgets/CMaskWidget.h"
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -37,6 +39,18 @@ void WritePng(const fs::path& path, int width, int height)
     gCFile file;
     ASSERT_EQ(file.Open(Text(path.string()), kOpenWriteNew), kErrNone);
     ASSERT_EQ(gCImageIO::WriteImage(file, &image, Text("PNG"), gCImageIO::m_sDefaultSaveParams), kErrNone);
+    ASSERT_EQ(file.Close(), kErrNone);
+}
+
+// A brush head: an 8-bit image of one grey.
+void WriteHead(const fs::path& path, int width, int height, uint8_t grey)
+{
+    fs::create_directories(path.parent_path());
+    CImage8 head(width, height);
+    CImNav8(&head).Fill(grey);
+    gCFile file;
+    ASSERT_EQ(file.Open(Text(path.string()), kOpenWriteNew), kErrNone);
+    ASSERT_EQ(gCImageIO::WriteImage(file, &head, Text("PNG"), gCImageIO::m_sDefaultSaveParams), kErrNone);
     ASSERT_EQ(file.Close(), kErrNone);
 }
 
@@ -153,5 +167,63 @@ TEST_F(ImageTilePaneTest, BrushHeadsAreWrittenAsNumberedPngFiles)
         EXPECT_TRUE(fs::exists(folder / file)) << file;
     EXPECT_FALSE(fs::exists(folder / "Empty.png"));
     EXPECT_EQ(pane.TileButtons().size(), 3u);
+    pane.DestroyPane();
+}
+
+// A brush head shows as a mask of its own values, tinted black on the light
+// interface and white on the dark one.
+TEST_F(ImageTilePaneTest, BrushHeadsShowAsMasksInTheLightingModesColour)
+{
+    CPV5BrushBitmapPane pane;
+    ASSERT_EQ(pane.SetupRoot(nullptr, nullptr, 0), kErrNone);
+    const int32_t uid = Category(*pane.Collection(), "Heads", [](const fs::path& folder) {
+        WriteHead(folder / "Wide.png", 32, 16, 200);
+    });
+    ASSERT_EQ(pane.Show(0, 0, 0, nullptr), kErrNone);
+    ASSERT_EQ(pane.SelectGroup(uid, 0), kErrNone);
+    ASSERT_EQ(pane.TileButtons().size(), 1u);
+    auto* mask = dynamic_cast<CMaskWidget*>(
+        pane.TileButtons()[0]->Widget()->FindByID(CPV5BrushBitmapPane::kLayout.nImage));
+    ASSERT_NE(mask, nullptr);
+    EXPECT_EQ(mask->Width(), 64);
+    EXPECT_EQ(mask->Height(), 32);
+    ASSERT_NE(mask->Image(), nullptr);
+    CImNav8 values(mask->Image());
+    ASSERT_TRUE(values.m_fLocked);
+    EXPECT_EQ(values.Row(16)[32], 200);
+    struct Case {
+        int mode;
+        uint32_t colour;
+    };
+    for (const Case c : {Case{1, CImageTilePane::kDarkMaskColour}, Case{0, CImageTilePane::kLightMaskColour}}) {
+        UI().SetLightingMode(c.mode, 0);
+        ASSERT_EQ(pane.UpdatePanelForUILightingModeChange(c.mode, 0), kErrNone);
+        EXPECT_EQ(mask->GetClientColour().m_nValue, c.colour) << c.mode;
+    }
+    pane.DestroyPane();
+}
+
+// A large JPEG is read only as large as its tile's picture, in the file's
+// own proportions.
+TEST_F(ImageTilePaneTest, AJpegTileKeepsTheFilesProportions)
+{
+    CPV4PatternPane pane;
+    ASSERT_EQ(pane.SetupRoot(nullptr, nullptr, 0), kErrNone);
+    const int32_t uid = Category(*pane.Collection(), "Photos", [](const fs::path& folder) {
+        fs::create_directories(folder);
+        CImage image(1000, 100);
+        CImNav(&image).Fill(CPixel(0xFF806040u));
+        gCFile file;
+        ASSERT_EQ(file.Open(Text((folder / "Strip.jpg").string()), kOpenWriteNew), kErrNone);
+        ASSERT_EQ(gCImageIO::WriteImage(file, &image, Text("JPG"), gCImageIO::m_sDefaultSaveParams), kErrNone);
+        ASSERT_EQ(file.Close(), kErrNone);
+    });
+    ASSERT_EQ(pane.Show(0, 0, 0, nullptr), kErrNone);
+    ASSERT_EQ(pane.SelectGroup(uid, 0), kErrNone);
+    ASSERT_EQ(pane.TileButtons().size(), 1u);
+    CImWidget* strip = TileImage(pane, 0, CPV4PatternPane::kLayout.nImage);
+    ASSERT_NE(strip, nullptr);
+    EXPECT_EQ(strip->Width(), 64);
+    EXPECT_EQ(strip->Height(), 6) << "1000 x 100 fitted into 64 wide (a decoding of 125 x 13 would give 7)";
     pane.DestroyPane();
 }

@@ -131,6 +131,23 @@ TEST_F(PaintingFileTest, APaintingSavedAndOpenedIntoANewDocumentHasTheSameCells)
     EXPECT_TRUE(SameCells(CellsOf(loaded.Layer(1)), before[1]));
 }
 
+// The paper's grain comes back as it was saved, and a painting whose grain
+// was taken away opens without one, not with the new canvas's grain.
+TEST_F(PaintingFileTest, APaintingOpensWithTheGrainItWasSavedWith)
+{
+    ASSERT_NE(Canvas().LayerManager().m_pPaperTexture, nullptr);
+    const int32_t width = Canvas().LayerManager().m_pPaperTexture->Width();
+    const std::string grained = m_Folders / "Grained.ptg", bare = m_Folders / "Bare.ptg";
+    ASSERT_EQ(SaveTo(grained), kErrNone);
+    Canvas().LayerManager().SetPaperTexture(nullptr);
+    ASSERT_EQ(SaveTo(bare), kErrNone);
+    ASSERT_EQ(Open(bare), kErrNone);
+    EXPECT_EQ(Canvas().LayerManager().m_pPaperTexture, nullptr);
+    ASSERT_EQ(Open(grained), kErrNone);
+    ASSERT_NE(Canvas().LayerManager().m_pPaperTexture, nullptr);
+    EXPECT_EQ(Canvas().LayerManager().m_pPaperTexture->Width(), width);
+}
+
 TEST_F(PaintingFileTest, TheSavedFileCarriesAPreviewThePreviewReaderReads)
 {
     PaintStroke(40, 0xFF000000);

@@ -418,3 +418,41 @@ TEST(ImageIO, PremultipliedTiffAlphaIsUndone)
 }
 
 } // namespace
+
+// A reading for a picture fitted into a box: a JPEG is decoded at the least
+// reduction that still covers its fitted size, the others whole; every file
+// tells its own size back. A box of 0 reads the file whole.
+TEST(ImageIO, AFittedReadingDecodesAJpegOnlyAsLargeAsThePictureNeeds)
+{
+    struct Case {
+        const char* format;
+        int32_t nWidth, nHeight, nBoxWidth, nBoxHeight;
+        int32_t nDecodedWidth, nDecodedHeight;
+    };
+    const Case cases[] = {
+        {"JPG", 400, 100, 100, 100, 100, 25},  // 2/8 covers 100 x 25 exactly
+        {"JPG", 400, 100, 60, 60, 100, 25},    // 60 x 15 needs 2/8 too (1/8 gives 50 x 13)
+        {"JPG", 200, 160, 10, 10, 25, 20},     // the least reduction the library has
+        {"JPG", 40, 30, 400, 400, 40, 30},     // never larger than the file
+        {"JPG", 400, 100, 0, 0, 400, 100},     // no box: whole
+        {"PNG", 400, 100, 100, 100, 400, 100}, // no reduced decoding
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.format) + " " + std::to_string(c.nWidth) + " in " + std::to_string(c.nBoxWidth));
+        CImage image(c.nWidth, c.nHeight);
+        std::vector<uint32_t> grey(size_t(c.nWidth) * size_t(c.nHeight), 0xFF808080u);
+        SetPixels(image, grey);
+        gCImageIO::CParamsForReadImage params;
+        params.m_nFitWidth = c.nBoxWidth;
+        params.m_nFitHeight = c.nBoxHeight;
+        CImage back;
+        ASSERT_EQ(Decode(Encode(image, c.format), back, &params), 0);
+        EXPECT_EQ(back.Width(), c.nDecodedWidth);
+        EXPECT_EQ(back.Height(), c.nDecodedHeight);
+        EXPECT_EQ(params.m_nFileWidth, c.nWidth);
+        EXPECT_EQ(params.m_nFileHeight, c.nHeight);
+        const std::vector<uint32_t> pixels = Pixels(back);
+        ASSERT_FALSE(pixels.empty());
+        EXPECT_LE(MaxDifference({pixels[pixels.size() / 2]}, {0xFF808080u}), kJpegTolerance);
+    }
+}

@@ -116,6 +116,35 @@ TEST_F(GradientParts, APaintingsBlocksGoToTheManagersAndComeBackTheSame)
     EXPECT_EQ(sources.GradientSmoothing(), 0.25f);
 }
 
+// The fill's bands read the ramp's pixel rows: the current gradient as it
+// stood when the fill took the ramp, main and secondary colours included.
+TEST_F(GradientParts, TheFillsRampGivesTheCurrentGradientsPixels)
+{
+    ScopedColours colours(0.2f, 0.9f, 0.4f, 1.0f, 0.1f, 0.7f);
+    CGradientFillSources sources;
+    std::vector<float> row(37);
+    for (size_t x = 0; x < row.size(); ++x)
+        row[x] = float(x) / float(row.size() - 1) * 1.2f - 0.1f;
+    std::vector<CPixel> pixels(row.size());
+    const auto expectRow = [&](const CPVGradient& g, int reverse, float opacity) {
+        const CPVGradient* pGradient = &g;
+        gCCmdTarget::SetBackboneData(CGradientManager::kIdCurrentGradient, &pGradient, sizeof pGradient);
+        sources.CurrentRamp().PixelsAt(row.data(), int32_t(row.size()), reverse, opacity, pixels.data());
+        for (size_t x = 0; x < row.size(); ++x)
+            ASSERT_EQ(pixels[x].m_nValue, FillPixel(g.PointAt(row[x], reverse), opacity).m_nValue) << row[x];
+    };
+    CPVGradient followsColours;
+    AddColour(followsColours, 0.2f, 0, 0, 0, 0.5f, CGradientManager::CPVGradientPoint::kMainColour);
+    AddColour(followsColours, 0.8f, 0, 0, 0, 0.3f, CGradientManager::CPVGradientPoint::kSecondaryColour);
+    AddAlpha(followsColours, 0.1f, 1.0f);
+    AddAlpha(followsColours, 0.9f, 0.25f);
+    expectRow(followsColours, 0, 1.0f);
+    CPVGradient own;
+    AddColour(own, 0.0f, 1, 0.5f, 0);
+    AddColour(own, 1.0f, 0, 0.5f, 1);
+    expectRow(own, 1, 0.6f);
+}
+
 TEST_F(GradientParts, TheFillsSettingsOfEarlierReleasesStillLoad)
 {
     // A list of stops: red to transparent blue.

@@ -5,6 +5,7 @@
 #include "documents/CDocument.h"
 #include "guides/CCanvasGridManager.h"
 #include "guides/CDrawingAids.h"
+#include "guides/GridRow.h"
 #include "raster/CImNav.h"
 #include "raster/CImage.h"
 
@@ -12,6 +13,8 @@
 
 #include <cmath>
 #include <memory>
+#include <random>
+#include <vector>
 
 namespace {
 
@@ -134,6 +137,75 @@ TEST(CanvasGrid, LinesAreDrawnOverTheView)
     EXPECT_LT(at(0, 5) & 0xFF00, at(10, 5) & 0xFF00) << "the major line is no darker";
     view.m_rScale = 0.00001;
     EXPECT_EQ(grid.RenderGridOverlay(view, rc, nav), kErrInvalidObject);
+}
+
+// The rows that carry a line are those whose remainder by the step
+// truncates to 0, on either side of the origin, for steps that are and are
+// not whole.
+TEST(CanvasGrid, LineRowsAreThoseWhoseRemainderTruncatesToZero)
+{
+    const struct {
+        double first;
+        int32_t count;
+        double step;
+    } kCases[] = {{0, 100, 10}, {-57, 200, 12.5}, {3, 50, 5}, {-1000, 1600, 40}, {13, 400, 7.0009765625},
+                  {-3, 7, 5}, {-800, 800, 160}, {0, 0, 10}};
+    for (const auto& c : kCases) {
+        std::vector<int32_t> expected;
+        for (int32_t i = 0; i < c.count; ++i)
+            if (std::trunc(std::fmod(c.first + i, c.step)) == 0)
+                expected.push_back(i);
+        EXPECT_EQ(CCanvasGridManager::LineOffsets(c.first, c.count, c.step), expected)
+            << "from " << c.first << " step " << c.step;
+    }
+}
+
+// Every pixel of a band is what the drawing rule gives: the rows whose
+// remainder truncates to 0 blended whole, then the lines' columns, at zooms
+// that thin the lines, leave them whole or spread them out, over bands that
+// begin anywhere and a grid centred on the canvas.
+TEST(CanvasGrid, TheOverlayFollowsTheDrawingRuleOnEveryPixel)
+{
+    std::mt19937 rng(2097);
+    std::uniform_int_distribution<uint32_t> any;
+    const auto set = VisibleGrid(10, 0, 1);
+    set->SetOpacity(0.6f);
+    const CCanvasGridManager grid(*set, {1001, 777}, {4, 4});
+    for (const double zoom : {0.25, 0.3, 1.0, 3.7, 4.0}) {
+        for (const gCRect band : {gCRect{0, 0, 257, 61}, gCRect{-37, 113, 300, 200}, gCRect{1, -90, 44, 3}}) {
+            const int32_t w = band.right - band.left, h = band.bottom - band.top;
+            CImage image;
+            ASSERT_EQ(image.Create(w, h), kErrNone);
+            const gCRect whole{0, 0, w, h};
+            CImNav nav(&image, &whole);
+            std::vector<uint32_t> expected(size_t(w) * size_t(h));
+            for (int32_t y = 0; y < h; ++y)
+                for (int32_t x = 0; x < w; ++x)
+                    reinterpret_cast<uint32_t*>(nav.RowAddress(y))[x] = expected[size_t(y * w + x)] = any(rng);
+            const double s = std::floor(10 * zoom * 65536.0 + 0.5) / 65536.0;
+            const double step = CCanvasGridManager::DrawingStep(s);
+            const double ox = std::floor(500 * zoom + 0.5), oy = std::floor(388 * zoom + 0.5);
+            for (int32_t y = 0; y < h; ++y) {
+                uint32_t* row = expected.data() + size_t(y * w);
+                const double at = band.top + y - oy;
+                if (std::trunc(std::fmod(at, step)) == 0)
+                    for (int32_t x = 0; x < w; ++x)
+                        row[x] = GridRow::BlendPixel(row[x], set->Colour(), grid.Coverage(at, s));
+                const double r = std::fmod(band.left - ox, step);
+                for (double c = std::fmod(step - (r < 0 ? r + step : r), step); c < w; c += step)
+                    row[int32_t(c)] =
+                        GridRow::BlendPixel(row[int32_t(c)], set->Colour(), grid.Coverage(c + band.left - ox, s));
+            }
+            SCanvasView view;
+            view.m_rScale = zoom;
+            ASSERT_EQ(grid.RenderGridOverlay(view, band, nav), kErrNone);
+            for (int32_t y = 0; y < h; ++y)
+                for (int32_t x = 0; x < w; ++x)
+                    ASSERT_EQ(reinterpret_cast<uint32_t*>(nav.RowAddress(y))[x], expected[size_t(y * w + x)])
+                        << "zoom " << zoom << " band from " << band.left << ", " << band.top << " at " << x << ", "
+                        << y;
+        }
+    }
 }
 
 // A document with the drawing aids: its strokes' points snap to the grid

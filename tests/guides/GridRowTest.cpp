@@ -25,6 +25,24 @@ TEST(GridRow, VectorsMatchTheReferenceOnRandomRows)
     }
 }
 
+// The looked-up blend of the lines that cross the rows is the blend itself,
+// for every coverage and colour.
+TEST(GridRow, TablesBlendAsThePixelBlendDoes)
+{
+    std::mt19937 rng(1097);
+    std::uniform_int_distribution<uint32_t> pixel;
+    GridRow::SBlendTable table;
+    for (int32_t alpha = 0; alpha <= 255; ++alpha) {
+        const uint32_t colour = pixel(rng);
+        GridRow::MakeTable(colour, alpha, table);
+        for (int i = 0; i < 64; ++i) {
+            const uint32_t p = pixel(rng);
+            ASSERT_EQ(GridRow::BlendByTable(p, table), GridRow::BlendPixel(p, colour, alpha))
+                << std::hex << p << " " << colour << std::dec << " alpha " << alpha;
+        }
+    }
+}
+
 TEST(GridRow, EachChannelStepsTowardTheColourAndAlphaStays)
 {
     const struct {

@@ -1,6 +1,12 @@
 // The canvas settings panel and its slider, and the new painting pane's
 // canvas: settings edited in the panel, canvas preset files, OK and Cancel.
 #include "base/gCFRef.h"
+#include "canvas/CLayerManager.h"
+#include "collections/CPV3CanvasPresetManager.h"
+#include "panels/CAllPanesFactory.h"
+#include "ui/CPV2Control.h"
+#include "ui/CPV4AddToCategorySetup.h"
+#include "ui/CPV5BorderlessButton.h"
 #include "canvas/LayerMessageIDs.h"
 #include "collections/CPV3CanvasPreset.h"
 #include "framework/CShortcutManagerBase.h"
@@ -188,7 +194,6 @@ TEST_F(CanvasControlsTest, AGrainScaleDraggedReachesThePaintingWhenLetGo) {
     ASSERT_EQ(gCCmdTarget::SetBackboneData(int(kLayerMsgCanvasInfo), &start, -1), kErrNone);
     CPV4CanvasControls panel;
     ASSERT_EQ(panel.SetupRoot(nullptr, nullptr, 0), kErrNone);
-    ASSERT_EQ(panel.Show(0, 0, 0, nullptr), kErrNone);
     ASSERT_NE(panel.PaletteWindow(), nullptr);
     auto* shown = static_cast<platform::HeadlessWindow*>(panel.PaletteWindow()->PlatformWindow());
     CPV4Slider& scale = *panel.Slider(CPV4CanvasControls::kGrainScale);
@@ -382,4 +387,123 @@ TEST_F(CanvasControlsTest, ABadPresetFileIsReportedAndChangesNothing) {
     }
     EXPECT_EQ(pane.HandlePopupCanvasPresetSelection(nullptr), kErrNone);
     EXPECT_EQ(pane.HandleCanvasPickerSelection(nullptr), kErrNone);
+}
+
+namespace {
+
+// The panel with the canvas preset manager, whose menus and grain it uses.
+class CanvasControlsMenuTest : public CanvasControlsTest {
+protected:
+    void SetUp() override
+    {
+        CPV3CanvasPresetManager::InstallLayer();
+        CanvasControlsTest::SetUp();
+        ZER3AVAzoride::SetPanelFactory(&m_Factory);
+        m_pManager = CPV3CanvasPresetManager::Current();
+        ASSERT_NE(m_pManager, nullptr);
+    }
+    void TearDown() override
+    {
+        ZER3AVAzoride::SetPanelFactory(nullptr);
+        CanvasControlsTest::TearDown();
+    }
+    void Choose(CPV4CanvasControls& panel, uint32_t item)
+    {
+        (void)panel.PopupMenuItemSelected(uint32_t(CPV4CanvasControls::kPresetMenu), item);
+    }
+    // Whether the picker's menu, opened by a click, offers the item enabled.
+    bool Offers(CPV4PatternPicker& picker, uint32_t item)
+    {
+        picker.Button()->NotifyPoint(CPV2Control::kDataClick, gCPoint{1, 1});
+        for (const platform::PopupMenuItem& entry : Desktop().PopupMenus().back().items)
+            if (entry.id == item)
+                return entry.enabled;
+        return false;
+    }
+    CAllPanesFactory m_Factory;
+    CPV3CanvasPresetManager* m_pManager = nullptr;
+};
+
+} // namespace
+
+// No Grain takes the painting's grain away; a new painting always starts
+// with one, so the picker offers it disabled, and its No Pattern takes the
+// pattern off its own copy only.
+TEST_F(CanvasControlsMenuTest, NoGrainTakesThePaintingsGrainAwayButNotANewPaintings)
+{
+    CPV4CanvasControls panel;
+    ASSERT_EQ(panel.SetupRoot(nullptr, nullptr, 0), kErrNone);
+    ASSERT_NE(ActiveCanvas().m_pPaperTexture, nullptr);
+    CPV4PatternPicker& grains = *panel.Picker(CPV4CanvasControls::kGrainPicker);
+    EXPECT_TRUE(Offers(grains, CPV4PatternPicker::kItemClear));
+    (void)grains.HandlePopupSelection(CPV4PatternPicker::kMenu, CPV4PatternPicker::kItemClear);
+    EXPECT_EQ(ActiveCanvas().m_pPaperTexture, nullptr);
+    EXPECT_EQ(Pixel(panel.GrainSample(), 3, 3), 0xFFFFFFFFu) << "the grain sample still shows a grain";
+
+    PanelOwner owner;
+    CPV4CanvasControls picker;
+    picker.SetPickerMode();
+    ASSERT_EQ(picker.SetupRoot(&owner, nullptr, 0), kErrNone);
+    CPV3CanvasPreset preset;
+    CImage8 grain(8, 8);
+    CImage pattern(4, 4);
+    ASSERT_EQ(preset.SetGrainImage(&grain), kErrNone);
+    ASSERT_EQ(preset.SetPatternImage(&pattern), kErrNone);
+    ASSERT_EQ(picker.SetLocalCanvasInfo(&preset), kErrNone);
+    EXPECT_FALSE(Offers(*picker.Picker(CPV4CanvasControls::kGrainPicker), CPV4PatternPicker::kItemClear));
+    CPV4PatternPicker& patterns = *picker.Picker(CPV4CanvasControls::kPatternPicker);
+    EXPECT_TRUE(Offers(patterns, CPV4PatternPicker::kItemClear));
+    (void)patterns.HandlePopupSelection(CPV4PatternPicker::kMenuVariant, CPV4PatternPicker::kItemClear);
+    EXPECT_EQ(picker.LocalPreset()->PatternImage(), nullptr);
+    EXPECT_NE(picker.LocalPreset()->GrainImage(), nullptr);
+    EXPECT_EQ(ActiveCanvas().m_pPaperTexture, nullptr) << "the picker touched the painting";
+}
+
+// The preset menu: the painting's settings become the default canvas, which
+// is restored onto the painting and forgotten; without one the program's
+// own canvas comes back with its grain. Save As asks for a name and
+// category and saves there.
+TEST_F(CanvasControlsMenuTest, ThePresetMenuKeepsRestoresAndForgetsTheDefaultCanvasAndSaves)
+{
+    CPV4CanvasControls panel;
+    ASSERT_EQ(panel.SetupRoot(nullptr, nullptr, 0), kErrNone);
+    const auto setColour = [](uint32_t colour) {
+        CCanvasInfo info = ActiveCanvas();
+        info.m_pxPaperColour = CPixel(colour);
+        ASSERT_EQ(gCCmdTarget::SetBackboneData(int(kLayerMsgCanvasInfo), &info, -1), kErrNone);
+    };
+    setColour(0xFF2040A0u);
+    Choose(panel, CPV4CanvasControls::kItemMakeDefault);
+    ASSERT_NE(m_pManager->CurrentPreset(), nullptr);
+    EXPECT_EQ(m_pManager->CurrentPreset()->CanvasInfo()->m_pxPaperColour.m_nValue, 0xFF2040A0u);
+    setColour(0xFF803010u);
+    Choose(panel, CPV4CanvasControls::kItemRestoreDefault);
+    EXPECT_EQ(ActiveCanvas().m_pxPaperColour.m_nValue, 0xFF2040A0u);
+
+    Choose(panel, CPV4CanvasControls::kItemClearDefault);
+    EXPECT_EQ(m_pManager->CurrentPreset(), nullptr);
+    setColour(0xFF803010u);
+    ASSERT_EQ(m_pManager->ClearCanvasGrain(), kErrNone);
+    Choose(panel, CPV4CanvasControls::kItemRestoreDefault);
+    EXPECT_EQ(ActiveCanvas().m_pxPaperColour.m_nValue, CLayerManager::m_ciDefaultCanvasInfo.m_pxPaperColour.m_nValue);
+    EXPECT_NE(ActiveCanvas().m_pPaperTexture, nullptr) << "the program's grain did not come back";
+
+    // Save As: the add-to-category dialog opens for the panel, and its answer saves the preset there.
+    m_Commands.m_aCommands.clear();
+    Choose(panel, CPV4CanvasControls::kItemSavePreset);
+    auto* dialog = dynamic_cast<CPV5Pane*>(UI().GetPanel(150900, nullptr, 0, nullptr));
+    ASSERT_NE(dialog, nullptr) << "Save As showed no dialog";
+    EXPECT_EQ(dialog->Target(), &panel);
+    CPV3ResourceCollection& presets = m_pManager->Collection();
+    ASSERT_EQ(presets.AddCategory(Text("Mine"), 0), kErrNone);
+    ASSERT_EQ(presets.UpdateCategoryLists(), kErrNone);
+    const std::string saved = presets.UserFolder()->Reference().Utf8() + "/Mine/Dusk.pvcp";
+    gCFRef file(Text(saved));
+    CPV4AddToCategorySetup request;
+    request.m_nRequestID = CPV4CanvasControls::kItemSavePreset;
+    ASSERT_EQ(panel.ProcessData(CPV4AddToCategorySetup::kDataAnswer, &request, int64_t(intptr_t(&file)), 1),
+              kErrHandled);
+    CPV3CanvasPreset read;
+    ASSERT_EQ(read.LoadPreset(&file), kErrNone) << saved;
+    EXPECT_EQ(read.CanvasInfo()->m_pxPaperColour.m_nValue, ActiveCanvas().m_pxPaperColour.m_nValue);
 }

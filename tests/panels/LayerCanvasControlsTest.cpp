@@ -2,6 +2,12 @@
 // when it stops following the canvas, and what OK and Cancel write.
 #include "canvas/CCanvasInfo.h"
 #include "canvas/LayerMessageIDs.h"
+#include "collections/CPV3CanvasPreset.h"
+#include "collections/CPV3CanvasPresetManager.h"
+#include "collections/CPV3ResourcePane.h"
+#include "panels/CAllPanesFactory.h"
+#include "panels/CPV3CanvasPane.h"
+#include "support/TestStrings.h"
 #include "panels/CPV4LayerCanvasControls.h"
 #include "raster/CImNav8.h"
 #include "raster/CImage8.h"
@@ -33,7 +39,9 @@ class LayerCanvasControlsTest : public UiAppTest {
 protected:
     void SetUp() override
     {
+        CPV3CanvasPresetManager::InstallLayer();
         UiAppTest::SetUp();
+        ZER3AVAzoride::SetPanelFactory(&m_Factory);
         // Three paint layers, the middle one active.
         for (int i = 0; i < 2; ++i)
             ASSERT_EQ(gCCmdTarget::SetBackboneData(int(kLayerMsgAdd), nullptr, 0), kErrNone);
@@ -66,6 +74,13 @@ protected:
     {
         m_pDialog->ProcessData(id, m_pDialog->GetControl(int32_t(control)), int64_t(intptr_t(&value)), 1);
     }
+    void TearDown() override
+    {
+        m_pDialog.reset();
+        ZER3AVAzoride::SetPanelFactory(nullptr);
+        UiAppTest::TearDown();
+    }
+    CAllPanesFactory m_Factory;
     std::unique_ptr<CPV4LayerCanvasControls> m_pDialog;
 };
 
@@ -154,4 +169,50 @@ TEST_F(LayerCanvasControlsTest, SlidersChangeThePreviewAndOnlyOKTheLayer)
     last.CloseModalPane(CPV4LayerCanvasControls::kResultOK);
     EXPECT_EQ(PaperOf(2).m_pPaperTexture, nullptr);
     EXPECT_FLOAT_EQ(PaperOf(2).m_rGrainDepth, -0.5f);
+}
+
+// The grain menu's canvas presets are the dialog's own, made once; a preset
+// picked there gives only its grain, scale and depth, and nothing reaches
+// the layer before OK.
+TEST_F(LayerCanvasControlsTest, TheDialogsOwnCanvasPresetsGiveOnlyTheGrain)
+{
+    CPV3CanvasPreset preset;
+    CImage8 grain(6, 6);
+    CImNav8(&grain).Fill(77);
+    ASSERT_EQ(preset.SetGrainImage(&grain), kErrNone);
+    preset.CanvasInfo()->m_rGrainScale = 0.8f;
+    preset.CanvasInfo()->m_rGrainDepth = -0.25f;
+    preset.CanvasInfo()->m_pxPaperColour = CPixel(0xFFB03030u);
+    gCFRef file(Text(m_Folders / "Red.pvcp"));
+    ASSERT_EQ(preset.CreatePreset(file), kErrNone);
+
+    ClearGrain(1);
+    CPV4LayerCanvasControls& dialog = Open(1);
+    const auto choose = [&] {
+        (void)dialog.PopupMenuItemSelected(uint32_t(CPV4LayerCanvasControls::kGrainMenu),
+                                           CPV4LayerCanvasControls::kItemPresets);
+    };
+    choose();
+    CPV3CanvasPane* own = dialog.PresetsPane();
+    ASSERT_NE(own, nullptr);
+    EXPECT_TRUE(own->Visible());
+    EXPECT_EQ(own->Target(), &dialog);
+    EXPECT_EQ(UI().GetPanel(CPV3CanvasPane::kPanelID, nullptr, 0, nullptr), nullptr) << "the shared presets opened";
+
+    // A pick from another canvas presets pane is not the dialog's.
+    CPV3CanvasPane shared;
+    dialog.ProcessData(CPV3ResourcePane::kDataItemPicked, &shared, int64_t(intptr_t(&file)), 1);
+    EXPECT_EQ(dialog.OverrideState(), 0);
+    dialog.ProcessData(CPV3ResourcePane::kDataItemPicked, own, int64_t(intptr_t(&file)), 1);
+    EXPECT_EQ(FirstGrey(dialog.Grain()), 77);
+    EXPECT_FLOAT_EQ(dialog.GrainScale(), 0.8f);
+    EXPECT_FLOAT_EQ(dialog.GrainDepth(), -0.25f);
+    EXPECT_EQ(PaperOf(1).m_pPaperTexture, nullptr);
+
+    ASSERT_EQ(own->Hide(0, 0, CPV4LayerCanvasControls::kResultCancel), kErrNone);
+    choose();
+    EXPECT_EQ(dialog.PresetsPane(), own) << "the dialog made its presets again";
+    EXPECT_TRUE(own->Visible());
+    ASSERT_EQ(own->Hide(0, 0, CPV4LayerCanvasControls::kResultCancel), kErrNone);
+    dialog.CloseModalPane(CPV4LayerCanvasControls::kResultCancel);
 }

@@ -1,6 +1,7 @@
 // The modifiers the backend holds while a key is handled. An input method
 // may hand a press back after the releases that followed it were tracked;
-// the press is still handled with the modifiers it came with.
+// the press is still handled with the modifiers it came with. And the
+// pointer that goes with the buttons through a drag, to its release.
 #include "platform/gtk/GtkInputTracker.h"
 #include <gtest/gtest.h>
 
@@ -48,6 +49,38 @@ TEST(GtkInputTracker, APressHandedBackLateIsHandledWithItsOwnModifiers)
         input.SetModifiers(platform::kInputAlt);
     }
     EXPECT_EQ(input.Modifiers(), platform::kInputAlt);
+}
+
+// Tracks one pointer event of the type at the point.
+void Track(platform::InputState& input, GdkEventType type, double x, double y, guint state)
+{
+    GdkEvent event{};
+    event.type = type;
+    if (type == GDK_MOTION_NOTIFY) {
+        event.motion.x_root = x, event.motion.y_root = y, event.motion.state = state;
+    } else {
+        event.button.x_root = x, event.button.y_root = y, event.button.state = state, event.button.button = 1;
+    }
+    platform::TrackInputEvent(&event, input);
+}
+
+TEST(GtkInputTracker, ThePointerGoesWithTheButtonsFromThePressToTheMoveAfterTheRelease)
+{
+    platform::InputState input;
+    Track(input, GDK_MOTION_NOTIFY, 5, 5, 0);
+    EXPECT_FALSE(input.PointerFollowsButtons());
+    Track(input, GDK_BUTTON_PRESS, 10, 20, 0);
+    Track(input, GDK_MOTION_NOTIFY, 30, 20, GDK_BUTTON1_MASK);
+    EXPECT_TRUE(input.PointerFollowsButtons());
+    // Let go somewhere else than the last move: the drag ends there.
+    Track(input, GDK_BUTTON_RELEASE, 40, 20, GDK_BUTTON1_MASK);
+    EXPECT_EQ(input.Buttons(), 0u);
+    EXPECT_TRUE(input.PointerFollowsButtons());
+    EXPECT_EQ(input.PointerX(), 40);
+    Track(input, GDK_MOTION_NOTIFY, 40, 20, 0);
+    EXPECT_TRUE(input.PointerFollowsButtons()) << "a motion that stays does not move the pointer";
+    Track(input, GDK_MOTION_NOTIFY, 90, 70, 0);
+    EXPECT_FALSE(input.PointerFollowsButtons());
 }
 
 } // namespace

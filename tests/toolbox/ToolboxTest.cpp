@@ -5,6 +5,7 @@
 #include "base/gCFRef.h"
 #include "base/gCMemFile.h"
 #include "base/gCPersistencyUtils.h"
+#include "gradients/CPV3SwatchManager.h"
 #include "stencils/CTracingImageDef.h"
 #include "toolbox/CPV4Toolbox.h"
 #include "toolbox/CPV4ToolboxLayer.h"
@@ -283,6 +284,23 @@ TEST_F(Toolbox, AnEmptyToolboxSavesNothingAndItsBlockHoldsOnlyTheVersionAndValue
     EXPECT_EQ(m_Toolbox.HasContent(), 0);
     EXPECT_EQ(m_Toolbox.SaveToolbox(), 0) << "no chooser, no file";
     EXPECT_EQ(m_Toolbox.WritePersistencyData(nullptr, 1), kErrBadParam);
+}
+
+TEST(ToolboxSwatches, TheToolboxIsTheBoardThePaintingsSwatchesArePinnedTo)
+{
+    {
+        CPV4Toolbox toolbox;
+        EXPECT_EQ(CPV3SwatchManager::Board(), &toolbox);
+        CSwatchBoard& board = toolbox;
+        ASSERT_EQ(board.PinSwatchToBoard(7, 0), 0);
+        ASSERT_EQ(board.PinSwatchToBoard(9, 0), 0);
+        ASSERT_EQ(board.PinSwatchToBoard(7, 0), 0);
+        EXPECT_EQ(toolbox.PinnedSwatchCount(), 2) << "a swatch is pinned once";
+        ASSERT_EQ(board.UnpinSwatchFromBoard(7, 0), 0);
+        EXPECT_EQ(toolbox.PinboardSwatchByIndex(0), 9u);
+        EXPECT_EQ(toolbox.IsSwatchOnBoard(7), 0);
+    }
+    EXPECT_EQ(CPV3SwatchManager::Board(), nullptr) << "a toolbox gone is no board";
 }
 
 TEST(ToolboxFile, HeaderDetection)

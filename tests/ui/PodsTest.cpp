@@ -323,7 +323,7 @@ TEST_F(PodsTest, TheFloatingToolPickerHasRowsOfFiveAndGoesAsAPopupWhenAToolIsCho
     PopupToolPicker picker;
     ASSERT_EQ(picker.SetupRoot(nullptr, nullptr, 0), kErrNone);
     const std::vector<CPV3PushButton*>& buttons = picker.ToolButtons();
-    ASSERT_EQ(buttons.size(), 20u) << "every icon but the one of no tool";
+    ASSERT_EQ(buttons.size(), 20u) << "every icon but the move tool's";
     std::vector<int> rowStarts;
     for (size_t i = 0; i < buttons.size(); ++i) {
         const gCRect r = buttons[i]->Widget()->Rect();
@@ -334,7 +334,6 @@ TEST_F(PodsTest, TheFloatingToolPickerHasRowsOfFiveAndGoesAsAPopupWhenAToolIsCho
         EXPECT_EQ(r.left * widget->UIWidth(), int(10 + (i % 5) * (38 + 5)) * widget->Width()) << i;
     }
     EXPECT_EQ(rowStarts.size(), 4u);
-    EXPECT_EQ(CPV5ToolPicker::ToolCommandForToolIcon(120162), -1);
 
     ASSERT_EQ(picker.Show(0, 0, 0, nullptr), kErrNone);
     ASSERT_NE(buttons[1]->Animation(), nullptr) << "buttons have highlights";
@@ -371,7 +370,7 @@ TEST_F(PodsTest, TheBarsToolButtonOpensTheFloatingToolPickerUnderTheBar)
     ASSERT_NE(button, nullptr);
     ASSERT_NE(icon, nullptr);
     ASSERT_EQ(UI().ExecuteCommand(3001000054u), kErrNone); // the oil brush
-    EXPECT_EQ(icon->Image()->ResourceID(), 120146u);
+    EXPECT_EQ(icon->Image()->ResourceID(), 120145u);
     EXPECT_EQ(bar->ToolButton()->TipID(), int32_t(3001000054u)) << "the tip names the tool";
 
     gCPoint pointer{10, 10};
@@ -392,7 +391,31 @@ TEST_F(PodsTest, TheBarsToolButtonOpensTheFloatingToolPickerUnderTheBar)
 
     ASSERT_EQ(UI().ExecuteCommand(3001000055u), kErrNone); // the pencil
     EXPECT_FALSE(picker->Visible());
-    EXPECT_EQ(icon->Image()->ResourceID(), 120151u);
+    EXPECT_EQ(icon->Image()->ResourceID(), 120147u);
+    ASSERT_EQ(UI().ExecuteCommand(3001000063u), kErrNone); // chalk, drawn as the pastel
+    EXPECT_EQ(icon->Image()->ResourceID(), 120148u);
+}
+
+// The floating tool icons of the tool commands, and back: Pastel and Chalk
+// share one, which stands for Pastel; Rotate and Scale have none.
+TEST(ToolIcons, EachToolCommandHasItsIconAndBack)
+{
+    const struct {
+        uint32_t nCommand, nIcon;
+    } kCases[] = {
+        {3001000054u, 120145}, {3001000060u, 120148}, {3001000063u, 120148}, {3001000071u, 120162},
+        {3001000072u, 0},      {3001000073u, 0},      {3001000077u, 120165}, {3001000053u, 0},
+        {3001000078u, 0},
+    };
+    for (const auto& c : kCases)
+        EXPECT_EQ(CPV5ToolPicker::ToolIconForToolCommand(c.nCommand), c.nIcon) << c.nCommand;
+    EXPECT_EQ(CPV5ToolPicker::ToolCommandForToolIcon(120148), 3001000060u) << "Pastel, not Chalk";
+    EXPECT_EQ(CPV5ToolPicker::ToolCommandForToolIcon(120162), 3001000071u);
+    EXPECT_EQ(CPV5ToolPicker::ToolCommandForToolIcon(120144), 0u);
+    EXPECT_EQ(CPV5ToolPicker::ToolCommandForToolIcon(120166), 0u);
+    EXPECT_EQ(CPV5ToolPicker::ToolCommandForToolIcon(0), 0u);
+    for (uint32_t icon = 120145; icon <= 120165; ++icon)
+        EXPECT_EQ(CPV5ToolPicker::ToolIconForToolCommand(CPV5ToolPicker::ToolCommandForToolIcon(icon)), icon) << icon;
 }
 
 } // namespace

@@ -6,8 +6,12 @@
 #include "app/AppStrings.h"
 #include "text/CTxEdWidget.h"
 #include "text/CTxWidget.h"
+#include "base/gCFRef.h"
+#include "text/CTextList.h"
+#include "ui/CPV4AddToCategorySetup.h"
 #include "ui/CPV4TabControl.h"
 #include "ui/CPV4XYMeasure.h"
+#include "ui/CSizePresetLibrary.h"
 #include "widgets/CRoRectWidget.h"
 #include <string>
 #include <vector>
@@ -28,6 +32,40 @@ public:
         return kErrNone;
     }
     std::vector<std::pair<int32_t, int32_t>> m_aSizes;
+};
+
+// A library of one saved preset, in a submenu of its own; it keeps what it
+// is asked to save.
+class OnePresetLibrary : public CSizePresetLibrary {
+public:
+    static constexpr uint32_t kMenu = 777, kItem = 100;
+    int AddPresetMenus(CPV3MenuInfo& info) override
+    {
+        m_Items.Add(TextOf(u"A4"), int32_t(kItem));
+        CPV3MenuInfo submenu;
+        submenu.m_pTextList = &m_Items;
+        submenu.m_nMenuID = kMenu;
+        info.m_aSubmenus.push_back(submenu);
+        return kErrNone;
+    }
+    void EndPresetMenus() override { ++m_nEnded; }
+    int PresetForChoice(uint32_t menuID, uint32_t itemID, SPreset& preset) override
+    {
+        if (menuID != kMenu || itemID != kItem)
+            return kErrCreateObject;
+        preset = m_Preset;
+        return kErrNone;
+    }
+    CCategoryCatalogue* PresetCategories() override { return nullptr; }
+    int SavePreset(const SPreset& preset, const gCFRef&) override
+    {
+        m_aSaved.push_back(preset);
+        return kErrNone;
+    }
+    SPreset m_Preset{210.0f, 297.0f, 300.0f, 2, 0};
+    CTextList m_Items;
+    int m_nEnded = 0;
+    std::vector<SPreset> m_aSaved;
 };
 
 class XYMeasureFormTest : public ColourPickerFixture {
@@ -167,6 +205,40 @@ TEST_F(XYMeasureFormTest, UnitsPopupAndTheUnitPageArithmetic)
     }
     EXPECT_EQ(Text(M::kUnitSummary), "In pixels: 300 × 300 px");
     EXPECT_EQ(Text(M::kPixelSummary), "Measures 1.00 in × 1.00 in");
+}
+
+// A saved preset in the presets' menu takes its resolution, units and page,
+// its size in pixels at that resolution; the size saved as a preset is in
+// the units shown on the unit page and in pixels on the pixel page.
+TEST_F(XYMeasureFormTest, SavedPresetsAreListedAppliedAndSaved)
+{
+    OnePresetLibrary library;
+    CSizePresetLibrary::Install(&library);
+    Build();
+    m_pDesktop->QueuePopupChoice(OnePresetLibrary::kItem, OnePresetLibrary::kMenu);
+    m_pEntry->ProcessData(CPV2Control::kDataClick, m_pEntry->GetLocalControl(M::kPresetButton), 0, 1);
+    EXPECT_EQ(library.m_nEnded, 1) << "the menus are let go once the menu closed";
+    EXPECT_EQ(m_pEntry->Width(), 2480);
+    EXPECT_EQ(m_pEntry->Height(), 3508);
+    EXPECT_EQ(m_pEntry->Units(), M::kMillimetres);
+    EXPECT_EQ(m_pEntry->PixelPage(), 0) << "the preset was saved on the unit page";
+    EXPECT_EQ(m_pEntry->AspectLock(), 0);
+    EXPECT_EQ(Shown(M::kUnitWidth), "209.97") << "the size is held in whole pixels";
+    CPV4AddToCategorySetup answer;
+    answer.m_nRequestID = M::kItemSavePreset;
+    gCFRef file;
+    m_pEntry->ProcessData(CPV4AddToCategorySetup::kDataAnswer, &answer, int64_t(intptr_t(&file)), 1);
+    m_pEntry->SetSizingType(1, 1, 0);
+    m_pEntry->ProcessData(CPV4AddToCategorySetup::kDataAnswer, &answer, int64_t(intptr_t(&file)), 1);
+    ASSERT_EQ(library.m_aSaved.size(), 2u);
+    EXPECT_NEAR(library.m_aSaved[0].rWidth, 209.97f, 0.01f);
+    EXPECT_EQ(library.m_aSaved[0].nUnits, M::kMillimetres);
+    EXPECT_EQ(library.m_aSaved[0].nSizingType, 0);
+    EXPECT_EQ(library.m_aSaved[1].rWidth, 2480.0f);
+    EXPECT_EQ(library.m_aSaved[1].nUnits, M::kPixels);
+    EXPECT_EQ(library.m_aSaved[1].nSizingType, 1);
+    EXPECT_EQ(library.m_aSaved[1].rResolution, 300.0f);
+    CSizePresetLibrary::Install(nullptr);
 }
 
 // A resolution typed on the unit page keeps the size on paper; on the pixel

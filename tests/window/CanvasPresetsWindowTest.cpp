@@ -1,8 +1,9 @@
-// Canvas presets, paper grains and patterns as a user reaches them from the
-// View menu: a preset double-clicked in View ▸ Canvas Presets… colours the
-// canvas, and View ▸ Add Canvas Preset saves that canvas as a preset file;
-// a grain picked in View ▸ Paper Grains… and a pattern in View ▸ Patterns…
-// change the paper the canvas shows.
+// Canvas presets, paper grains, patterns and brush heads as a user reaches
+// them from the View menu: a preset double-clicked in View ▸ Canvas
+// Presets… colours the canvas, and View ▸ Add Canvas Preset saves that
+// canvas as a preset file; a grain picked in View ▸ Paper Grains… and a
+// pattern in View ▸ Patterns… change the paper the canvas shows; View ▸
+// Brush Heads… shows each head as a mask in black on its tile.
 #include "window/ShotKeeping.h"
 #include "window/WindowSession.h"
 
@@ -14,6 +15,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -21,7 +23,7 @@ namespace {
 // then Canvas Presets…, Add Canvas Preset, Paper Grains…, Patterns… (the
 // keys skip the separators).
 constexpr int kViewMenu = 5, kCanvasPresetsItem = 7, kAddCanvasPresetItem = 8, kPaperGrainsItem = 9,
-              kPatternsItem = 10;
+              kPatternsItem = 10, kBrushHeadsItem = 11;
 // In a library's window, the middle of the first tile of the page: the
 // canvas presets' tiles are larger than the image tiles.
 constexpr int kPresetTileX = 248, kPresetTileY = 101, kImageTileX = 220, kImageTileY = 92;
@@ -59,6 +61,27 @@ bool PickFirstTile(WindowSession& session, int item, int tileX, int tileY, const
     KeepShot(first, shot);
     session.DoubleClick(box.x + tileX, box.y + tileY);
     return session.WaitForWindowGone(library->id);
+}
+
+// The first image tile's square picture (80 by 100 tiles): 8 in from the
+// tile's left, centred above the name.
+constexpr int kTileImageX = kImageTileX - 32, kTileImageY = kImageTileY - 37, kTileImageSide = 64;
+
+bool Dark(uint32_t p) { return Red(p) < 60 && Green(p) < 60 && Blue(p) < 60; }
+bool Light(uint32_t p) { return Red(p) > 200 && Green(p) > 200 && Blue(p) > 200; }
+
+// A white disc on black: the head's mask is the disc.
+void WriteDiscHead(const std::filesystem::path& path)
+{
+    constexpr int kSide = 64, kRadius = 24;
+    std::vector<uint32_t> pixels;
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x) {
+            const int dx = x - kSide / 2, dy = y - kSide / 2;
+            pixels.push_back(dx * dx + dy * dy <= kRadius * kRadius ? 0xFFFFFFFFu : 0xFF000000u);
+        }
+    std::filesystem::create_directories(path.parent_path());
+    ASSERT_TRUE(Screenshot(ScreenBox{0, 0, kSide, kSide}, std::move(pixels)).Save(path.string()));
 }
 
 std::string FileBytes(const std::filesystem::path& path)
@@ -116,3 +139,24 @@ TEST(CanvasPresetsWindow, AGrainAndAPatternPickedChangeThePaper)
 }
 
 } // namespace
+
+TEST(CanvasPresetsWindow, ABrushHeadShowsAsAMaskInBlackOnItsTile)
+{
+    WindowSession session;
+    ASSERT_NO_FATAL_FAILURE(
+        WriteDiscHead(std::filesystem::path(session.DataFolder()) / "pictova/Library/Brush Heads/Mine/Disc.png"));
+    ASSERT_TRUE(session.Start({}, "Untitled"));
+    const std::vector<WindowInfo> known = session.Windows();
+    session.ChooseMenuItem(kViewMenu, kBrushHeadsItem);
+    const std::optional<WindowInfo> library = session.WaitForNewSettledWindow(known);
+    ASSERT_TRUE(library) << "View ▸ Brush Heads… showed no library";
+    const ScreenBox box = library->box;
+    const Screenshot shot = session.ShootWhenStill(box);
+    KeepShot(shot, "brush-heads");
+    // The disc's middle is black; the image's corners, outside the disc, are the tile's white.
+    const ScreenBox image{box.x + kTileImageX, box.y + kTileImageY, kTileImageSide, kTileImageSide};
+    const ScreenBox middle{image.CentreX() - 8, image.CentreY() - 8, 16, 16};
+    EXPECT_EQ(shot.CountWhere(middle, &Dark), Sampled(middle)) << "the head's disc is not black";
+    const ScreenBox corner{image.x + 1, image.y + 1, 6, 6};
+    EXPECT_EQ(shot.CountWhere(corner, &Light), Sampled(corner)) << "the head is shown as a picture, not a mask";
+}

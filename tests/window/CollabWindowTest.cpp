@@ -48,6 +48,10 @@ constexpr int kTitle = 30, kPictureButtonX = 12 + 64 + 10 + 50, kPictureButtonY 
 // the first friend's row in the list below.
 constexpr int kWindowMenu = 3, kPageButtonX = 10 + 2 * 113 + 52, kPageButtonY = 10 + 11, kFirstRowX = 175,
               kFirstRowY = 68 + 15;
+// View stands fifth right of File; Toggle Symmetry is its third item,
+// Toggle Guides Panel its sixteenth. The guides pane's set menu button
+// stands under its five rows, 160 wide and 24 high, 12 in.
+constexpr int kViewMenu = 5, kSymmetryItem = 2, kGuidesPanelItem = 15, kSetMenuX = 12 + 80, kSetMenuY = 12 + 5 * 30 + 12;
 constexpr uint32_t kPrefAutoConnect = 0xFF004C04, kPrefPaintLink = 0xFF004DFF, kRecUserName = 0xFF004C01;
 
 void AppendRecord(std::string& bytes, uint32_t tag, const std::string& payload)
@@ -196,6 +200,8 @@ protected:
         return lines.str();
     }
     bool FriendSaid(const std::string& text) const { return FriendHeard().find(text) != std::string::npos; }
+    // With a menu open whose last entry is Send to: bob chosen there.
+    void SendToBob(const std::string& kind, const std::string& shots);
     // The first item of the submenu at the Collaboration menu's item.
     void ChooseFirstInSubmenu(int item) const { ChooseFirstInSubmenu(m_Session, item); }
     static void ChooseFirstInSubmenu(const WindowSession& session, int item)
@@ -713,4 +719,55 @@ TEST_F(CollabWindowTest, AFriendsChatPageInTheCollaborationPaneAndTheNoticePopup
     ASSERT_TRUE(chat) << "Show Chat opened no chat window";
     ASSERT_TRUE(m_Session.WaitForWindowSettled(chat->id));
     m_Session.Shoot(m_Session.Main().box).Save(shots + "show-chat.png");
+}
+
+// A menu's last entry, Send to, lists bob, a friend online: chosen, the
+// painting's asset of the kind is kept in his chat's files (a folder named
+// by the kind) and bob is offered the file link it goes over.
+void CollabWindowTest::SendToBob(const std::string& kind, const std::string& shots)
+{
+    m_Session.MenuKey("Up");
+    m_Session.MenuKey("Right");
+    m_Session.ShootWhenStill(m_Session.Main().box, 10).Save(shots + "menu.png");
+    m_Session.Key("Return");
+    ASSERT_TRUE(m_Session.WaitUntil([&] { return FriendSaid("message SDP List(1)"); }))
+        << "bob was offered no file link; he heard: " << FriendHeard() << "; the session log says: " << Log();
+    const auto kept = [&] {
+        std::error_code error;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(m_Session.DataFolder(), error))
+            if (entry.is_regular_file() && entry.path().parent_path().filename() == kind)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(m_Session.WaitUntil(kept)) << "the sent " << kind << " is not among bob's chat files";
+}
+
+// The symmetry puck's menu sends the painting's symmetry.
+TEST_F(CollabWindowTest, ThePucksMenuSendsTheSymmetryToAFriend)
+{
+    ASSERT_NO_FATAL_FAILURE(BecomeFriendsWithBob("symmetry-friend-request"));
+    const ScreenBox painting = m_Session.Painting();
+    const Screenshot plain = m_Session.ShootWhenStill(painting);
+    m_Session.ChooseMenuItem(kViewMenu, kSymmetryItem);
+    m_Session.ParkPointer();
+    ASSERT_TRUE(m_Session.WaitUntil([&] { return m_Session.Shoot(painting) != plain; })) << "no symmetry showed";
+    (void)m_Session.ShootWhenStill(painting);
+    const std::vector<WindowInfo> known = m_Session.Windows();
+    m_Session.ClickForMenu(painting.CentreX(), painting.CentreY());
+    ASSERT_TRUE(m_Session.WaitForNewWindow(known)) << "a click on the puck opened no menu";
+    SendToBob("symy", std::string(PICTOVA_BUILD_ROOT) + "/window-shots-collab-symmetry-");
+}
+
+// The guides pane's set menu sends the page's aid: the grid.
+TEST_F(CollabWindowTest, TheGuidesPanesSetMenuSendsTheGridToAFriend)
+{
+    ASSERT_NO_FATAL_FAILURE(BecomeFriendsWithBob("grid-friend-request"));
+    std::vector<WindowInfo> known = m_Session.Windows();
+    m_Session.ChooseMenuItem(kViewMenu, kGuidesPanelItem);
+    const std::optional<WindowInfo> pane = m_Session.WaitForNewSettledWindow(known);
+    ASSERT_TRUE(pane) << "View ▸ Toggle Guides Panel showed no pane";
+    known = m_Session.Windows();
+    m_Session.ClickForMenu(pane->box.x + kSetMenuX, pane->box.y + kTitle + kSetMenuY);
+    ASSERT_TRUE(m_Session.WaitForNewWindow(known)) << "the set menu button opened no menu";
+    SendToBob("grid", std::string(PICTOVA_BUILD_ROOT) + "/window-shots-collab-grid-");
 }

@@ -18,7 +18,10 @@ FileDragSource::FileDragSource(const WindowSession& session, const std::vector<s
     std::string id;
     m_Session.WaitUntil([&] {
         id.clear();
-        WindowDesktop::Shared()->Tool({"xdotool", "search", "--onlyvisible", "--name", "^Drag source$"}, &id);
+        // By its process: the window of the source before may still be going.
+        WindowDesktop::Shared()->Tool({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(m_Process.Pid()),
+                                       "--name", "^Drag source$"},
+                                      &id);
         return !id.empty();
     });
     m_sID = id.substr(0, id.find('\n'));
@@ -26,6 +29,16 @@ FileDragSource::FileDragSource(const WindowSession& session, const std::vector<s
         return;
     WindowDesktop::Shared()->Tool({"xdotool", "windowmove", "--sync", m_sID, std::to_string(kX), std::to_string(kY)});
     WindowDesktop::Shared()->Tool({"xdotool", "windowraise", m_sID});
+}
+
+bool FileDragSource::DropUntil(int x, int y, const std::function<bool()>& done) const
+{
+    for (int attempt = 0; attempt < kDropAttempts; ++attempt) {
+        DropAt(x, y);
+        if (m_Session.WaitUntil(done, kDropAnswer))
+            return true;
+    }
+    return false;
 }
 
 void FileDragSource::DropAt(int x, int y) const

@@ -17,6 +17,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -109,19 +110,20 @@ TEST(FilesWindow, ADroppedPaintingOpensAndThreeDroppedImagesAskWhatTheyBecome)
     {
         FileDragSource source(session, {painting});
         ASSERT_TRUE(source.Shown()) << "the drag source did not show";
-        source.DropAt(canvas.x + canvas.width / 3, canvas.CentreY());
-        dropped = session.WaitForWindow("dropped");
-        ASSERT_TRUE(dropped) << "the dropped painting did not open";
+        ASSERT_TRUE(source.DropUntil(canvas.x + canvas.width / 3, canvas.CentreY(),
+                                     [&] { return (dropped = session.FindWindow("dropped")).has_value(); }))
+            << "the dropped painting did not open";
     }
     std::vector<WindowInfo> known = session.Windows();
     known.push_back(*dropped);
     {
         FileDragSource source(session, images);
         ASSERT_TRUE(source.Shown()) << "the drag source did not show";
-        source.DropAt(canvas.x + canvas.width / 3, canvas.CentreY());
         // The dialog is the new window that takes the keys.
-        const std::optional<WindowInfo> dialog = session.WaitForNewFocusedWindow(known);
-        ASSERT_TRUE(dialog) << "three dropped images brought no dialog that took the keys";
+        std::optional<WindowInfo> dialog;
+        ASSERT_TRUE(source.DropUntil(canvas.x + canvas.width / 3, canvas.CentreY(),
+                                     [&] { return (dialog = session.NewFocusedWindow(known)).has_value(); }))
+            << "three dropped images brought no dialog that took the keys";
         const Screenshot look = session.ShootWhenStill(dialog->box);
         Keep(look, "files-drop-dialog.png");
         EXPECT_GT(dialog->box.width, 300) << "the dialog has no room for its four choices";

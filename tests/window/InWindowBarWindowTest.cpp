@@ -4,8 +4,8 @@
 // before is twice as thick on the screen); Edit ▸ Preferences… opens the
 // preferences, a click on a section's header unfolds it, Escape closes
 // them again, and Ctrl+, opens them.
-#include "window/StrokeMeasure.h"
 #include "window/ShotKeeping.h"
+#include "window/TypedZoom.h"
 #include "window/WindowSession.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +23,6 @@ constexpr int kReadoutFromRight = 10 + 110, kReadoutFromTop = 10 + 17;
 // A section's header, from the preferences window's top: under the 30 of
 // the title bar, 28 high.
 constexpr int kHeaderFromTop = 30 + 14;
-constexpr int kStrokeHalfLength = 150;
 
 } // namespace
 
@@ -32,31 +31,11 @@ TEST(InWindowBarWindow, TheZoomTypedOnTheBarShowsThePaintingTwiceAsLarge)
     WindowSession session;
     ASSERT_TRUE(session.Start({}, "Untitled"));
     const ScreenBox canvas = session.Canvas();
-    const int x = canvas.CentreX(), y = canvas.CentreY();
-    const ScreenBox around{x - 100, y - 150, 200, 300};
-    session.Drag(x - kStrokeHalfLength, y, x + kStrokeHalfLength, y);
-    session.ParkPointer();
-    ASSERT_TRUE(session.WaitUntil([&] { return StrokeThickness(session.Shoot(around), around) > 4; }))
-        << "the stroke did not show";
-    const Screenshot before = session.ShootWhenStill(around);
-    const int thin = StrokeThickness(before, around);
-
-    const std::vector<WindowInfo> known = session.Windows();
-    session.Click(canvas.x + canvas.width - kReadoutFromRight, canvas.y + kReadoutFromTop);
-    const std::optional<WindowInfo> prompt = session.WaitForNewWindow(known);
-    ASSERT_TRUE(prompt) << "the zoom read-out asked nothing";
-    ASSERT_TRUE(session.WaitForFocus(prompt->id));
-    KeepShot(session.ShootWhenStill(prompt->box), "bar-zoom-prompt.png");
-    session.Type("200");
-    session.Key("Return");
-    ASSERT_TRUE(session.WaitForWindowGone(prompt->id)) << "Return did not close the prompt";
-    session.ParkPointer();
-    ASSERT_TRUE(session.WaitUntil([&] { return session.Shoot(around) != before; })) << "the view did not change";
-    const Screenshot after = session.ShootWhenStill(around);
-    KeepShot(session.ShootWhenStill(canvas), "bar-zoom-200.png");
-    const int thick = StrokeThickness(after, around);
-    EXPECT_GE(thick * 10, thin * 17) << thin << " rows at 100 %, " << thick << " at 200 %";
-    EXPECT_LE(thick * 10, thin * 24) << thin << " rows at 100 %, " << thick << " at 200 %";
+    STypedZoom zoom;
+    ASSERT_TRUE(TypeZoomOnTheReadout(session, canvas.x + canvas.width - kReadoutFromRight, canvas.y + kReadoutFromTop,
+                                     "bar-zoom", zoom))
+        << zoom.sWhy;
+    EXPECT_TRUE(zoom.Doubled()) << zoom.Rows();
 }
 
 TEST(InWindowBarWindow, PreferencesFromTheEditMenuAndByCtrlCommaUnfoldASectionAndEscapeCloses)

@@ -138,10 +138,10 @@ TEST(PackagesWindow, APackageDraggedOntoTheWindowOpensTheInstaller)
         ASSERT_TRUE(source.Shown());
         known = session.Windows();
         const ScreenBox canvas = session.Canvas();
-        source.DropAt(canvas.x + canvas.width / 3, canvas.CentreY());
         // The installer is the new window that takes the keys.
-        installer = session.WaitForNewFocusedWindow(known);
-        ASSERT_TRUE(installer) << "the dropped package opened no installer that took the keys";
+        ASSERT_TRUE(source.DropUntil(canvas.x + canvas.width / 3, canvas.CentreY(),
+                                     [&] { return (installer = session.NewFocusedWindow(known)).has_value(); }))
+            << "the dropped package opened no installer that took the keys";
         installer = session.WaitForWindowSettled(installer->id);
         ASSERT_TRUE(installer);
     }

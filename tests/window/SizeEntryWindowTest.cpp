@@ -142,3 +142,58 @@ TEST(SizeEntryWindow, PaintingSizeKeepsTheProportionsAndResizes)
     EXPECT_EQ(after->width, 1000);
     EXPECT_NEAR(after->height, 1000.0 * before->height / before->width, 0.51);
 }
+
+// The size saved as a preset (Save Size Preset…, named in the dialog that
+// follows) is listed in the presets' menu of the next new painting, in the
+// submenu of its category, and makes a painting of its size.
+TEST(SizeEntryWindow, ASavedSizePresetIsListedAndMakesAPaintingOfItsSize)
+{
+    // The presets' menu: the window's size, three sizes, Save Size Preset…,
+    // then a submenu a category.
+    constexpr int kSaveItem = 4, kFirstCategory = 5;
+    WindowSession session;
+    ASSERT_TRUE(session.Start({}, "Untitled"));
+    std::optional<WindowInfo> pane = OpenNewPainting(session);
+    ASSERT_TRUE(pane) << "File ▸ New showed no pane";
+    // The pane opens with the width's field taking the keys.
+    session.Key("ctrl+a");
+    session.Type("1234");
+    session.Key("Tab");
+    session.Type("567");
+    session.Key("Tab");
+    const std::vector<WindowInfo> known = session.Windows();
+    session.ClickForMenu(pane->box.x + kMargin + kPresetButtonX + kButton / 2,
+                         pane->box.y + kTitle + kMargin + kPresetRowY + kButton / 2);
+    session.MenuKey("Down", kSaveItem + 1);
+    session.Key("Return");
+    const std::optional<WindowInfo> naming = session.WaitForNewWindow(known);
+    ASSERT_TRUE(naming) << "Save Size Preset… asked for no name";
+    ASSERT_TRUE(session.WaitForFocus(naming->id));
+    session.ShootWhenStill(naming->box).Save(std::string(PICTOVA_BUILD_ROOT) + "/window-shots-size-preset-name.png");
+    session.Key("ctrl+a");
+    session.Type("Banner");
+    session.Key("Return");
+    ASSERT_TRUE(session.WaitForWindowGone(naming->id)) << "the name was not taken";
+    ASSERT_TRUE(session.WaitForFocus(pane->id));
+    session.Key("Escape");
+    ASSERT_TRUE(session.WaitForWindowGone(pane->id)) << "Escape did not put the pane away";
+
+    ASSERT_TRUE(session.WaitForFocus(session.Main().id));
+    pane = OpenNewPainting(session);
+    ASSERT_TRUE(pane) << "File ▸ New showed no pane the second time";
+    const Screenshot before = session.ShootWhenStill(pane->box);
+    session.ClickForMenu(pane->box.x + kMargin + kPresetButtonX + kButton / 2,
+                         pane->box.y + kTitle + kMargin + kPresetRowY + kButton / 2);
+    session.MenuKey("Down", kFirstCategory + 1);
+    session.MenuKey("Right");
+    session.Key("Return");
+    ASSERT_TRUE(session.WaitUntil([&] { return session.Shoot(pane->box) != before; }) &&
+                session.WaitForFocus(pane->id))
+        << "the saved preset changed nothing";
+    session.ShootWhenStill(pane->box).Save(std::string(PICTOVA_BUILD_ROOT) + "/window-shots-size-preset-chosen.png");
+    ASSERT_TRUE(ConfirmNewPainting(session, *pane));
+    const std::optional<ScreenBox> exported = session.ExportedSize("banner.png");
+    ASSERT_TRUE(exported) << "the painting could not be exported";
+    EXPECT_EQ(exported->width, 1234);
+    EXPECT_EQ(exported->height, 567);
+}

@@ -1,12 +1,16 @@
 // The symmetry puck as a user meets it: View ▸ Toggle Symmetry puts it on
 // the canvas's centre, and dragging it takes the mirror along, so that a
-// stroke painted afterwards is mirrored about the place it was let go.
+// stroke painted afterwards is mirrored about the place it was let go. The
+// puck belongs to its painting: another painting on the screen, without
+// symmetry, shows none, and the first one's comes back with it.
 #include "window/ShotKeeping.h"
 #include "window/WindowSession.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -27,6 +31,30 @@ int ChangedAround(const Screenshot& a, const Screenshot& b, int cx, int cy, int 
     return n;
 }
 
+// View ▸ Toggle Symmetry, until the puck shows over the painting's centre:
+// a menu walk that went astray on a loaded machine is tried once more.
+bool TurnSymmetryOn(const WindowSession& session, const ScreenBox& painting, int cx, int cy)
+{
+    const Screenshot plain = session.ShootWhenStill(painting);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (attempt > 0) {
+            session.Key("Escape");
+            session.Key("Escape");
+        }
+        session.ChooseMenuItem(kViewMenu, kSymmetryItem);
+        session.ParkPointer();
+        if (session.WaitUntil([&] { return ChangedAround(plain, session.Shoot(painting), cx, cy, kPuckHalf) > 60; },
+                              std::chrono::seconds(20)))
+            return true;
+    }
+    return false;
+}
+
+// File ▸ Close is the eighth item of the File menu.
+constexpr int kFileMenu = 0, kCloseItem = 7;
+// The middle of the puck, inside its round.
+constexpr int kCoreHalf = 8;
+
 } // namespace
 
 TEST(SymmetryPuckWindow, ThePuckDraggedTakesTheMirrorAlong)
@@ -35,22 +63,8 @@ TEST(SymmetryPuckWindow, ThePuckDraggedTakesTheMirrorAlong)
     ASSERT_TRUE(session.Start({}, "Untitled"));
     const ScreenBox painting = session.Painting();
     const int cx = painting.x + painting.width / 2, cy = painting.y + painting.height / 2;
-    const Screenshot plain = session.ShootWhenStill(painting);
-    // The puck comes over the centre, where the axes cross; a menu walk that
-    // went astray on a loaded machine is tried once more.
-    bool shown = false;
-    for (int attempt = 0; attempt < 2 && !shown; ++attempt) {
-        if (attempt > 0) {
-            session.Key("Escape");
-            session.Key("Escape");
-        }
-        session.ChooseMenuItem(kViewMenu, kSymmetryItem);
-        session.ParkPointer();
-        shown = session.WaitUntil(
-            [&] { return ChangedAround(plain, session.Shoot(painting), cx, cy, kPuckHalf) > 60; },
-            std::chrono::seconds(20));
-    }
-    ASSERT_TRUE(shown) << "no puck over the symmetry centre";
+    // The puck comes over the centre, where the axes cross.
+    ASSERT_TRUE(TurnSymmetryOn(session, painting, cx, cy)) << "no puck over the symmetry centre";
     const Screenshot on = session.ShootWhenStill(painting);
     KeepShot(on, "symmetry-puck.png");
 
@@ -73,4 +87,37 @@ TEST(SymmetryPuckWindow, ThePuckDraggedTakesTheMirrorAlong)
     ASSERT_FALSE(changed.Empty());
     EXPECT_NEAR(changed.x + changed.width / 2, cx + kMove, 30)
         << "the stroke was not mirrored about the puck's new place";
+}
+
+// A new painting has no symmetry: the puck goes from the screen. Closing it
+// brings the first painting back, and its puck with it, over its centre.
+TEST(SymmetryPuckWindow, ThePuckGoesAndComesBackWithItsPainting)
+{
+    WindowSession session;
+    ASSERT_TRUE(session.Start({}, "Untitled"));
+    const ScreenBox painting = session.Painting();
+    const int cx = painting.x + painting.width / 2, cy = painting.y + painting.height / 2;
+    ASSERT_TRUE(TurnSymmetryOn(session, painting, cx, cy)) << "no puck over the symmetry centre";
+    const ScreenBox core{cx - kCoreHalf, cy - kCoreHalf, 2 * kCoreHalf, 2 * kCoreHalf};
+    const Screenshot puck = session.ShootWhenStill(core);
+
+    const std::vector<WindowInfo> known = session.Windows();
+    session.Key("ctrl+n");
+    const std::optional<WindowInfo> pane = session.WaitForNewWindow(known);
+    ASSERT_TRUE(pane) << "Ctrl+N showed no new painting pane";
+    ASSERT_TRUE(session.WaitForFocus(pane->id));
+    session.Key("Return");
+    ASSERT_TRUE(session.WaitForWindowGone(pane->id));
+    ASSERT_TRUE(session.WaitForWindow("Untitled-2")) << "no new painting";
+    session.ParkPointer();
+    ASSERT_TRUE(session.WaitUntil([&] { return !session.Shoot(core).SamePixels(puck); }))
+        << "the puck stayed over the new painting";
+    KeepShot(session.ShootWhenStill(painting), "symmetry-puck-other-painting.png");
+
+    session.ChooseMenuItem(kFileMenu, kCloseItem);
+    ASSERT_TRUE(session.WaitForWindow("Untitled")) << "File Close left the new painting";
+    session.ParkPointer();
+    EXPECT_TRUE(session.WaitUntil([&] { return session.Shoot(core).SamePixels(puck); }))
+        << "the first painting's puck did not come back";
+    KeepShot(session.ShootWhenStill(painting), "symmetry-puck-back.png");
 }

@@ -272,17 +272,13 @@ std::optional<WindowInfo> WindowSession::WaitForNewWindow(const std::vector<Wind
     return found;
 }
 
-std::optional<WindowInfo> WindowSession::WaitForNewFocusedWindow(const std::vector<WindowInfo>& known) const
+std::optional<WindowInfo> WindowSession::NewFocusedWindow(const std::vector<WindowInfo>& known) const
 {
-    std::optional<WindowInfo> found;
-    WaitUntil([&] {
-        const std::string active = ToolLine({"xdotool", "getactivewindow"});
-        for (const WindowInfo& window : Windows())
-            if (std::to_string(window.id) == active && IsNew(window, known))
-                found = window;
-        return found.has_value();
-    });
-    return found;
+    const std::string active = ToolLine({"xdotool", "getactivewindow"});
+    for (const WindowInfo& window : Windows())
+        if (std::to_string(window.id) == active && IsNew(window, known))
+            return window;
+    return std::nullopt;
 }
 
 bool WindowSession::OpenPainting(const std::string& path, const std::string& title) const

@@ -82,13 +82,15 @@ public:
     std::string MainTitle() const;
     // The program's shown top-level windows, as the X server has them now.
     std::vector<WindowInfo> Windows() const;
+    // The program's shown window titled exactly `title`, if any.
+    std::optional<WindowInfo> FindWindow(const std::string& title) const;
     // Waits until the program shows a window titled exactly `title`.
     std::optional<WindowInfo> WaitForWindow(const std::string& title) const;
     // Waits until the program shows a window that is not among `known`.
     std::optional<WindowInfo> WaitForNewWindow(const std::vector<WindowInfo>& known) const;
-    // Waits until a window of the program that is not among `known` has
-    // the keyboard focus (a dialog that has come up and taken the keys).
-    std::optional<WindowInfo> WaitForNewFocusedWindow(const std::vector<WindowInfo>& known) const;
+    // The window of the program that has the keyboard focus when it is not
+    // among `known` (a dialog that has come up and taken the keys).
+    std::optional<WindowInfo> NewFocusedWindow(const std::vector<WindowInfo>& known) const;
     // Waits until the window is no longer shown.
     bool WaitForWindowGone(unsigned long id) const;
     // Waits until the window has stayed in one place for a few reads (a pane
@@ -179,7 +181,6 @@ public:
     bool Running() { return m_Program.Running(); }
 
 private:
-    std::optional<WindowInfo> FindWindow(const std::string& title) const;
     // Whether the window is neither the main window nor among `known`.
     bool IsNew(const WindowInfo& window, const std::vector<WindowInfo>& known) const;
     void KeepFailureTraces() const;

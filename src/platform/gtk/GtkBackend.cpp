@@ -35,8 +35,19 @@ void GtkBackend::OnEvent(GdkEvent* event, gpointer data) {
             self->m_aHeldInput.push_back(gdk_event_copy(event));
         return;
     }
-    TrackInputEvent(event, self->Input());
+    TrackInputEvent(event, self->Input(), [self] { return self->ReleasesWaiting(); });
     gtk_main_do_event(event);
+}
+
+uint32_t GtkBackend::ReleasesWaiting() {
+    uint32_t released = 0;
+    for (const GdkEvent* event : m_aHeldInput)
+        released |= ReleasedButton(event);
+    DropQueuedEvents([&released](const GdkEvent* event) {
+        released |= ReleasedButton(event);
+        return false;
+    }, INT_MAX);
+    return released;
 }
 
 void GtkBackend::PassHeldInput() {
@@ -327,8 +338,15 @@ bool GtkBackend::TakeQueuedUserCancel() {
     return DropQueuedEvents(IsCancelPress, INT_MAX) > 0 || found;
 }
 
+// The buttons follow what is dropped, so that a release dropped does not
+// leave its button held.
 void GtkBackend::FlushMouseEvents() {
-    DropQueuedEvents(IsMouseEvent, INT_MAX);
+    DropQueuedEvents([this](const GdkEvent* event) {
+        if (!IsMouseEvent(event))
+            return false;
+        TrackInputEvent(event, Input());
+        return true;
+    }, INT_MAX);
 }
 
 void GtkBackend::HideCursor() {

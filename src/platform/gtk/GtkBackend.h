@@ -58,6 +58,9 @@ private:
     };
     static gboolean OnTimer(gpointer data);
     static void OnEvent(GdkEvent* event, gpointer self);
+    // The buttons whose release waits among the held input or in the
+    // desktop's queue.
+    uint32_t ReleasesWaiting();
     static gboolean OnMenuShown(GSignalInvocationHint* hint, guint count, const GValue* values, gpointer self);
     // Puts the blank cursor (hidden) or the look (the default arrow, a named
     // shape, the picture) on every top-level window.

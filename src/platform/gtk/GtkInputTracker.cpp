@@ -64,6 +64,25 @@ void TrackKey(const GdkEventKey& key, InputState& input) {
     input.SetKey(key.hardware_keycode, KeyNumberForKeyval(PlainKeyval(key)), key.type == GDK_KEY_PRESS);
 }
 
+// Keys go up with the keyboard. A press that opened another of the
+// program's windows is still held: the buttons the pointer holds now stay
+// down, and so do those the program has not yet seen let go.
+void TrackFocusOut(const GdkEventFocus& focus, InputState& input, const std::function<uint32_t()>& releasesWaiting) {
+    const uint32_t held = input.Buttons();
+    input.ReleaseAll();
+    uint32_t down = 0;
+    if (GdkSeat* seat = gdk_display_get_default_seat(gdk_window_get_display(focus.window)))
+        if (GdkDevice* pointer = gdk_seat_get_pointer(seat)) {
+            GdkModifierType mask = GdkModifierType(0);
+            gdk_device_get_state(pointer, focus.window, nullptr, &mask);
+            down = ButtonsOf(mask);
+        }
+    if ((held & ~down) && releasesWaiting)
+        down |= held & releasesWaiting();
+    for (uint32_t bit : {kInputPrimary, kInputSecondary, kInputMiddle})
+        input.SetButton(bit, down & bit);
+}
+
 } // namespace
 
 uint32_t KeyModifiers(const GdkEventKey& key) {
@@ -107,13 +126,17 @@ bool IsUserInput(const GdkEvent* event) {
     }
 }
 
-void TrackInputEvent(const GdkEvent* event, InputState& input) {
+uint32_t ReleasedButton(const GdkEvent* event) {
+    return event->type == GDK_BUTTON_RELEASE ? ButtonBit(event->button.button) : 0;
+}
+
+void TrackInputEvent(const GdkEvent* event, InputState& input, const std::function<uint32_t()>& releasesWaiting) {
     switch (event->type) {
     case GDK_BUTTON_PRESS:
     case GDK_BUTTON_RELEASE:
         input.SetModifiers(ModifiersOf(event->button.state));
-        input.SetButton(ButtonBit(event->button.button), event->type == GDK_BUTTON_PRESS);
         input.SetPointer(event->button.x_root, event->button.y_root);
+        input.SetButton(ButtonBit(event->button.button), event->type == GDK_BUTTON_PRESS);
         break;
     case GDK_MOTION_NOTIFY:
         input.SetModifiers(ModifiersOf(event->motion.state));
@@ -126,18 +149,8 @@ void TrackInputEvent(const GdkEvent* event, InputState& input) {
         TrackKey(event->key, input);
         break;
     case GDK_FOCUS_CHANGE:
-        if (!event->focus_change.in) {
-            input.ReleaseAll();
-            // A press that opened another of the program's windows is still
-            // held: the buttons the pointer holds now stay down.
-            if (GdkSeat* seat = gdk_display_get_default_seat(gdk_window_get_display(event->focus_change.window)))
-                if (GdkDevice* pointer = gdk_seat_get_pointer(seat)) {
-                    GdkModifierType mask = GdkModifierType(0);
-                    gdk_device_get_state(pointer, event->focus_change.window, nullptr, &mask);
-                    for (uint32_t bit : {kInputPrimary, kInputSecondary, kInputMiddle})
-                        input.SetButton(bit, ButtonsOf(mask) & bit);
-                }
-        }
+        if (!event->focus_change.in)
+            TrackFocusOut(event->focus_change, input, releasesWaiting);
         break;
     default:
         break;
