@@ -4,7 +4,8 @@
 // add-file button), and the package is installed into another user's fresh
 // data folder with File ▸ Install Package File…, after which the presets
 // pane shows the group with the two presets. And a package dragged onto
-// the window, as from a file manager, opens the installer too.
+// the window, as from a file manager, opens the installer too; File ▸ Show
+// Installed Packages then lists it and uninstalls it.
 #include "window/FileDragSource.h"
 #include "window/ShotKeeping.h"
 #include "window/WindowSession.h"
@@ -24,7 +25,7 @@ namespace fs = std::filesystem;
 
 // The menus: File's items (separators skipped by the keys), Window's
 // Presets and Tools' Create New Preset….
-constexpr int kFileMenu = 0, kInstallPackageItem = 11, kCreatePackageItem = 12;
+constexpr int kFileMenu = 0, kInstallPackageItem = 11, kCreatePackageItem = 12, kInstalledPackagesItem = 13;
 constexpr int kWindowMenu = 3, kPresetsItem = 9;
 constexpr int kToolsMenu = 4, kCreatePresetItem = 6;
 // Inside the package creator's window: its Add Group button, the first
@@ -39,6 +40,8 @@ constexpr int kNameX = 60, kNameY = 176;
 // first is the tool's own), and the page of its tiles.
 constexpr int kSecondCategoryX = 80, kSecondCategoryY = 104;
 constexpr int kPageX = 170, kPageY = 64, kPageWidth = 250, kPageHeight = 220;
+// The installed packages pane's Uninstall button, from its window's bottom right corner.
+constexpr int kUninstallFromRight = 164, kUninstallFromBottom = 22;
 
 const std::string kGroup = "Wet Brushes";
 
@@ -125,7 +128,7 @@ void WritePackage(const fs::path& path)
 
 } // namespace
 
-TEST(PackagesWindow, APackageDraggedOntoTheWindowOpensTheInstaller)
+TEST(PackagesWindow, APackageDraggedOntoTheWindowInstallsAndIsUninstalledFromTheInstalledPackages)
 {
     WindowSession session;
     ASSERT_TRUE(session.Start({}, "Untitled"));
@@ -157,7 +160,26 @@ TEST(PackagesWindow, APackageDraggedOntoTheWindowOpensTheInstaller)
     EXPECT_NE(installed->string().find("Stencils/Dropped Shapes/"), std::string::npos) << *installed;
     ASSERT_TRUE(session.WaitForFocus(installer->id));
     session.Key("Return");
-    EXPECT_TRUE(session.WaitForWindowGone(installer->id));
+    ASSERT_TRUE(session.WaitForWindowGone(installer->id));
+
+    // The installed packages list it, the first chosen; Uninstall asks, then takes its file away.
+    known = session.Windows();
+    session.ChooseMenuItem(kFileMenu, kInstalledPackagesItem);
+    const std::optional<WindowInfo> shown = session.WaitForNewWindow(known);
+    ASSERT_TRUE(shown) << "File ▸ Show Installed Packages showed no pane";
+    const std::optional<WindowInfo> pane = session.WaitForWindowSettled(shown->id);
+    ASSERT_TRUE(pane);
+    KeepShot(session.ShootWhenStill(pane->box), "packages-installed-list.png");
+    known = session.Windows();
+    session.Click(pane->box.x + pane->box.width - kUninstallFromRight,
+                  pane->box.y + pane->box.height - kUninstallFromBottom);
+    const std::optional<WindowInfo> ask = NewDialog(session, known);
+    ASSERT_TRUE(ask) << "Uninstall did not ask first";
+    KeepShot(session.ShootWhenStill(ask->box), "packages-uninstall-question.png");
+    session.Key("Return");
+    ASSERT_TRUE(session.WaitForWindowGone(ask->id));
+    EXPECT_TRUE(session.WaitUntil([&] { return !fs::exists(*installed); })) << "the installed file is still there";
+    KeepShot(session.ShootWhenStill(pane->box), "packages-uninstalled.png");
 }
 
 TEST(PackagesWindow, TwoPresetsPackedInOneDataFolderInstallIntoAnotherAndShowInThePresetsPane)
