@@ -15,6 +15,7 @@
 #include "ui/CPV5PanelFactory.h"
 #include "ui/UiAppTest.h"
 #include "ui/cidPV3Commands.h"
+#include "support/TestStrings.h"
 #include <filesystem>
 #include <fstream>
 
@@ -24,13 +25,6 @@ namespace fs = std::filesystem;
 using C = CPV3PackageCreator;
 
 constexpr int64_t kOilBrush = 3001000054, kPencil = 3001000055;
-
-gCString Text(const std::string& utf8)
-{
-    gCString text;
-    text.CopyStringUtf8(utf8);
-    return text;
-}
 
 std::string Block(uint32_t tag, const std::string& payload)
 {

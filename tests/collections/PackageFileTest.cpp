@@ -16,6 +16,7 @@
 #include "ui/CPV5PanelFactory.h"
 #include "ui/UiAppTest.h"
 #include "ui/cidPV3Commands.h"
+#include "support/TestStrings.h"
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
@@ -29,13 +30,6 @@ using P = CPV3PackageFile;
 using G = CPV3PackageFileGroup;
 
 constexpr int64_t kOilBrush = 3001000054, kPencil = 3001000055;
-
-gCString Text(const std::string& utf8)
-{
-    gCString text;
-    text.CopyStringUtf8(utf8);
-    return text;
-}
 
 // Blocks as a package file holds them, built by hand.
 class Blocks {

@@ -14,6 +14,7 @@
 #include "ui/CPV3YesNoDialog.h"
 #include "ui/CPV5PanelFactory.h"
 #include "ui/UiAppTest.h"
+#include "support/TestStrings.h"
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -23,13 +24,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using I = CPV3PackageInstaller;
-
-gCString Text(const std::string& utf8)
-{
-    gCString text;
-    text.CopyStringUtf8(utf8);
-    return text;
-}
 
 // The program's own questions and the installer.
 class InstallerFactory : public CPV5PanelFactory {

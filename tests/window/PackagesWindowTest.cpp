@@ -7,6 +7,7 @@
 // the window, as from a file manager, opens the installer too; File ▸ Show
 // Installed Packages then lists it and uninstalls it.
 #include "window/FileDragSource.h"
+#include "window/FoundFile.h"
 #include "window/ShotKeeping.h"
 #include "window/WindowSession.h"
 
@@ -44,15 +45,6 @@ constexpr int kPageX = 170, kPageY = 64, kPageWidth = 250, kPageHeight = 220;
 constexpr int kUninstallFromRight = 164, kUninstallFromBottom = 22;
 
 const std::string kGroup = "Wet Brushes";
-
-std::optional<fs::path> FindFile(const fs::path& root, const std::string& name)
-{
-    std::error_code error;
-    for (fs::recursive_directory_iterator it(root, error), end; !error && it != end; it.increment(error))
-        if (it->path().filename() == name)
-            return it->path();
-    return std::nullopt;
-}
 
 // A window that has come up, settled and taken the keys.
 std::optional<WindowInfo> NewDialog(WindowSession& session, const std::vector<WindowInfo>& known)
