@@ -18,11 +18,12 @@ public:
     // whose steps came faster than the two sides could answer them):
     // whether it came true.
     bool DropUntil(int x, int y, const std::function<bool()>& done) const;
+
+private:
     // Drags from the middle of the source onto the point, slowly enough
     // that both sides of the drop agree on each step.
     void DropAt(int x, int y) const;
 
-private:
     static constexpr int kX = 1080, kY = 820, kSide = 160, kDropAttempts = 3;
     static constexpr std::chrono::milliseconds kDropAnswer{20000};
     const WindowSession& m_Session;
