@@ -5,6 +5,9 @@
 #include "collections/CPV4PatternPane.h"
 #include "collections/CPV5BrushBitmapPane.h"
 #include "collections/CPV3CustomPresetIconCreator.h"
+#include "collections/CPV3InstalledPackages.h"
+#include "collections/CPV3PackageCreator.h"
+#include "collections/CPV3PackageInstaller.h"
 #include "collections/CPV5PresetPane.h"
 #include "menus/CPV3AssignShortcutDialog.h"
 #include "menus/CPV3KeyboardShortcutsPane.h"
@@ -48,6 +51,12 @@ CPV5Pane* CAllPanesFactory::NewPane(int32_t panelID)
         return new (std::nothrow) CPV3AddPresetDialog;
     case CPV3CustomPresetIconCreator::kPanelID:
         return new (std::nothrow) CPV3CustomPresetIconCreator;
+    case CPV3PackageInstaller::kPanelID:
+        return new (std::nothrow) CPV3PackageInstaller;
+    case CPV3InstalledPackages::kPanelID:
+        return new (std::nothrow) CPV3InstalledPackages;
+    case CPV3PackageCreator::kPanelID:
+        return new (std::nothrow) CPV3PackageCreator;
     case CPV2ResizePane::kPanelID:
         return new (std::nothrow) CPV2ResizePane;
     case CPV3About::kPanelID:
