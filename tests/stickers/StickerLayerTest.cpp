@@ -13,6 +13,8 @@
 #include "stickers/CStickerLayer.h"
 #include "stickers/CStickerManager.h"
 #include "stickers/StickerBands.h"
+#include "canvas/CPreviewUpdate.h"
+#include "widgets/CImWidget.h"
 #include "support/ScratchFolder.h"
 #include "support/ThreadingSwitches.h"
 #include <cstring>
@@ -74,6 +76,28 @@ TEST(StickerLayerBands, TwelveRowsOnTwoProcessorsMakeThreeBandsOfFour)
     }
 }
 
+// Rows writing a half-size map: a band after the first starts where its
+// row, with the offset, is even; a one-row band that moves goes whole into
+// the one before it.
+TEST(StickerLayerBands, PairedBandsNeverSplitAMapRow)
+{
+    struct Case { int32_t rows, processors, offset; std::vector<int32_t> firsts; };
+    for (const Case& c : {Case{100, 4, 0, {0, 14, 26, 40, 52, 66, 78, 92}},
+                          Case{100, 4, 1, {0, 13, 27, 39, 53, 65, 79, 91}}, Case{13, 2, 1, {0, 5, 9}},
+                          Case{11, 4, 1, {0}}}) {
+        ThreadingSwitches switches(c.processors, 1);
+        std::vector<int32_t> firsts;
+        int32_t next = 0;
+        for (const auto& band : StickerPairedRenderBands(c.rows, c.offset)) {
+            EXPECT_EQ(band.m_nFirst, next);
+            firsts.push_back(band.m_nFirst);
+            next = band.m_nLast + 1;
+        }
+        EXPECT_EQ(next, c.rows);
+        EXPECT_EQ(firsts, c.firsts) << c.rows << " " << c.offset;
+    }
+}
+
 TEST_F(StickerLayer, StickersStackInListOrder)
 {
     gCRect changed;
@@ -130,6 +154,36 @@ TEST_F(StickerLayer, BandedCompositeEqualsOneThread)
         results[threaded] = Cells(layer);
     }
     EXPECT_EQ(results[0], results[1]);
+}
+
+// A layer of one sticker shows the sticker, fitted and centred on a clear
+// ground, in its thumbnail and in the layer list's widget, drawn with its
+// alpha; a second sticker brings back the cells over the checkerboard.
+TEST_F(StickerLayer, OneStickerIsItsLayersThumbnail)
+{
+    ASSERT_EQ(m_Layer.SetThumbnailSize(60, 40), kErrNone);
+    CImWidget widget;
+    ASSERT_EQ(widget.SetImage(new CImage(60, 40), 0, 0), kErrNone);
+    widget.SetOpaqueBlit(1);
+    CPreviewUpdate request;
+    request.m_pWidget = &widget;
+    gCRect changed;
+    CStickerLayer::Param p = At(0, gCRPoint{150, 100});
+    p.m_nShadowColour = 0;
+    ASSERT_EQ(m_Layer.AddStickerInstance(p, changed, 0), kErrNone);
+    ASSERT_EQ(m_Layer.UpdateThumbnailImWidget(request), kErrNone);
+    EXPECT_EQ(widget.OpaqueBlit(), 0);
+    CImage& thumbnail = m_Layer.Thumbnail().Image();
+    const gCRect& bounds = m_Layer.Sticker(0)->Bounds();
+    const int32_t side = 40;  // the rendered image, square, fitted into 60 x 40
+    ASSERT_EQ(bounds.right - bounds.left, bounds.bottom - bounds.top);
+    EXPECT_EQ(stickerkit::At(thumbnail, 30, 20), 0xFFFF0000u) << "the sticker's middle";
+    EXPECT_EQ(stickerkit::At(thumbnail, 30 - side / 2 - 2, 20), 0u) << "a clear ground beside it";
+    EXPECT_EQ(stickerkit::At(*widget.Image(), 30, 20), 0xFFFF0000u);
+    ASSERT_EQ(m_Layer.AddStickerInstance(At(1, gCRPoint{50, 50}), changed, 0), kErrNone);
+    ASSERT_EQ(m_Layer.UpdateThumbnailImWidget(request), kErrNone);
+    EXPECT_EQ(widget.OpaqueBlit(), 1);
+    EXPECT_EQ(stickerkit::At(thumbnail, 1, 38) >> 24, 0xFFu) << "the checkerboard under the cells";
 }
 
 TEST_F(StickerLayer, ASheetWithFewerStickersTakesTheMissingOnesAway)
