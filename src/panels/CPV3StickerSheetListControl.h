@@ -46,6 +46,4 @@ public:
 private:
     int HandleClick(gCPoint point);
     CPV3ResourceCollection* Collection();
-
-    std::unique_ptr<CPV3ResourceCollection> m_pCollection;
 };

@@ -3,6 +3,7 @@
 #include "base/gCFile.h"
 #include "base/gCMemFile.h"
 #include "base/gCPersistencyUtils.h"
+#include "collections/CStickerCollection.h"
 #include "stickers/CStickerInstance.h"
 #include "stickers/CStickerManager.h"
 #include "stickers/StickerRows.h"
@@ -258,7 +259,8 @@ protected:
         ASSERT_EQ(file.Open(Text(m_Folder / "Nature/leaves.stk"), kOpenWriteNew), kErrNone);
         ASSERT_EQ(file.WriteBlock(bytes.Data(), bytes.Length()), kErrNone);
         ASSERT_EQ(file.Close(), kErrNone);
-        m_Manager.SetFolders(m_Folder.Path(), "");
+        CStickerCollection::InstallLayer();
+        m_Manager.SetFolders(m_Folder / "installed", m_Folder.Path());
     }
 
     static gCString Text(const std::string& s)

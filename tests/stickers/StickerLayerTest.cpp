@@ -13,6 +13,7 @@
 #include "stickers/CStickerLayer.h"
 #include "stickers/CStickerManager.h"
 #include "stickers/StickerBands.h"
+#include "collections/CStickerCollection.h"
 #include "canvas/CPreviewUpdate.h"
 #include "widgets/CImWidget.h"
 #include "support/ScratchFolder.h"
@@ -228,7 +229,8 @@ protected:
         StickerLayer::SetUp();
         std::filesystem::create_directories(m_Folder / "Shapes");
         WriteSheet(*m_pSheet, "Shapes/shapes.stk");
-        m_Manager.SetFolders(m_Folder.Path(), "");
+        CStickerCollection::InstallLayer();
+        m_Manager.SetFolders(m_Folder / "installed", m_Folder.Path());
     }
 
     void WriteSheet(CStickerSheet& sheet, const std::string& name)
