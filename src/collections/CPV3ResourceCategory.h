@@ -74,8 +74,6 @@ public:
     int Clone(CPV3ResourceCollection* pCollection, const CPV3ResourceCategory& source);
 
     int32_t UID() const { return m_nUID; }
-    // The id of the category this one lists again.
-    void TakeUID(int32_t nUID) { m_nUID = nUID; }
     CPV3ResourceCollection* Collection() const { return m_pCollection; }
     gCFolderRef* Folder() const { return m_pFolder.get(); }
     gCFolderRef* Synonym() const { return m_pSynonym.get(); }

@@ -96,11 +96,6 @@ int CPV3ResourceCollection::CategoryAlphaSortProc(const void* pFirst, const void
 
 int CPV3ResourceCollection::UpdateCategoryLists()
 {
-    // A category listed again keeps its id, so that the panes and menus
-    // showing it still name it.
-    std::vector<std::pair<gCString, int32_t>> known;
-    for (const auto& category : m_aCategories)
-        known.emplace_back(category->CategoryName(), category->UID());
     ClearCategoryLists();
     m_Favourites.CullInvalidContents();
     FolderList folders;
@@ -140,13 +135,8 @@ int CPV3ResourceCollection::UpdateCategoryLists()
         if (!folders[i])
             continue;
         auto category = std::make_unique<CPV3ResourceCategory>(1);
-        if (category->InitialiseCategory(this, std::move(folders[i]), std::move(synonyms[i])) != kErrNone)
-            continue;
-        const auto same = std::find_if(known.begin(), known.end(),
-                                       [&](const auto& k) { return SameName(k.first, category->CategoryName()); });
-        if (same != known.end())
-            category->TakeUID(same->second);
-        m_aCategories.push_back(std::move(category));
+        if (category->InitialiseCategory(this, std::move(folders[i]), std::move(synonyms[i])) == kErrNone)
+            m_aCategories.push_back(std::move(category));
     }
     m_fListsValid = 1;
     return kErrNone;

@@ -46,6 +46,8 @@ void CStickerManager::SetFolders(const std::string& app, const std::string& user
     m_sUserFolder = user;
     m_fOwnFolders = true;
     m_fScanned = 0;
+    // The collection lists the folders it was made with: the next scan makes a new one.
+    m_pCollection.reset();
 }
 
 int CStickerManager::ProcessData(int id, const void* data, int64_t size, int set)

@@ -247,7 +247,7 @@ private:
     void ReplaceInPools(CStickerSheet* pNew);
 
     // The library sheet whose file is the given one (the whole reference
-    // compared ignoring case), or the end.
+    // compared exactly), or the end.
     std::vector<std::unique_ptr<CStickerSheet>>::iterator LibrarySheetOfFile(const gCFRef& file);
     int CopyIntoCategory(int32_t categoryUID, gCFRef& file);
     // The interface's prompts and floating sheets, or null.

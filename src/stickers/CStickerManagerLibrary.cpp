@@ -47,10 +47,8 @@ int ReadHeaderOf(gCFRef& file, CStickerSheet::CFileHeaderInfo& header, uint32_t 
     return kErrNone;
 }
 
-bool SameFile(const gCFRef& a, const gCFRef& b)
-{
-    return gCString::CompareStringsNoCase(a.FileReference(), b.FileReference()) == 0;
-}
+// Linux file names differ by case: only the same text names the same file.
+bool SameFile(const gCFRef& a, const gCFRef& b) { return a.FileReference() == b.FileReference(); }
 
 } // namespace
 

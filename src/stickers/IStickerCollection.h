@@ -33,7 +33,7 @@ public:
     static std::unique_ptr<IStickerCollection> Make(const SSetup& setup);
 
     virtual ~IStickerCollection() = default;
-    // Lists the categories again; a category that is still there keeps its UID.
+    // Lists the categories and their files again (each category gets a new UID).
     virtual int Rescan() = 0;
     virtual int CategoryCount() = 0;
     virtual int32_t CategoryUID(int index) = 0;
