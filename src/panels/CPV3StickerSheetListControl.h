@@ -3,7 +3,6 @@
 #include "ui/CPV3MenuManager.h"
 #include "ui/CPV3PushButton.h"
 #include <cstdint>
-#include <memory>
 
 class CPV3ResourceCollection;
 class CTxWidget;
