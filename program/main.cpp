@@ -10,6 +10,7 @@
 #include "collections/CPV3CustomPickerManager.h"
 #include "collections/CPV3PackageFile.h"
 #include "collections/CPV3PresetManager.h"
+#include "collections/CStickerCollection.h"
 #include "stickers/CStickerParts.h"
 #include "documents/CScrapDocumentSupport.h"
 #include "menus/CPV2CursorManager.h"
@@ -127,6 +128,8 @@ int main(int argc, char** argv) {
     // The keyboard shortcuts and their key handler.
     CPV3ShortcutManager::InstallLayer();
     CPV3CanvasPresetManager::InstallLayer();
+    // The sticker manager keeps its library in a resource collection.
+    CStickerCollection::InstallLayer();
     CPV3CustomPickerManager::InstallLayer();
     CPV4PatternManager::InstallLayer();
     CPV5BrushBitmapManager::InstallLayer();

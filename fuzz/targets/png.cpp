@@ -9,7 +9,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzz::CInputStream input(data, size);
     CImage image;
-    if (gCImageIO::ReadImage(input.Stream(), image, nullptr) == kErrNone && input.Stream().Rewind() == kErrNone) {
+    gCImageIO::ReadImage(input.Stream(), image, nullptr);
+    // Grey files decode into grey rows on a path of their own: damaged ones too.
+    if (input.Stream().Rewind() == kErrNone) {
         CImage8 grey;
         gCImageIO::ReadImage(input.Stream(), grey, nullptr);
     }

@@ -133,10 +133,10 @@ public:
     int SetThumbnailSize(int width, int height) override;
     // Redraws the whole thumbnail from the paint at once; the pending part
     // stays for the layer list's next request. 0 or 5.
-    int RebuildThumbnail();
+    virtual int RebuildThumbnail();
     // The layer list's request: the pending part redrawn and copied into its
     // widget, the pending part left empty. 0, 5 or a step's code.
-    int UpdateThumbnailImWidget(const CPreviewUpdate& request);
+    virtual int UpdateThumbnailImWidget(const CPreviewUpdate& request);
     CLayerThumbnail& Thumbnail() { return m_Thumbnail; }
     int32_t PaperDepthInverted() const { return std::signbit(m_rPaperDepth); }
 

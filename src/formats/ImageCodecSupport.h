@@ -78,6 +78,9 @@ struct SImageFit {
     uint32_t nFileHeight = 0;
 };
 using ImageFitReadProc = int (*)(gCStream& stream, CImage& image, SImageResolution& resolution, SImageFit& fit);
+// A reading into an 8-bit image that gives what ReduceToGrey gives of the
+// 32-bit reading, for a codec that can decode grey rows itself.
+using ImageGreyReadProc = int (*)(gCStream& stream, CImage8& image, SImageResolution& resolution);
 using ImageWriteProc = int (*)(gCStream& stream, const SEncodeSource& source,
                                const gCImageIO::CParamsForWriteImage& params);
 

@@ -10,6 +10,7 @@
 #include "base/ErrorCodes.h"
 #include "base/gCStream.h"
 #include "raster/CImage.h"
+#include "raster/CImage8.h"
 
 // libpng reports errors by longjmp back into the function that called
 // setjmp. Only the small Read/Write steps below call setjmp, and they hold
@@ -79,24 +80,23 @@ public:
     const SImageResolution& Resolution() const { return m_resolution; }
 
     // Reads up to the image data and sets the transformations to straight
-    // BGRA with 8 bits per channel. kErrNone, or kErrInvalidFile.
-    int ReadHeader(uint32_t& nWidth, uint32_t& nHeight)
+    // BGRA with 8 bits per channel, or, when grey rows are asked for and the
+    // file is grey without a colour key, to 8-bit grey (the same values the
+    // BGRA rows would give). fGrey tells which. kErrNone, or kErrInvalidFile.
+    int ReadHeader(uint32_t& nWidth, uint32_t& nHeight, bool fGreyAsked, bool& fGrey)
     {
         if (setjmp(png_jmpbuf(m_png)))
             return kErrInvalidFile;
         png_set_read_fn(m_png, &m_io, ReadFromStream);
         LimitWhatIsRead();
         png_read_info(m_png, m_info);
-        // A colour key the bit depth cannot hold matches no pixel; libpng
-        // would mask it into range and make the wrong pixels transparent.
-        if (ColourKeyFits())
-            png_set_expand(m_png);
-        else
+        fGrey = fGreyAsked && png_get_color_type(m_png, m_info) == PNG_COLOR_TYPE_GRAY &&
+                !png_get_valid(m_png, m_info, PNG_INFO_tRNS);
+        if (fGrey)
             png_set_expand_gray_1_2_4_to_8(m_png);
+        else
+            SetBgraRows();
         png_set_scale_16(m_png);
-        png_set_gray_to_rgb(m_png);
-        png_set_add_alpha(m_png, 0xFF, PNG_FILLER_AFTER);
-        png_set_bgr(m_png);
         png_set_interlace_handling(m_png);
         png_read_update_info(m_png, m_info);
         nWidth = png_get_image_width(m_png, m_info);
@@ -105,8 +105,9 @@ public:
         int nUnit = 0;
         if (png_get_pHYs(m_png, m_info, &nX, &nY, &nUnit) && nUnit == PNG_RESOLUTION_METER)
             m_resolution.SetPerMetre(nX, nY);
-        // The transformations must give exactly one CPixel word per pixel.
-        if (png_get_rowbytes(m_png, m_info) != uint64_t(nWidth) * 4)
+        // The transformations must give exactly one CPixel word (or one
+        // grey byte) per pixel.
+        if (png_get_rowbytes(m_png, m_info) != uint64_t(nWidth) * (fGrey ? 1 : 4))
             return kErrInvalidFile;
         return kErrNone;
     }
@@ -122,6 +123,20 @@ public:
     }
 
 private:
+    // Every colour type and depth expanded to straight BGRA words.
+    void SetBgraRows()
+    {
+        // A colour key the bit depth cannot hold matches no pixel; libpng
+        // would mask it into range and make the wrong pixels transparent.
+        if (ColourKeyFits())
+            png_set_expand(m_png);
+        else
+            png_set_expand_gray_1_2_4_to_8(m_png);
+        png_set_gray_to_rgb(m_png);
+        png_set_add_alpha(m_png, 0xFF, PNG_FILLER_AFTER);
+        png_set_bgr(m_png);
+    }
+
     // Only the chunks that make the pixels are read: every ancillary chunk
     // but the transparency and the fixed-size pHYs is skipped unread, so
     // that no chunk can make libpng allocate what its length claims. The
@@ -206,13 +221,54 @@ private:
 int DecodeInto(CPngReader& reader, CImage& image)
 {
     uint32_t nWidth = 0, nHeight = 0;
-    int rc = reader.ReadHeader(nWidth, nHeight);
+    bool fGrey = false;
+    int rc = reader.ReadHeader(nWidth, nHeight, false, fGrey);
     CDecodeTarget target;
     if (rc || (rc = target.Create(image, nWidth, nHeight)) != kErrNone)
         return rc;
     const std::unique_ptr<png_bytep[]> rows =
         RowTable(reinterpret_cast<const uint8_t*>(target.Row(0)), size_t(image.RowBytes()), nHeight);
     return rows ? reader.ReadRows(rows.get()) : kErrOutOfMemory;
+}
+
+// A grey file's rows straight into the grey image; any other file through
+// BGRA words reduced to grey.
+int DecodeInto(CPngReader& reader, CImage8& image)
+{
+    uint32_t nWidth = 0, nHeight = 0;
+    bool fGrey = false;
+    int rc = reader.ReadHeader(nWidth, nHeight, true, fGrey);
+    if (rc)
+        return rc;
+    if (!fGrey) {
+        CImage decoded;
+        CDecodeTarget target;
+        if ((rc = target.Create(decoded, nWidth, nHeight)) != kErrNone)
+            return rc;
+        const std::unique_ptr<png_bytep[]> rows =
+            RowTable(reinterpret_cast<const uint8_t*>(target.Row(0)), size_t(decoded.RowBytes()), nHeight);
+        rc = rows ? reader.ReadRows(rows.get()) : int(kErrOutOfMemory);
+        return rc ? rc : ReduceToGrey(decoded, image);
+    }
+    void* pFirst = nullptr;
+    if ((rc = CheckReadSize(nWidth, nHeight)) != kErrNone ||
+        (rc = image.SetSize(int32_t(nWidth), int32_t(nHeight))) != kErrNone)
+        return rc;
+    if (image.Lock(pFirst) || !pFirst)
+        return kErrOutOfMemory;
+    const std::unique_ptr<png_bytep[]> rows =
+        RowTable(static_cast<const uint8_t*>(pFirst), size_t(image.RowBytes()), nHeight);
+    return rows ? reader.ReadRows(rows.get()) : kErrOutOfMemory;
+}
+
+template <class TImage>
+int ReadFile(gCStream& stream, TImage& image, SImageResolution& resolution)
+{
+    CPngReader reader(stream);
+    const int rc = reader.IsReady() ? DecodeInto(reader, image) : kErrOutOfMemory;
+    if (!rc)
+        resolution = reader.Resolution();
+    return rc;
 }
 
 } // namespace
@@ -224,11 +280,12 @@ bool PngCodec::Sniff(const uint8_t* pHead, size_t nBytes)
 
 int PngCodec::Read(gCStream& stream, CImage& image, SImageResolution& resolution)
 {
-    CPngReader reader(stream);
-    const int rc = reader.IsReady() ? DecodeInto(reader, image) : kErrOutOfMemory;
-    if (!rc)
-        resolution = reader.Resolution();
-    return rc;
+    return ReadFile(stream, image, resolution);
+}
+
+int PngCodec::ReadGrey(gCStream& stream, CImage8& image, SImageResolution& resolution)
+{
+    return ReadFile(stream, image, resolution);
 }
 
 int PngCodec::Write(gCStream& stream, const SEncodeSource& source, const gCImageIO::CParamsForWriteImage& params)

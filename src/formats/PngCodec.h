@@ -18,6 +18,10 @@ public:
     // resolution from a pHYs chunk in metres. kErrNone; kErrInvalidFile for a
     // file that is not a sound PNG or whose size is refused; kErrOutOfMemory.
     static int Read(gCStream& stream, CImage& image, SImageResolution& resolution);
+    // The same into an 8-bit image: the grey values ReduceToGrey gives of
+    // what Read decodes. A grey file without a colour key is decoded into
+    // grey rows directly.
+    static int ReadGrey(gCStream& stream, CImage8& image, SImageResolution& resolution);
     // Writes 8-bit RGBA, or 8-bit grey for grey rows, with the resolution in
     // a pHYs chunk. kErrNone, or the stream's write error.
     static int Write(gCStream& stream, const SEncodeSource& source, const gCImageIO::CParamsForWriteImage& params);

@@ -27,7 +27,8 @@ namespace {
 
 // One codec of the module: the type code and MIME type of the platform's
 // type tables, how its files start, its reader and its writer, and its
-// reader for a fitted picture when it can decode at a reduced size.
+// reader for a fitted picture when it can decode at a reduced size, and its
+// reader of grey images when it decodes grey rows itself.
 struct SCodec {
     uint32_t nTypeCode;
     std::string_view mimeType;
@@ -35,10 +36,12 @@ struct SCodec {
     ImageReadProc read;
     ImageWriteProc write;
     ImageFitReadProc readFitted = nullptr;
+    ImageGreyReadProc readGrey = nullptr;
 };
 
 constexpr SCodec kCodecs[] = {
-    {0x504E4766 /* 'PNGf' */, "image/png", PngCodec::Sniff, PngCodec::Read, PngCodec::Write},
+    {0x504E4766 /* 'PNGf' */, "image/png", PngCodec::Sniff, PngCodec::Read, PngCodec::Write, nullptr,
+     PngCodec::ReadGrey},
     {0x4A504547 /* 'JPEG' */, "image/jpeg", JpegCodec::Sniff, JpegCodec::Read, JpegCodec::Write,
      JpegCodec::ReadFitted},
     {0x54494646 /* 'TIFF' */, "image/tiff", TiffCodec::Sniff, TiffCodec::Read, TiffCodec::Write},
@@ -92,6 +95,8 @@ int Decode(const SCodec& codec, gCStream& stream, CImageBase& image, SImageResol
     auto* pGrey = dynamic_cast<CImage8*>(&image);
     if (!pGrey)
         return kErrNotImplemented;
+    if (codec.readGrey)
+        return codec.readGrey(stream, *pGrey, resolution);
     CImage decoded;
     const int rc = Decode(codec, stream, decoded, resolution, fit);
     return rc ? rc : ReduceToGrey(decoded, *pGrey);

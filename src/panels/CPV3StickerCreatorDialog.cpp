@@ -5,7 +5,7 @@
 #include "app/AppStrings.h"
 #include "base/ErrorCodes.h"
 #include "collections/CPV3ResourceCollection.h"
-#include "panels/StickerCollection.h"
+#include "collections/CStickerCollection.h"
 #include "stickers/CSticker.h"
 #include "text/CTxEdWidget.h"
 #include "ui/CPV3PopupListControl.h"
@@ -50,7 +50,7 @@ int CPV3StickerCreatorDialog::SlotOf(int32_t entryID)
 
 CPV3ResourceCollection* CPV3StickerCreatorDialog::Collection()
 {
-    return stickercollection::Shared(m_pOwnCollection, this);
+    return CStickerCollection::Shared();
 }
 
 CTxEdWidget* CPV3StickerCreatorDialog::NameEdit() const

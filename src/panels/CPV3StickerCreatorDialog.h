@@ -135,7 +135,6 @@ private:
     CFrameWidget* m_pGrid = nullptr;   // the pane's
     gCRect m_rcPreview{0, 0, 0, 0};    // interface units, in the preview
     std::vector<gCRect> m_aGridLines;  // interface units, in the overlay
-    std::unique_ptr<CPV3ResourceCollection> m_pOwnCollection;
     gCFRef m_Target;
     std::unique_ptr<gCFRef> m_pKeptFile;
     CStickerSheet::SheetID m_KeptID{};

@@ -208,8 +208,11 @@ void CPV3StickerCreatorDialog::Announce(const CStickerSheet::SheetID& id)
     CPV3ResourceCategory* category =
         collection && m_Target.GetParentDirectory(folder) == kErrNone ? collection->CategoryByName(folder.Name())
                                                                       : nullptr;
-    if (category)
+    if (category) {
         (void)category->InitialiseCategoryContents(1);
+        // The rescan gave every category a new UID: the popup lists them anew.
+        (void)UpdateCategoryList(category->UID());
+    }
     (void)SetUIData(kDataCategoryFilled, this, category ? category->UID() : -1);
 }
 

@@ -1,16 +1,12 @@
 #include "panels/CPV3StickerPane.h"
-#include "panels/StickerCollection.h"
 
-#include "app/AppStrings.h"
-#include "app/CPV3FileLocationManager.h"
 #include "base/ErrorCodes.h"
-#include "base/gCFile.h"
 #include "base/gCFolderRef.h"
 #include "base/gRound.h"
 #include "canvas/CUICommandHost.h"
 #include "collections/CPV3ResourceCategory.h"
 #include "collections/CPV3ResourceCollection.h"
-#include "framework/ErrorReport.h"
+#include "collections/CStickerCollection.h"
 #include "raster/CImage.h"
 #include "stickers/CStickerManager.h"
 #include "stickers/CStickerSheet.h"
@@ -36,12 +32,7 @@ CPV3StickerPane::CPV3StickerPane()
 
 CPV3StickerPane::~CPV3StickerPane() = default;
 
-CPV3ResourceCollection* CPV3StickerPane::Collection()
-{
-    if (!m_pCollection)
-        m_pCollection = stickercollection::Make(this, kPersistencyID);
-    return m_pCollection.get();
-}
+CPV3ResourceCollection* CPV3StickerPane::Collection() { return CStickerCollection::Shared(); }
 
 int CPV3StickerPane::SetupFixedGroups() { return AddFixedGroup(kGroupFavourites, kStrFavourites); }
 
@@ -142,36 +133,14 @@ CWidget* CPV3StickerPane::GetWidgetForObject(int, int index, CWidget* pageConten
 
 int CPV3StickerPane::ShowSheetOfFile(const gCFRef& item)
 {
-    gCFRef file(item);
-    gCFile opened;
-    if (opened.Open(&file, kOpenReadOnly) != kErrNone) {
-        ReportError(kErrFileReadWrite, AppString(kStrNotOpened));
-        return kErrFileReadWrite;
-    }
-    CStickerSheet::CFileHeaderInfo header;
-    const int rc = CStickerSheet::ReadDiskFileHeaderInfo(opened, header);
-    std::unique_ptr<CImage> thumbnail(header.m_pThumbnail);
-    if (rc != kErrNone) {
-        ReportError(kErrFileReadWrite, AppString(kStrNotASheet));
-        return kErrFileReadWrite;
-    }
-    ZER3AVAzoride* ui = ZER3AVAzoride::Current();
-    if (ui && ui->ShowFloatingStickerSheet(header.m_ID) != kErrNone) {
-        // A file added since the library was read: read it again.
-        RescanLibrary();
-        (void)ui->ShowFloatingStickerSheet(header.m_ID);
-    }
-    if (CPV3ResourceCollection* collection = Collection())
-        (void)collection->AddFavourite(&item, 1);
-    if (CPV3PanelStateManager* states = CPV3PanelStateManager::Of(ui))
+    CStickerManager* manager = CStickerManager::Current();
+    if (!manager)
+        return kErrNone;
+    if (const int rc = manager->ShowSheetOfFile(item))
+        return rc;
+    if (CPV3PanelStateManager* states = CPV3PanelStateManager::Of(ZER3AVAzoride::Current()))
         (void)states->HideWorkbenchPopup();
     return kErrNone;
-}
-
-void CPV3StickerPane::RescanLibrary()
-{
-    if (CStickerManager* manager = CStickerManager::Current())
-        (void)manager->ScanForStickerSheets();
 }
 
 int CPV3StickerPane::HandleLocalButton(CPV3Control* control)
@@ -181,7 +150,8 @@ int CPV3StickerPane::HandleLocalButton(CPV3Control* control)
         return kErrNone;
     switch (control->ControlID()) {
     case int32_t(kAddButton):
-        (void)AddNewStickerSheet(CurrentGroup());
+        if (CStickerManager* manager = CStickerManager::Current())
+            (void)manager->AddNewStickerSheet(CurrentGroup());
         return kErrHandled;
     case int32_t(kCreateButton):
         // The command's value is the category's UID itself.
@@ -219,55 +189,22 @@ void CPV3StickerPane::LocalUpdateTileForLightingModeChange(CWidget* tile, int mo
         (void)CPV5Label::UpdateForLightingMode(label, mode, 0);
 }
 
-int CPV3StickerPane::DoLocalItemDeletion(int, const gCString&)
+int CPV3StickerPane::DoLocalItemDeletion(int, const gCString& reference)
 {
-    RescanLibrary();
-    return kErrNone;
+    CStickerManager* manager = CStickerManager::Current();
+    if (!manager)
+        return kErrBadParam;
+    const gCFRef file(reference);
+    return manager->DeleteStickerSheet(&file);
 }
 
-int CPV3StickerPane::DoLocalItemRename(int, const gCString&, const gCString&)
+int CPV3StickerPane::DoLocalItemRename(int, const gCString& from, const gCString& to)
 {
-    RescanLibrary();
-    return kErrNone;
-}
-
-int CPV3StickerPane::AddNewStickerSheet(int32_t categoryUID)
-{
-    auto* locations = CPV3FileLocationManager::Current();
-    gCFRef chosen;
-    const int rc = locations ? locations->GetFileReferenceForID(CStickerManager::kFileLocation, 1, &chosen,
-                                                                gCString(), 0)
-                             : int(kErrFileReadWrite);
-    if (rc == kErrHandled)
-        return kErrNone;
-    if (rc != kErrNone) {
-        ReportError(kErrFileReadWrite, AppString(kStrNotAdded));
-        return rc;
-    }
-    return AddSheetFile(categoryUID, chosen);
-}
-
-int CPV3StickerPane::AddSheetFile(int32_t categoryUID, gCFRef& file)
-{
-    CPV3ResourceCollection* collection = Collection();
-    CPV3ResourceCategory* category = collection ? collection->CategoryByUID(categoryUID) : nullptr;
-    gCFile opened;
-    uint32_t detail = 0;
-    if (!category || opened.Open(&file, kOpenReadOnly) != kErrNone)
-        detail = kStrNotOpened;
-    else if (!CStickerSheet::IsStickerSheet(opened))
-        detail = kStrNotASheet;
-    (void)opened.Close();
-    gCFRef target;
-    if (!detail && category->CopyFileIn(file, target) != kErrNone)
-        detail = kStrNotAdded;
-    if (detail) {
-        ReportError(kErrFileReadWrite, AppString(detail));
-        return kErrFileReadWrite;
-    }
-    (void)category->InitialiseCategoryContents(1);
-    if (CStickerManager* manager = CStickerManager::Current())
-        (void)manager->AddStickerSheetFile(target.Reference().Utf8(), category->CategoryName());
+    CStickerManager* manager = CStickerManager::Current();
+    if (!manager)
+        return kErrBadParam;
+    const gCFRef file(from);
+    (void)manager->RenameStickerSheet(&file, to);
     return kErrNone;
 }
 

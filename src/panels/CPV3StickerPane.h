@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <memory>
 
 #include "collections/CPV3ResourcePane.h"
 
@@ -19,15 +18,12 @@ public:
     static constexpr int32_t kPanelStateID = int32_t(0xFF003E95);
     enum EWidget : uint32_t { kTile = 124110, kTileName = 124112, kTileThumbnail = 124113, kAddButton = 124126,
                               kCreateButton = 124127, kImportButton = 124128 };
-    // The create button's caption; the favourites' title; the failures to
-    // open a sheet file, to read it, to add it.
-    static constexpr uint32_t kStrCreate = 3000000024u, kStrImport = 124128u, kStrFavourites = 3000000348u, kStrNotOpened = 3000000243u,
-                              kStrNotASheet = 3000000242u, kStrNotAdded = 3000000237u;
+    // The create and import buttons' captions; the favourites' title.
+    static constexpr uint32_t kStrCreate = 3000000024u, kStrImport = 124128u, kStrFavourites = 3000000348u;
     // The command that makes a new sheet for a category (its UID), and the
     // one that adds a category.
     static constexpr uint32_t kCmdCreateSheetForGroup = 3001000461u, kCmdAddCategory = 3001000231u;
-    // The collection's persisted block and its kind.
-    static constexpr int32_t kPersistencyID = int32_t(0xFF003702);
+    // The kind of the collection's files.
     static constexpr uint32_t kKind = 0x7374636Bu; // 'stck'
     // A tile's name shrinks from its resource size by at most this many
     // points, and never below the least size.
@@ -47,9 +43,6 @@ public:
     // Shows the sheet of the file in a floating sticker sheet and makes the
     // file a favourite: 0, or the failure, which the user has been shown.
     int ShowSheetOfFile(const gCFRef& file);
-    // Copies the chosen sheet file into the category and adds it to the
-    // library: 0, or the failure, which the user has been shown.
-    int AddSheetFile(int32_t categoryUID, gCFRef& file);
 
     CPV3ResourceCollection* Collection() override;
     uint32_t AssetType() override { return kKind; }
@@ -69,10 +62,5 @@ public:
     static constexpr int kDataCategoryFilled = int(0xff00110c);
 
 private:
-    int AddNewStickerSheet(int32_t categoryUID);
     void FillThumbnail(CWidget* tile, const gCFRef& item);
-    // The library lists the sticker folders again.
-    static void RescanLibrary();
-
-    std::unique_ptr<CPV3ResourceCollection> m_pCollection;
 };

@@ -5,9 +5,9 @@
 #include "base/gCFRef.h"
 #include "base/gRound.h"
 #include "collections/CPV3ResourceCollection.h"
+#include "collections/CStickerCollection.h"
 #include "framework/CAppBase.h"
 #include "framework/ErrorReport.h"
-#include "panels/StickerCollection.h"
 #include "stickers/CStickerGun.h"
 #include "stickers/CStickerManager.h"
 #include "text/CTextList.h"
@@ -64,7 +64,7 @@ CTxWidget* CPV3StickerSheetListControl::Label() const
 
 CPV3ResourceCollection* CPV3StickerSheetListControl::Collection()
 {
-    return stickercollection::Shared(m_pCollection, this);
+    return CStickerCollection::Shared();
 }
 
 int CPV3StickerSheetListControl::LocalButtonClick(void* user, CWidget* widget, CWidget*& taker, gCPoint& point)

@@ -3,7 +3,6 @@
 #include "ui/CPV3MenuManager.h"
 #include "ui/CPV3PushButton.h"
 #include <cstdint>
-#include <memory>
 
 class CPV3ResourceCollection;
 class CTxWidget;
@@ -46,6 +45,4 @@ public:
 private:
     int HandleClick(gCPoint point);
     CPV3ResourceCollection* Collection();
-
-    std::unique_ptr<CPV3ResourceCollection> m_pCollection;
 };

@@ -80,6 +80,13 @@ public:
     // in run-length form.
     int BuildSticker(int compress);
     int Hit(gCPoint point) const;
+    // Whether the layer of four slots from firstSlot has all its maps, which
+    // lets its glitter sparkle.
+    static bool SparkleLayer(const CSticker& sticker, int firstSlot);
+    // The glints that lit layers left in the half-size sparkle map, blurred,
+    // made to glow over the rendered image: 0, or 5 when an image cannot be
+    // locked. The map is filtered in place.
+    static int RenderSparkle(CImage& sparkle, CImage& rendered);
 
     int SaveData(gCStream& stream) const;
     int LoadData(gCStream& stream, int64_t length, CDocument* pDocument);

@@ -6,6 +6,7 @@
 #include "base/gMaths.h"
 #include "base/gRound.h"
 #include "cells/CCellLighting.h"
+#include "cells/CSparkle.h"
 #include "documents/CDocumentManager.h"
 #include "raster/CBlur.h"
 #include "raster/CColourSpace.h"
@@ -128,9 +129,21 @@ std::vector<CPV2Light> CurrentLights()
     return lights;
 }
 
+// The half-size map into which lit layers leave their glints, and where the
+// sticker area lies in the rendered image that the map covers.
+struct SSparkleTarget {
+    CImNav* m_pMap;
+    int32_t m_nLeft, m_nTop;
+
+    CPixel* At(int32_t x, int32_t y) const { return m_pMap->Row((y + m_nTop) / 2) + (x + m_nLeft) / 2; }
+};
+
 // A layer with relief, gloss or metal drawn lit like paint: each pixel's
 // normal from the height map's slopes, its gloss and metal from their maps.
-void RenderLitLayer(const Layer& layer, CImNav& area, const CStickerInstance::Param& p, float rHeightScale)
+// Glitter leaves glints in the sparkle map when there is one; its two rows
+// of a map row are then drawn by one band, in order, as on one thread.
+void RenderLitLayer(const Layer& layer, CImNav& area, const CStickerInstance::Param& p, float rHeightScale,
+                    const SSparkleTarget* sparkle)
 {
     const std::vector<CPV2Light> lights = CurrentLights();
     const CCellLighting lighting(lights.data(), int32_t(lights.size()), nullptr);
@@ -142,7 +155,8 @@ void RenderLitLayer(const Layer& layer, CImNav& area, const CStickerInstance::Pa
     const double hs = RoundHalfAway(double(rHeightScale) * 1794.0);
     const SStickerVariation variation{p.m_rOpacity, p.m_rHueShift, p.m_rLightnessShift, p.m_rSaturationShift};
     const int32_t W = area.m_nWidth, H = area.m_nHeight;
-    RunStickerBands(StickerRenderBands(H), [&](int32_t first, int32_t end) {
+    const auto bands = sparkle ? StickerPairedRenderBands(H, sparkle->m_nTop) : StickerRenderBands(H);
+    RunStickerBands(bands, [&](int32_t first, int32_t end) {
         for (int32_t y = first; y < end; ++y) {
             CPixel* dest = area.Row(y);
             for (int32_t x = 0; x < W; ++x) {
@@ -159,7 +173,8 @@ void RenderLitLayer(const Layer& layer, CImNav& area, const CStickerInstance::Pa
                     };
                     normal = CCellLighting::Normal((h(x - 1, y) - h(x + 1, y)) * hs, (h(x, y - 1) - h(x, y + 1)) * hs);
                 }
-                const CPixel lit = lighting.RenderTransparentPixel(normal, px, g, m + 1, nullptr);
+                const CPixel lit =
+                    lighting.RenderTransparentPixel(normal, px, g, m + 1, sparkle ? sparkle->At(x, y) : nullptr);
                 const uint32_t a2 = uint32_t(RoundHalfAway(double(float(lit.Alpha()) * p.m_rOpacity)));
                 dest[x].AlphaBlend255(a2, CPixel(a2 << 24 | (lit.m_nValue & 0xFFFFFF)));
             }
@@ -169,10 +184,11 @@ void RenderLitLayer(const Layer& layer, CImNav& area, const CStickerInstance::Pa
 
 // A layer's maps laid over the sticker area: lit when it has relief, gloss
 // or metal, else its colour map flat.
-int RenderLayer(const Layer& layer, CImNav& area, const CStickerInstance::Param& p, float rHeightScale)
+int RenderLayer(const Layer& layer, CImNav& area, const CStickerInstance::Param& p, float rHeightScale,
+                const SSparkleTarget* sparkle)
 {
     if (layer[1] || layer[2] || layer[3]) {
-        RenderLitLayer(layer, area, p, rHeightScale);
+        RenderLitLayer(layer, area, p, rHeightScale, sparkle);
         return kErrNone;
     }
     if (!layer[0])
@@ -232,6 +248,31 @@ void CompositeShadow(CImNav& dest, const CImNav16& shadow, const CStickerInstanc
 }
 
 } // namespace
+
+bool CStickerInstance::SparkleLayer(const CSticker& sticker, int firstSlot)
+{
+    for (int slot = firstSlot; slot < firstSlot + 4; ++slot)
+        if (!sticker.Image(slot))
+            return false;
+    return true;
+}
+
+int CStickerInstance::RenderSparkle(CImage& sparkle, CImage& rendered)
+{
+    CImNav map(&sparkle);
+    CImNav dest(&rendered);
+    if (!map.m_pData || !dest.m_pData)
+        return kErrOutOfMemory;
+    const CSparkle::SPixels glints{map.Row(0), map.m_nWidth, map.m_nHeight, map.m_nRowPixels};
+    // Only glints bright enough glow; none: the image stays as it is.
+    if (!CSparkle::TriFilter(glints, glints, true) || !CSparkle::TriFilter(glints, glints, false))
+        return kErrNone;
+    RunStickerBands(StickerRenderBands(dest.m_nHeight), [&](int32_t first, int32_t end) {
+        for (int32_t y = first; y < end; ++y)
+            CSparkle::Glow(dest.Row(y), 0, dest.m_nWidth - 1, y, glints);
+    });
+    return kErrNone;
+}
 
 int CStickerInstance::BuildSticker(int compress)
 {
@@ -302,22 +343,37 @@ int CStickerInstance::RenderInto(const SGeometry& g, CSticker& sticker, int comp
     rendered->Zero();
     const gCRect area{g.bounds.left - all.left, g.bounds.top - all.top, g.bounds.right - all.left,
                       g.bounds.bottom - all.top};
+    const bool fBaseSparkles = SparkleLayer(sticker, CSticker::kBaseColour);
+    const bool fUpperSparkles = SparkleLayer(sticker, CSticker::kUpperColour);
+    std::unique_ptr<CImage> sparkle;
+    if (fBaseSparkles || fUpperSparkles) {
+        sparkle = std::make_unique<CImage>(rendered->Width() / 2 + 2, rendered->Height() / 2 + 2);
+        if (sparkle->IsValid())
+            sparkle->Zero();
+        else
+            sparkle.reset();
+    }
     {
         CImNav nav(rendered.get(), &area);
         CImNav16 shadowNav(shadow.get());
+        CImNav sparkleNav(sparkle.get());
         if (!nav.m_pData || (shadow && !shadowNav.m_pData))
             return kErrOutOfMemory;
+        const SSparkleTarget glints{&sparkleNav, area.left, area.top};
+        const auto target = [&](bool fSparkles) { return fSparkles && sparkleNav.m_pData ? &glints : nullptr; };
         if (shadow)
             AddShadowCoverage(shadowNav, base[0].get(), m);
-        if (const int rc = RenderLayer(base, nav, p, g.rHeightScale))
+        if (const int rc = RenderLayer(base, nav, p, g.rHeightScale, target(fBaseSparkles)))
             return rc;
         if (const int rc = BlitLayer(upper, sticker, CSticker::kUpperColour, p, origin, g.rAngle, size, g.W, g.H))
             return rc;
         if (shadow)
             AddShadowCoverage(shadowNav, upper[0].get(), m);
-        if (const int rc = RenderLayer(upper, nav, p, g.rHeightScale))
+        if (const int rc = RenderLayer(upper, nav, p, g.rHeightScale, target(fUpperSparkles)))
             return rc;
     }
+    if (sparkle)
+        (void)RenderSparkle(*sparkle, *rendered);
     if (shadow) {
         (void)CBlur::GaussianBlur(shadow.get(), p.m_rShadowBlur * p.m_rPerspectiveScale);
         const gCRect under{shadowRect.left - all.left, shadowRect.top - all.top, shadowRect.right - all.left,

@@ -138,10 +138,13 @@ void CStickerLayer::ClearCells(const gCRect& area)
         }
 }
 
-// The canvas shows the area again at its next render.
+// The canvas shows the area again at its next render, and the thumbnail.
 void CStickerLayer::NoteRendered(const gCRect& changed)
 {
-    if (!m_pCanvas || changed.IsEmpty())
+    if (changed.IsEmpty())
+        return;
+    MarkThumbnailChanged(changed);
+    if (!m_pCanvas)
         return;
     for (int32_t y = changed.top; y < changed.bottom; ++y)
         m_pCanvas->SetStartEndColumn(y, changed.left, changed.right - 1);

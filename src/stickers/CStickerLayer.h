@@ -46,6 +46,10 @@ public:
     int RotateDocument180() override;
     int Copy(CLayerBase* pOther) override;
     int SaveExtraLayerData(gCStream& stream, CImNav16* pMaskNav) override;
+    // A layer of exactly one sticker shows that sticker, fitted on a clear
+    // ground, as its thumbnail; any other shows its cells.
+    int RebuildThumbnail() override;
+    int UpdateThumbnailImWidget(const CPreviewUpdate& request) override;
     int ParseLoadLayerDataBlock(gCStream& stream, uint32_t id, int64_t& nLength, gCProgress* pProgress) override;
 
     int AddStickerInstance(const Param& param, gCRect& changed, int notify);
@@ -99,6 +103,9 @@ private:
     bool AddressedBy(const CStickerInstanceProp& prop) const;
     void ReadProperties(int32_t index, CStickerInstanceProp& prop) const;
     void NoteRendered(const gCRect& changed);
+    // The layer's one sticker when it has exactly one with a picture, else null.
+    const CStickerInstance* OnlySticker() const;
+    int DrawStickerThumbnail(const CStickerInstance& sticker);
     int ReadStickers(gCStream& stream, int64_t length);
     // Moves every sticker's origin by the mapping and turns it by the turns, then redraws.
     template <class F>

@@ -1,42 +1,16 @@
 #include "stickers/CStickerManager.h"
 
-#include "app/CPV3FileLocationManager.h"
 #include "base/ErrorCodes.h"
-#include "base/gCFile.h"
-#include "base/gCFolderRef.h"
 #include "documents/CDocument.h"
 #include "documents/CDocumentManager.h"
 #include "raster/CImNav.h"
 #include "raster/CImage.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 
 namespace {
 
 CStickerManager* s_pCurrent = nullptr;
-
-gCString Text(const std::string& utf8)
-{
-    gCString text;
-    text.CopyStringUtf8(utf8);
-    return text;
-}
-
-// The entries of a folder of one kind, by name.
-std::vector<std::filesystem::path> Entries(const std::filesystem::path& folder, bool fFolders)
-{
-    std::vector<std::filesystem::path> found;
-    std::error_code ec;
-    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        std::error_code kind;
-        if (fFolders ? it->is_directory(kind) : it->is_regular_file(kind))
-            found.push_back(it->path());
-    }
-    std::sort(found.begin(), found.end());
-    return found;
-}
 
 // Every open painting, the active one first.
 template <class F>
@@ -72,6 +46,8 @@ void CStickerManager::SetFolders(const std::string& app, const std::string& user
     m_sUserFolder = user;
     m_fOwnFolders = true;
     m_fScanned = 0;
+    // The collection lists the folders it was made with: the next scan makes a new one.
+    m_pCollection.reset();
 }
 
 int CStickerManager::ProcessData(int id, const void* data, int64_t size, int set)
@@ -129,6 +105,9 @@ int CStickerManager::ProcessData(int id, const void* data, int64_t size, int set
     case kAnswerShadow:
     case kAnswerColour:
         return set ? TakeAnswer(uint32_t(id), data, size) : int(kErrNone);
+    case kDataWritePreferences:
+        return m_pCollection && data ? m_pCollection->WritePersistencyData(static_cast<gCStream*>(const_cast<void*>(data)))
+                                     : int(kErrNone);
     case kDataManager:
         if (data && !set)
             *static_cast<CStickerManager**>(const_cast<void*>(data)) = this;
@@ -207,9 +186,7 @@ CStickerSheet* CStickerManager::LibrarySheet(int32_t index)
 
 CStickerSheet* CStickerManager::StickerSheetByFile(const gCFRef& file, int32_t* pIndex)
 {
-    EnsureScanned();
-    const auto found = std::find_if(m_aLibrary.begin(), m_aLibrary.end(),
-                                    [&](const auto& sheet) { return sheet->File().Reference() == file.Reference(); });
+    const auto found = LibrarySheetOfFile(file);
     const int32_t index = found == m_aLibrary.end() ? -1 : int32_t(found - m_aLibrary.begin());
     if (pIndex)
         *pIndex = index;
@@ -245,60 +222,6 @@ bool CStickerManager::KnowsSheet(const CStickerSheet* pSheet) const
     const auto same = [pSheet](const auto& sheet) { return sheet.get() == pSheet; };
     return pSheet && (std::any_of(m_aLibrary.begin(), m_aLibrary.end(), same) ||
                       std::any_of(m_aHeld.begin(), m_aHeld.end(), same));
-}
-
-int CStickerManager::ScanForStickerSheets()
-{
-    bool fKept = false;
-    for (auto& sheet : m_aLibrary)
-        if (InAnyPool(sheet.get())) {
-            fKept = true;
-            Hold(std::move(sheet));
-        }
-    m_aLibrary.clear();
-    if (!m_fOwnFolders) {
-        gCFolderRef app, user;
-        if (!CPV3FileLocationManager::GetAppFolderForID(kFileLocation, &app, 0))
-            m_sAppFolder = app.Reference().Utf8();
-        if (!CPV3FileLocationManager::GetUserFolderForID(kFileLocation, &user, 1))
-            m_sUserFolder = user.Reference().Utf8();
-    }
-    m_fScanned = 1;
-    for (const std::string& root : {m_sAppFolder, m_sUserFolder}) {
-        if (root.empty())
-            continue;
-        for (const auto& category : Entries(root, true))
-            for (const auto& file : Entries(category, false))
-                (void)AddStickerSheetFile(file.string(), Text(category.filename().string()));
-    }
-    if (fKept)
-        (void)SetBackboneData(int(kDataSheetsKept), nullptr, 0);
-    return kErrNone;
-}
-
-int CStickerManager::AddStickerSheetFile(const std::string& path, const gCString& category)
-{
-    if (path.empty())
-        return kErrBadParam;
-    auto sheet = std::make_unique<CStickerSheet>();
-    sheet->File() = gCFRef(Text(path));
-    gCFile file;
-    if (const int rc = file.Open(&sheet->File(), kOpenReadOnly))
-        return rc;
-    CStickerSheet::CFileHeaderInfo info;
-    const int rc = CStickerSheet::ReadDiskFileHeaderInfo(file, info);
-    (void)file.Close();
-    std::unique_ptr<CImage> thumbnail(info.m_pThumbnail);
-    if (rc || info.m_szSize.x < 1 || info.m_szSize.y < 1)
-        return kErrFileReadWrite;
-    sheet->SetCategory(category);
-    sheet->SetFileName(Text(std::filesystem::path(path).filename().string()));
-    sheet->SetID(info.m_ID);
-    sheet->SetSize(info.m_szSize);
-    sheet->SetThumbnail(thumbnail.release());
-    m_aLibrary.push_back(std::move(sheet));
-    ReplaceInPools(m_aLibrary.back().get());
-    return kErrNone;
 }
 
 // A newly read library sheet takes the place of an older object with its

@@ -11,11 +11,14 @@
 #include "platform/PlatformPopupMenu.h"
 #include "stickers/CStickerInstance.h"
 #include "stickers/CStickerSheet.h"
+#include "stickers/IStickerCollection.h"
 
 class CCanvas;
 class CDocument;
 class CStickerLayer;
 class IStickerPrompts;
+class gCFile;
+class gCFolderRef;
 struct CStickerInstanceProp;
 
 // The one registry of sticker sheets: the library (every sheet file in the
@@ -45,7 +48,19 @@ public:
         kDataSheetReplaced = 0xff001110,
         // Sent: a rescan kept sheets alive that paintings use.
         kDataSheetsKept = 0xff00110f,
+        // The collection writes its state into the preferences' records (gCStream).
+        kDataWritePreferences = 0xff001118,
+        // UI set: a sheet file was copied into a category (value: its UID).
+        kDataCategoryFilled = 0xff00110c,
+        // UI set: a sheet file added carries an identifier that another library sheet has.
+        kDataDuplicateSheet = 0xff0010da,
     };
+    // The collection's block in the preferences.
+    static constexpr int32_t kPersistencyID = int32_t(0xff003702);
+    // The reports of a missing sticker folder, of a sheet file not added to
+    // a category, of a file that is no sheet, and of one that does not open.
+    static constexpr uint32_t kStrNoFolder = 3000000231u, kStrNotAdded = 3000000235u, kStrNotASheet = 3000000242u,
+                              kStrNotOpened = 3000000243u;
     // The file-location id of the sticker folders.
     static constexpr uint32_t kFileLocation = 0xff004105;
 
@@ -124,12 +139,43 @@ public:
     int ProcessData(int id, const void* data, int64_t size, int set) override;
     using gCCmdTarget::ProcessData;
 
-    // Folders to scan in place of the sticker file location's (tests, tools).
+    // The collection's folders in place of the sticker file location's
+    // (tests, tools); an empty path leaves that folder unknown.
     void SetFolders(const std::string& app, const std::string& user);
+    // The library read again from the collection's categories; sheets that
+    // paintings use stay alive (the paintings keep them). 0.
     int ScanForStickerSheets();
-    // A sheet file added to the library in the category: 0, 6, or 16 when
-    // it is not a sheet file.
-    int AddStickerSheetFile(const std::string& path, const gCString& category);
+    // Makes the collection of the sticker folders, or lists it again. 0.
+    int PopulateCategoryLists();
+    // The sticker collection (after the first scan), or null.
+    IStickerCollection* Collection();
+    // A sheet file of the folder (its category) added to the library; a
+    // painting's copy of the sheet gives way to it. 0, 6 for a null
+    // argument, the open's failure, or 16 when it is not a sheet file.
+    int AddStickerSheetFile(const gCFRef* file, const gCFolderRef* folder);
+    // The collection's test of its files: a sheet file starts with the header text.
+    static int IsObjectValid(gCFile* file, gCFRef* ref);
+    // A choice in the collection's menus: the item's sheet floats and the
+    // file becomes a favourite. 0 (also after a failure the user was
+    // shown), 6 without the item.
+    static int SelectCollectionItem(IStickerCollection* collection, int32_t categoryUID, int index);
+    // The user chooses a sheet file that is copied into the category and
+    // added to the library; failures are shown to the user. 0.
+    int AddNewStickerSheet(int32_t categoryUID);
+    // The file copied into the category (never over a file of its name) and
+    // added to the library: 0 (failures are shown, but for quiet one of an
+    // existing name), or 24 without the collection or the category.
+    int AddNewStickerSheet(int32_t categoryUID, gCFRef& file, int quiet);
+    // Shows the sheet of a library file floating and makes the file a
+    // favourite: 0, or 16 when it does not open or is no sheet (the user
+    // has been shown why).
+    int ShowSheetOfFile(const gCFRef& file);
+    // The library's sheets of a file renamed in the collection follow it to
+    // its new name. 0.
+    int RenameStickerSheet(const gCFRef* file, const gCString& newName);
+    // The library's sheet of a file deleted from the collection leaves the
+    // library; a painting that uses it keeps it. 0.
+    int DeleteStickerSheet(const gCFRef* file);
 
     int32_t LibraryCount();
     CStickerSheet* LibrarySheet(int32_t index);
@@ -200,9 +246,17 @@ private:
     int ReadPooledSheet(gCStream& stream, int64_t length, CDocument& document);
     void ReplaceInPools(CStickerSheet* pNew);
 
+    // The library sheet whose file is the given one (the whole reference
+    // compared exactly), or the end.
+    std::vector<std::unique_ptr<CStickerSheet>>::iterator LibrarySheetOfFile(const gCFRef& file);
+    int CopyIntoCategory(int32_t categoryUID, gCFRef& file);
+    // The interface's prompts and floating sheets, or null.
+    static IStickerPrompts* Prompts();
+
     int32_t m_fScanned = 0;
     std::vector<std::unique_ptr<CStickerSheet>> m_aLibrary;
     std::vector<std::unique_ptr<CStickerSheet>> m_aHeld;
+    std::unique_ptr<IStickerCollection> m_pCollection;
     std::string m_sAppFolder;
     std::string m_sUserFolder;
     bool m_fOwnFolders = false;

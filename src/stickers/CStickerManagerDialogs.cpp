@@ -19,6 +19,8 @@ IStickerPrompts* s_pPrompts = nullptr;
 
 void CStickerManager::SetPrompts(IStickerPrompts* prompts) { s_pPrompts = prompts; }
 
+IStickerPrompts* CStickerManager::Prompts() { return s_pPrompts; }
+
 CColourHi::CColourPoint CStickerManager::ColourOf(const CStickerInstanceProp& prop)
 {
     CColourHi::CColourPoint colour;

@@ -29,3 +29,10 @@ std::unique_ptr<CBackboneModule> CStickerParts::NewModule(int module)
         return std::make_unique<CStickerManager>();
     return CDocumentParts::NewModule(module);
 }
+
+void CStickerParts::WritePreferences(gCStream& records)
+{
+    CDocumentParts::WritePreferences(records);
+    if (CStickerManager* manager = CStickerManager::Current())
+        (void)manager->ProcessData(int(CStickerManager::kDataWritePreferences), &records, 0, 1);
+}

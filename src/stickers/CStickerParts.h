@@ -13,4 +13,6 @@ public:
 
     std::unique_ptr<CBackboneTool> NewTool(int32_t type) override;
     std::unique_ptr<CBackboneModule> NewModule(int module) override;
+    // The sticker collection's favourites and last choices.
+    void WritePreferences(gCStream& records) override;
 };

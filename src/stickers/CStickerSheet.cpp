@@ -6,35 +6,12 @@
 #include "base/gCMemFile.h"
 #include "base/gRound.h"
 #include "base/gUUID.h"
-#include "raster/CImNav.h"
 #include "raster/CImage.h"
-#include "raster/CStretcher.h"
 #include "stickers/CStickerInstance.h"
+#include "stickers/StickerPictures.h"
 
 #include <algorithm>
 
-namespace {
-
-// The image stretched, its shape kept, into the destination's rectangle.
-int StretchInto(CImage& dest, const gCRect& target, CImage& source)
-{
-    if (target.IsEmpty())
-        return kErrNone;
-    CImNav nav(&dest, &target);
-    if (!nav.m_pData)
-        return kErrOutOfMemory;
-    if (source.IsCompressed())
-        return CStretcher::StretchBlitCompressed(&nav, &source, 1);
-    CImNav from(&source);
-    return from.m_pData ? CStretcher::StretchBlit(&nav, &from, 1) : int(kErrOutOfMemory);
-}
-
-gCRect Fitted(const CImageBase& source, const CImageBase& dest)
-{
-    return gCRect::FitInside(gCRect{0, 0, source.Width(), source.Height()}, gCRect{0, 0, dest.Width(), dest.Height()});
-}
-
-} // namespace
 
 CStickerSheet::CStickerSheet() = default;
 
@@ -125,7 +102,7 @@ int CStickerSheet::GenerateThumbnail(CImage* pDest, int index, int fRendered)
         if (!m_pThumbnail)
             if (const int rc = GenerateThumbnail())
                 return rc;
-        return m_pThumbnail ? StretchInto(*pDest, Fitted(*m_pThumbnail, *pDest), *m_pThumbnail) : int(kErrNone);
+        return m_pThumbnail ? StretchInto(*pDest, FittedRect(*m_pThumbnail, *pDest), *m_pThumbnail) : int(kErrNone);
     }
     if (m_aStickers.empty())
         if (const int rc = LoadSheet())
@@ -140,7 +117,7 @@ int CStickerSheet::GenerateThumbnail(CImage* pDest, int index, int fRendered)
     if (!fRendered) {
         CImageBase* map = sticker->Image(CSticker::kUpperColour) ? sticker->Image(CSticker::kUpperColour)
                                                                   : sticker->Image(CSticker::kBaseColour);
-        return map ? StretchInto(*pDest, Fitted(*map, *pDest), *static_cast<CImage*>(map)) : int(kErrNone);
+        return map ? StretchInto(*pDest, FittedRect(*map, *pDest), *static_cast<CImage*>(map)) : int(kErrNone);
     }
     CStickerInstance placed;
     CStickerInstance::Param param;
@@ -152,7 +129,7 @@ int CStickerSheet::GenerateThumbnail(CImage* pDest, int index, int fRendered)
         return rc;
     if (!placed.Rendered())
         return kErrOutOfMemory;
-    return StretchInto(*pDest, Fitted(*placed.Rendered(), *pDest), *placed.Rendered());
+    return StretchInto(*pDest, FittedRect(*placed.Rendered(), *pDest), *placed.Rendered());
 }
 
 int CStickerSheet::StickerAtPoint(gCRPoint point, int fAlphaTest) const

@@ -59,6 +59,8 @@ public:
     int ParseLoadBlock(gCStream& stream, uint32_t tag, int64_t length);
     static int ReadDiskFileHeaderInfo(gCStream& stream, CFileHeaderInfo& info);
     static int IsStickerSheet(gCStream& stream);
+    // 1 when the stream starts with the header text of sheet files.
+    static int StartsWithHeader(gCStream& stream);
 
     int GenerateThumbnail();
     int GenerateThumbnail(CImage* pDest, int index, int fRendered);

@@ -302,6 +302,12 @@ int CStickerSheet::ReadDiskFileHeaderInfo(gCStream& stream, CFileHeaderInfo& inf
     return kErrNone;
 }
 
+int CStickerSheet::StartsWithHeader(gCStream& stream)
+{
+    EHeader header = EHeader::kNone;
+    return !stream.SetFilePos(0) && !ReadHeader(stream, header) && header == EHeader::kMatch ? 1 : 0;
+}
+
 int CStickerSheet::IsStickerSheet(gCStream& stream)
 {
     if (stream.SetFilePos(0))

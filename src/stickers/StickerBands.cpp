@@ -10,6 +10,20 @@ std::vector<CRenderBands::SBand> StickerRenderBands(int32_t nRows)
     return SplitAppToolRows(0, nRows, 4, 12);
 }
 
+std::vector<CRenderBands::SBand> StickerPairedRenderBands(int32_t nRows, int32_t nOffset)
+{
+    std::vector<CRenderBands::SBand> bands = StickerRenderBands(nRows);
+    for (size_t i = 1; i < bands.size(); ++i)
+        if ((bands[i].m_nFirst + nOffset) & 1) {
+            ++bands[i].m_nFirst;
+            ++bands[i - 1].m_nLast;
+        }
+    // A last band of one row may have gone whole into the one before it.
+    if (bands.size() > 1 && bands.back().m_nFirst > bands.back().m_nLast)
+        bands.pop_back();
+    return bands;
+}
+
 std::vector<CRenderBands::SBand> StickerLayerBands(int32_t nRows, int32_t nProcessors, bool fMultiThread)
 {
     std::vector<CRenderBands::SBand> bands;

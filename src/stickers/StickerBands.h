@@ -12,6 +12,11 @@
 // with multi-threading off.
 std::vector<CRenderBands::SBand> StickerRenderBands(int32_t nRows);
 
+// StickerRenderBands for rows that write a half-size map: every band but the
+// first starts on a row r with r + nOffset even, so that the two rows of a
+// map row always fall into one band.
+std::vector<CRenderBands::SBand> StickerPairedRenderBands(int32_t nRows, int32_t nOffset);
+
 // A sticker layer's composite: bands of max(4, rows / (2n) + 1) rows, at
 // most 2n + 1, for n processors; one band for 11 rows or fewer, one
 // processor or multi-threading off.

@@ -37,6 +37,11 @@ public:
         const CPV4DialogCustomData* question = pane ? pane->GetCustomData(int32_t(CStickerManager::kKeyQuestion)) : nullptr;
         return question && uint32_t(question->m_nValue) == CStickerManager::kQuestionOpacity;
     }
+    int ShowFloatingSheet(const CStickerSheetBase::SheetID& id) override
+    {
+        ZER3AVAzoride* ui = ZER3AVAzoride::Current();
+        return ui ? ui->ShowFloatingStickerSheet(id) : int(kErrBadParam);
+    }
 };
 
 CStickerPromptsOfUI s_StickerPrompts;

@@ -8,6 +8,7 @@
 #include "base/ErrorCodes.h"
 #include "base/gCMemFile.h"
 #include "base/gCString.h"
+#include "formats/ImageCodecSupport.h"
 #include "formats/gCImageIO.h"
 #include "raster/CImage.h"
 #include "raster/CImage8.h"
@@ -174,6 +175,41 @@ TEST(PngCodec, ColourKeyOutsideTheBitDepthMatchesNothing)
         CImage image;
         ASSERT_EQ(gCImageIO::ReadImage(f, image, nullptr), 0) << c.name;
         EXPECT_EQ(Pixels(image), c.expect) << c.name;
+    }
+}
+
+// Grey files are decoded into grey rows directly: every file read into an
+// 8-bit image gives the grey values of its 32-bit reading, at odd widths too.
+TEST(PngCodec, GreyReadingsEqualTheReducedColourReading)
+{
+    std::vector<uint8_t> ramp(7 * 3);
+    for (size_t i = 0; i < ramp.size(); ++i)
+        ramp[i] = uint8_t(i * 37 + 5);
+    std::vector<uint8_t> wide(7 * 3 * 2);
+    for (size_t i = 0; i < wide.size(); ++i)
+        wide[i] = uint8_t(i * 101 + 3);
+    const std::string grey = MakePng(PNG_FORMAT_GRAY, 7, 3, ramp);
+    const std::pair<const char*, std::string> files[] = {
+        {"grey", grey},
+        {"grey 16-bit", MakePng(PNG_FORMAT_GRAY | PNG_FORMAT_FLAG_LINEAR, 7, 3, wide)},
+        {"grey key", WithChunkAfterHeader(grey, PngChunk("tRNS", PngWords({ramp[4]})))},
+        {"grey+alpha", MakePng(PNG_FORMAT_GA, 7, 3, wide)},
+        {"rgb", MakePng(PNG_FORMAT_RGB, 7, 1, ramp)},
+    };
+    for (const auto& [name, png] : files) {
+        ASSERT_FALSE(png.empty()) << name;
+        gCMemFile f32, f8;
+        Load(f32, png);
+        Load(f8, png);
+        CImage image;
+        CImage8 mask;
+        ASSERT_EQ(gCImageIO::ReadImage(f32, image, nullptr), 0) << name;
+        ASSERT_EQ(gCImageIO::ReadImage(f8, mask, nullptr), 0) << name;
+        std::vector<uint8_t> reduced;
+        for (uint32_t pixel : Pixels(image))
+            reduced.push_back(GreyOverBlack(CPixel(pixel)));
+        EXPECT_EQ(Pixels(mask), reduced) << name;
+        EXPECT_EQ(mask.Width(), image.Width()) << name;
     }
 }
 

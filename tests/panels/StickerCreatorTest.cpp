@@ -41,7 +41,7 @@ protected:
         ASSERT_NE(m_pDialog, nullptr);
         ASSERT_NE(m_pDialog->NameEdit(), nullptr);
     }
-    // The browser's library, which the dialog shares while the browser is up.
+    // The sticker manager's library, which the browser and the dialog share.
     CPV3ResourceCollection* Collection()
     {
         auto* browser = dynamic_cast<CPV3StickerPane*>(

@@ -6,6 +6,7 @@
 #include "app/CHFMBackbone.h"
 #include "base/gCImageCodec.h"
 #include "base/gCMemFile.h"
+#include "collections/CStickerCollection.h"
 #include "documents/CDocument.h"
 #include "documents/CDocumentManager.h"
 #include "formats/gCImageIO.h"
@@ -54,6 +55,7 @@ protected:
     {
         gCImageCodec::Install(&gCImageIO::Codec());
         CStickerParts::InstallLayer();
+        CStickerCollection::InstallLayer();
         CHFMApp::SetUIMaker(&ZER3AVAzoride::Make);
         ZER3AVAzoride::SetPanelFactory(&m_Factory);
         platform::PlatformBackend::Select(std::make_unique<platform::HeadlessBackend>());

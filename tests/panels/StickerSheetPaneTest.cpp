@@ -289,3 +289,24 @@ TEST_F(StickerSheetPaneTest, ATileOfTheBrowserShowsItsSheetFloatingAndTheFavouri
     EXPECT_EQ(browser.ShowSheetOfFile(missing), kErrFileReadWrite);
     EXPECT_EQ(ui.PanelCount(), before + 1);
 }
+
+TEST_F(StickerSheetPaneTest, ADeletedLibraryFileLeavesItsSheetWithThePaintingThatUsesIt)
+{
+    WriteSheet("Red.pvsk", {0xFFE01818u});
+    CStickerManager& manager = *CStickerManager::Current();
+    ASSERT_EQ(manager.ScanForStickerSheets(), kErrNone);
+    const gCFRef file(Text(Category() + "/Red.pvsk"));
+    int32_t index = -1;
+    CStickerSheet* sheet = manager.StickerSheetByFile(file, &index);
+    ASSERT_NE(sheet, nullptr);
+    const int32_t count = manager.LibraryCount();
+    CDocument* painting = m_pDocuments->ActiveDocument();
+    ASSERT_EQ(manager.AddStickerSheetToDocumentPool(sheet, painting), kErrNone);
+
+    ASSERT_EQ(manager.DeleteStickerSheet(&file), kErrNone);
+    EXPECT_EQ(manager.LibraryCount(), count - 1);
+    EXPECT_EQ(manager.StickerSheetByFile(file, nullptr), nullptr);
+    EXPECT_EQ(manager.StickerSheetFromID(sheet->ID()), sheet) << "the painting keeps the sheet it uses";
+    EXPECT_TRUE(manager.KnowsSheet(sheet)) << "the manager still owns it, once";
+    EXPECT_EQ(sheet->StickerCount(), 1);
+}

@@ -23,6 +23,7 @@ public:
         return kErrNone;
     }
     bool IsOpacityPrompt(const void* sender) const override { return sender == &m_nPromptTag; }
+    int ShowFloatingSheet(const CStickerSheetBase::SheetID&) override { return kErrNone; }
 
     const void* Prompt() const { return &m_nPromptTag; }
     gCString m_sAsked;

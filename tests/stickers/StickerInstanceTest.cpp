@@ -3,6 +3,7 @@
 #include "base/gCFile.h"
 #include "base/gCMemFile.h"
 #include "base/gCPersistencyUtils.h"
+#include "collections/CStickerCollection.h"
 #include "stickers/CStickerInstance.h"
 #include "stickers/CStickerManager.h"
 #include "stickers/StickerRows.h"
@@ -140,6 +141,83 @@ TEST_F(StickerInstance, BandedRenderingEqualsOneThread)
     EXPECT_EQ(results[0], results[1]);
 }
 
+TEST_F(StickerInstance, OnlyALayerWithAllFourMapsSparkles)
+{
+    auto sheet = Sheet({Colour(40, 30, 0xFF808080u)});
+    CSticker& sticker = *sheet->Sticker(0);
+    EXPECT_FALSE(CStickerInstance::SparkleLayer(sticker, CSticker::kBaseColour));
+    for (int slot : {CSticker::kBaseHeight, CSticker::kBaseGloss})
+        ASSERT_EQ(sticker.SetImage(slot, Grey(40, 30, 255)), kErrNone);
+    EXPECT_FALSE(CStickerInstance::SparkleLayer(sticker, CSticker::kBaseColour)) << "no metallic map";
+    ASSERT_EQ(sticker.SetImage(CSticker::kBaseMetallic, Grey(40, 30, 255)), kErrNone);
+    EXPECT_TRUE(CStickerInstance::SparkleLayer(sticker, CSticker::kBaseColour));
+    EXPECT_FALSE(CStickerInstance::SparkleLayer(sticker, CSticker::kUpperColour));
+}
+
+// Glints left in the half-size map glow over the rendered image around
+// them; white pixels, alphas and pixels far from any glint stay.
+TEST(StickerSparkle, GlintsGlowAroundThemselves)
+{
+    CImage rendered(41, 33), sparkle(41 / 2 + 2, 33 / 2 + 2);
+    {
+        CImNav nav(&rendered);
+        for (int32_t y = 0; y < 33; ++y)
+            for (int32_t x = 0; x < 41; ++x)
+                nav.Row(y)[x] = CPixel(x == 20 && y == 16 ? 0xFFFFFFFFu : 0x80203040u);
+    }
+    sparkle.Zero();
+    const std::vector<uint32_t> before = Pixels(rendered);
+    EXPECT_EQ(CStickerInstance::RenderSparkle(sparkle, rendered), kErrNone);
+    EXPECT_EQ(Pixels(rendered), before) << "no glints, no glow";
+    {
+        CImNav nav(&sparkle);
+        for (int32_t y = 7; y <= 9; ++y)
+            for (int32_t x = 9; x <= 11; ++x)
+                nav.Row(y)[x] = CPixel(0xFFFFFFFFu);
+    }
+    EXPECT_EQ(CStickerInstance::RenderSparkle(sparkle, rendered), kErrNone);
+    const std::vector<uint32_t> after = Pixels(rendered);
+    const auto at = [&](const std::vector<uint32_t>& v, int32_t x, int32_t y) { return v[size_t(y * 41 + x)]; };
+    EXPECT_EQ(at(after, 20, 16), 0xFFFFFFFFu);
+    EXPECT_EQ(at(after, 18, 16) >> 24, 0x80u);
+    EXPECT_GT(at(after, 18, 16) & 0xFF, 0x40u) << "the glow brightens beside the glints";
+    EXPECT_EQ(at(after, 2, 2), 0x80203040u);
+    EXPECT_EQ(at(after, 40, 32), 0x80203040u);
+}
+
+// A glittering sticker (colour, relief, full gloss and metal) leaves glints
+// from several bands: banded, it draws what one thread draws, also where
+// the sticker area starts on an odd row of the rendered image.
+TEST_F(StickerInstance, ASparklingStickerDrawsTheSameOnBands)
+{
+    auto sheet = Sheet({Colour(97, 83, 0xFF6080A0u)});
+    CSticker& sticker = *sheet->Sticker(0);
+    auto* relief = Grey(97, 83, 0);
+    {
+        CImNav8 nav(relief);
+        for (int32_t y = 0; y < 83; ++y)
+            for (int32_t x = 0; x < 97; ++x)
+                nav.Row(y)[x] = uint8_t(((x - 48) * (x - 48) + (y - 41) * (y - 41)) / 8);
+    }
+    ASSERT_EQ(sticker.SetImage(CSticker::kBaseHeight, relief), kErrNone);
+    ASSERT_EQ(sticker.SetImage(CSticker::kBaseGloss, Grey(97, 83, 255)), kErrNone);
+    ASSERT_EQ(sticker.SetImage(CSticker::kBaseMetallic, Grey(97, 83, 255)), kErrNone);
+    for (const float y : {150.75f, 151.25f})
+        for (const uint32_t shadow : {0u, 0xA0000000u}) {
+            Param p = Placed(*sheet, gCRPoint{200.25f, y}, shadow);
+            p.m_rSize = 260;
+            p.m_rAngle = 0.07f;
+            std::vector<uint32_t> results[2];
+            for (int threaded : {0, 1}) {
+                ThreadingSwitches switches(threaded ? 4 : 1, threaded);
+                CStickerInstance placed;
+                ASSERT_EQ(placed.SetInstanceVariation(p, 1, 1), kErrNone);
+                results[threaded] = Pixels(*placed.Rendered());
+            }
+            EXPECT_EQ(results[0], results[1]) << y << " " << shadow;
+        }
+}
+
 TEST(StickerRows, TheVectorOpacityRowEqualsTheReference)
 {
     std::mt19937 random(11);
@@ -181,7 +259,8 @@ protected:
         ASSERT_EQ(file.Open(Text(m_Folder / "Nature/leaves.stk"), kOpenWriteNew), kErrNone);
         ASSERT_EQ(file.WriteBlock(bytes.Data(), bytes.Length()), kErrNone);
         ASSERT_EQ(file.Close(), kErrNone);
-        m_Manager.SetFolders(m_Folder.Path(), "");
+        CStickerCollection::InstallLayer();
+        m_Manager.SetFolders(m_Folder / "installed", m_Folder.Path());
     }
 
     static gCString Text(const std::string& s)

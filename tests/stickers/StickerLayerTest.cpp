@@ -2,6 +2,7 @@
 // and replaced sheets; the sticker manager's library and painting block.
 #include "StickerKit.h"
 #include "base/gCFile.h"
+#include "base/gCFolderRef.h"
 #include "base/gCMemFile.h"
 #include "base/gCPersistencyUtils.h"
 #include "cells/CPaintCell.h"
@@ -13,16 +14,27 @@
 #include "stickers/CStickerLayer.h"
 #include "stickers/CStickerManager.h"
 #include "stickers/StickerBands.h"
+#include "collections/CStickerCollection.h"
+#include "canvas/CPreviewUpdate.h"
+#include "widgets/CImWidget.h"
 #include "support/ScratchFolder.h"
 #include "support/ThreadingSwitches.h"
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 
 using namespace stickerkit;
 using PU = gCPersistencyUtils;
 
 namespace {
+
+gCString Text(const std::string& utf8)
+{
+    gCString text;
+    text.CopyStringUtf8(utf8);
+    return text;
+}
 
 uint32_t Cell(CStickerLayer& layer, int32_t x, int32_t y)
 {
@@ -71,6 +83,28 @@ TEST(StickerLayerBands, TwelveRowsOnTwoProcessorsMakeThreeBandsOfFour)
         for (const auto& band : StickerLayerBands(c.rows, c.processors, c.multi))
             firsts.push_back(band.m_nFirst);
         EXPECT_EQ(firsts, c.firsts) << c.rows;
+    }
+}
+
+// Rows writing a half-size map: a band after the first starts where its
+// row, with the offset, is even; a one-row band that moves goes whole into
+// the one before it.
+TEST(StickerLayerBands, PairedBandsNeverSplitAMapRow)
+{
+    struct Case { int32_t rows, processors, offset; std::vector<int32_t> firsts; };
+    for (const Case& c : {Case{100, 4, 0, {0, 14, 26, 40, 52, 66, 78, 92}},
+                          Case{100, 4, 1, {0, 13, 27, 39, 53, 65, 79, 91}}, Case{13, 2, 1, {0, 5, 9}},
+                          Case{11, 4, 1, {0}}}) {
+        ThreadingSwitches switches(c.processors, 1);
+        std::vector<int32_t> firsts;
+        int32_t next = 0;
+        for (const auto& band : StickerPairedRenderBands(c.rows, c.offset)) {
+            EXPECT_EQ(band.m_nFirst, next);
+            firsts.push_back(band.m_nFirst);
+            next = band.m_nLast + 1;
+        }
+        EXPECT_EQ(next, c.rows);
+        EXPECT_EQ(firsts, c.firsts) << c.rows << " " << c.offset;
     }
 }
 
@@ -132,6 +166,36 @@ TEST_F(StickerLayer, BandedCompositeEqualsOneThread)
     EXPECT_EQ(results[0], results[1]);
 }
 
+// A layer of one sticker shows the sticker, fitted and centred on a clear
+// ground, in its thumbnail and in the layer list's widget, drawn with its
+// alpha; a second sticker brings back the cells over the checkerboard.
+TEST_F(StickerLayer, OneStickerIsItsLayersThumbnail)
+{
+    ASSERT_EQ(m_Layer.SetThumbnailSize(60, 40), kErrNone);
+    CImWidget widget;
+    ASSERT_EQ(widget.SetImage(new CImage(60, 40), 0, 0), kErrNone);
+    widget.SetOpaqueBlit(1);
+    CPreviewUpdate request;
+    request.m_pWidget = &widget;
+    gCRect changed;
+    CStickerLayer::Param p = At(0, gCRPoint{150, 100});
+    p.m_nShadowColour = 0;
+    ASSERT_EQ(m_Layer.AddStickerInstance(p, changed, 0), kErrNone);
+    ASSERT_EQ(m_Layer.UpdateThumbnailImWidget(request), kErrNone);
+    EXPECT_EQ(widget.OpaqueBlit(), 0);
+    CImage& thumbnail = m_Layer.Thumbnail().Image();
+    const gCRect& bounds = m_Layer.Sticker(0)->Bounds();
+    const int32_t side = 40;  // the rendered image, square, fitted into 60 x 40
+    ASSERT_EQ(bounds.right - bounds.left, bounds.bottom - bounds.top);
+    EXPECT_EQ(stickerkit::At(thumbnail, 30, 20), 0xFFFF0000u) << "the sticker's middle";
+    EXPECT_EQ(stickerkit::At(thumbnail, 30 - side / 2 - 2, 20), 0u) << "a clear ground beside it";
+    EXPECT_EQ(stickerkit::At(*widget.Image(), 30, 20), 0xFFFF0000u);
+    ASSERT_EQ(m_Layer.AddStickerInstance(At(1, gCRPoint{50, 50}), changed, 0), kErrNone);
+    ASSERT_EQ(m_Layer.UpdateThumbnailImWidget(request), kErrNone);
+    EXPECT_EQ(widget.OpaqueBlit(), 1);
+    EXPECT_EQ(stickerkit::At(thumbnail, 1, 38) >> 24, 0xFFu) << "the checkerboard under the cells";
+}
+
 TEST_F(StickerLayer, ASheetWithFewerStickersTakesTheMissingOnesAway)
 {
     gCRect changed;
@@ -174,7 +238,8 @@ protected:
         StickerLayer::SetUp();
         std::filesystem::create_directories(m_Folder / "Shapes");
         WriteSheet(*m_pSheet, "Shapes/shapes.stk");
-        m_Manager.SetFolders(m_Folder.Path(), "");
+        CStickerCollection::InstallLayer();
+        m_Manager.SetFolders(m_Folder / "installed", m_Folder.Path());
     }
 
     void WriteSheet(CStickerSheet& sheet, const std::string& name)
@@ -312,6 +377,88 @@ TEST_F(StickerLibrary, PlacedStickersTravelInTheLayerRecord)
         int64_t n = int64_t(bytes.size());
         EXPECT_EQ(read.ParseLoadLayerDataBlock(damaged, CStickerLayer::kTagStickers, n, nullptr), expected);
     }
+}
+
+TEST_F(StickerLibrary, ASheetFileAddedToACategoryIsCopiedInOnceAndJoinsTheLibrary)
+{
+    IStickerCollection* collection = m_Manager.Collection();
+    ASSERT_NE(collection, nullptr);
+    int32_t shapes = -1;
+    for (int i = 0; i < collection->CategoryCount(); ++i)
+        if (collection->ObjectCount(collection->CategoryUID(i)) == 1)
+            shapes = collection->CategoryUID(i);
+    ASSERT_NE(collection->UserFolder(shapes), nullptr);
+    ASSERT_EQ(collection->UserFolder(shapes)->Name().Utf8(), "Shapes");
+    ScratchFolder outside;
+    auto other = Sheet({Colour(8, 8, 0xFF00FF00u)});
+    gCMemFile bytes;
+    ASSERT_EQ(other->SaveData(bytes, 1), kErrNone);
+    std::ofstream(outside / "green.stk", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.Data()), std::streamsize(bytes.Length()));
+    std::ofstream(outside / "notes.stk") << "not a sheet";
+
+    gCFRef green(Text(outside / "green.stk")), notes(Text(outside / "notes.stk"));
+    EXPECT_EQ(m_Manager.AddNewStickerSheet(shapes + 1000, green, 1), kErrCreateObject) << "no such category";
+    EXPECT_EQ(m_Manager.AddNewStickerSheet(shapes, notes, 1), kErrNone);
+    EXPECT_FALSE(std::filesystem::exists(m_Folder / "Shapes/notes.stk")) << "only sheet files are copied in";
+    ASSERT_EQ(m_Manager.AddNewStickerSheet(shapes, green, 1), kErrNone);
+    EXPECT_TRUE(std::filesystem::exists(m_Folder / "Shapes/green.stk"));
+    EXPECT_EQ(Count(), 2);
+    EXPECT_EQ(collection->ObjectCount(shapes), 2) << "the category lists the copy";
+    ASSERT_EQ(m_Manager.AddNewStickerSheet(shapes, green, 1), kErrNone);
+    EXPECT_EQ(Count(), 2) << "a file of the same name is never copied over";
+
+    CStickerSheet* sheet = m_Manager.StickerSheetFromID(other->ID());
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->Category().Utf8(), "Shapes");
+    EXPECT_EQ(sheet->FileName().Utf8(), "green.stk");
+}
+
+TEST_F(StickerLibrary, RenamedAndDeletedFilesAreFollowedByTheLibrary)
+{
+    ASSERT_EQ(Count(), 1);
+    const gCFRef file(m_Manager.LibrarySheet(0)->File());
+    const gCFRef otherCase(Text(m_Folder / "Shapes/SHAPES.stk"));
+    ASSERT_EQ(m_Manager.RenameStickerSheet(&otherCase, Text("wrong")), kErrNone);
+    EXPECT_EQ(m_Manager.LibrarySheet(0)->File().FullName().Utf8(), "shapes.stk") << "file names differ by case here";
+    ASSERT_EQ(m_Manager.RenameStickerSheet(&file, Text("round")), kErrNone);
+    EXPECT_EQ(m_Manager.LibrarySheet(0)->File().FullName().Utf8(), "round.stk");
+    EXPECT_EQ(m_Manager.LibrarySheet(0)->FileName().Utf8(), "round.stk");
+    EXPECT_EQ(m_Manager.StickerSheetByFile(file, nullptr), nullptr);
+
+    const gCFRef renamed(m_Manager.LibrarySheet(0)->File());
+    EXPECT_EQ(m_Manager.DeleteStickerSheet(nullptr), kErrNone);
+    EXPECT_EQ(m_Manager.DeleteStickerSheet(&file), kErrNone);
+    EXPECT_EQ(Count(), 1) << "the old name names no sheet any more";
+    EXPECT_EQ(m_Manager.DeleteStickerSheet(&renamed), kErrNone);
+    EXPECT_EQ(Count(), 0);
+}
+
+TEST(StickerLibraryFiles, OnlyFilesStartingWithTheHeaderTextAreSheets)
+{
+    InstallCodec();
+    ScratchFolder folder;
+    auto sheet = Sheet({Colour(8, 8, 0xFF00FF00u)});
+    gCMemFile withHeader, without;
+    ASSERT_EQ(sheet->SaveData(withHeader, 1), kErrNone);
+    ASSERT_EQ(sheet->SaveData(without, 0), kErrNone);
+    struct Case { std::string bytes; int valid; };
+    const std::vector<Case> cases = {
+        {std::string(reinterpret_cast<const char*>(withHeader.Data()), size_t(withHeader.Length())), 1},
+        {std::string(reinterpret_cast<const char*>(without.Data()), size_t(without.Length())), 0},
+        {"not a sheet", 0},
+        {"", 0},
+    };
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(i);
+        const std::string path = folder / ("f" + std::to_string(i));
+        std::ofstream(path, std::ios::binary) << cases[i].bytes;
+        gCFRef ref(Text(path));
+        gCFile file;
+        ASSERT_EQ(file.Open(&ref, kOpenReadOnly), kErrNone);
+        EXPECT_EQ(CStickerManager::IsObjectValid(&file, &ref), cases[i].valid);
+    }
+    EXPECT_EQ(CStickerManager::IsObjectValid(nullptr, nullptr), 0);
 }
 
 } // namespace

@@ -14,6 +14,17 @@
 #include <string>
 #include <vector>
 
+// A sheet file of a red and a blue square, of an identifier of its own, at
+// the path: whether it was written.
+inline bool WriteSquaresSheetFile(const std::filesystem::path& file)
+{
+    std::string output;
+    const int rc = RunProgram({std::string(PICTOVA_BUILD_ROOT) + "/tests/window-sticker-sheet", file.string()},
+                              &output, WindowSession::kActionLimit);
+    EXPECT_EQ(rc, 0) << output;
+    return rc == 0;
+}
+
 // The category "Shapes" of the user's sticker library holding the sheet
 // "Squares.pvsk" (a red and a blue square): the category's folder, or an
 // empty path when the sheet could not be written.
@@ -22,12 +33,7 @@ inline std::filesystem::path WriteSquaresSheet(const WindowSession& session)
     const std::filesystem::path category =
         std::filesystem::path(session.DataFolder()) / "pictova" / "Library" / "Stickers" / "Shapes";
     std::filesystem::create_directories(category);
-    std::string output;
-    const int rc = RunProgram({std::string(PICTOVA_BUILD_ROOT) + "/tests/window-sticker-sheet",
-                               (category / "Squares.pvsk").string()},
-                              &output, WindowSession::kActionLimit);
-    EXPECT_EQ(rc, 0) << output;
-    return rc == 0 ? category : std::filesystem::path();
+    return WriteSquaresSheetFile(category / "Squares.pvsk") ? category : std::filesystem::path();
 }
 
 // A window that came up since `known` and is at least `width` wide (a
