@@ -4,10 +4,19 @@
 #include "ScriptTestKit.h"
 #include "app/CProjectInfo.h"
 #include "base/gMaths.h"
+#include "brushes/CAirBrushNew.h"
 #include "brushes/CCrayonNew.h"
+#include "brushes/CEraserNew.h"
+#include "brushes/CGlitterGun.h"
+#include "brushes/CGloopPen.h"
 #include "brushes/CInkPen.h"
 #include "brushes/COilPaintNew.h"
+#include "brushes/CPaintRoller.h"
+#include "brushes/CPaletteKnifeNew.h"
+#include "brushes/CPenNew.h"
 #include "brushes/CPencilNew.h"
+#include "brushes/CSmudgeNew.h"
+#include "brushes/CTubeNew.h"
 #include "brushes/CWaterColour.h"
 #include "canvas/CCanvas.h"
 #include "canvas/CLayer.h"
@@ -196,6 +205,9 @@ TEST_F(ScriptReplayTest, RecordedStrokesRepaintTheSameCells)
         {"oil, small", Make<COilPaintNew>, 0.04f},  {"oil, large", Make<COilPaintNew>, 0.2f},
         {"pencil", Make<CPencilNew>, 0.05f},        {"crayon", Make<CCrayonNew>, 0.1f},
         {"ink pen", Make<CInkPen>, 0.06f},          {"watercolour", Make<CWaterColour>, 0.1f},
+        {"airbrush", Make<CAirBrushNew>, 0.1f}, {"gloop", Make<CGloopPen>, 0.1f}, {"glitter", Make<CGlitterGun>, 0.1f},
+        {"roller", Make<CPaintRoller>, 0.1f}, {"tube", Make<CTubeNew>, 0.1f}, {"felt pen", Make<CPenNew>, 0.1f},
+        {"knife", Make<CPaletteKnifeNew>, 0.1f}, {"eraser", Make<CEraserNew>, 0.1f}, {"smudge", Make<CSmudgeNew>, 0.1f},
     };
     for (const SCase& c : cases) {
         UseTool(c.make, c.size);
@@ -207,6 +219,7 @@ TEST_F(ScriptReplayTest, RecordedStrokesRepaintTheSameCells)
         Replay(*replayed, 0, 0, 1, 0, &recorder);
         int painted = 0;
         EXPECT_EQ(Differences(*recorded, *replayed, 0, 0, painted), 0) << c.name;
+        printf("%s painted %d\n", c.name, painted);
         EXPECT_GT(painted, 100) << c.name << ": the strokes laid no paint";
     }
 }
