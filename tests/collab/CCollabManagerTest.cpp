@@ -8,6 +8,7 @@
 #include "platform/headless/HeadlessKeyring.h"
 #include "collab/CollabFixture.h"
 #include <fstream>
+#include <map>
 #include <sstream>
 
 namespace {
@@ -96,6 +97,9 @@ class CCollabManagerTest : public CollabTest {
 protected:
     CCollabManagerTest()
     {
+        // The keyring lives as long as the test program: start from an empty one.
+        for (const auto& [key, password] : std::map(Keyring().Passwords()))
+            (void)Keyring().Clear(key.first, key.second);
         auto client = std::make_unique<FakeClient>();
         m_pCalls = client->calls;
         m_pDisconnects = client->disconnects;
