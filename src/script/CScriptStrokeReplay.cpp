@@ -337,7 +337,7 @@ void CScriptManager::RestoreRecordedStrokeState(CToolBase& tool)
         TakeRecorded(tool.m_aQueue[i], record.aSmooth[i].pt);
     tool.SetReversed(record.current.fReversed);
     if ((record.fHeld & R::kOldHead) && (record.fHeld & R::kNewHead))
-        tool.KeepStrokeStateForDown();
+        tool.KeepStrokeStateForDown(1);
 }
 
 // The tool follows the recorded trail in its next step, when there is one.
@@ -403,8 +403,10 @@ int CScriptManager::StartReplayedStroke(CToolBase& chosen, CCanvas* canvas, CTab
     if (!rc)
         rc = tool->ToolDown(canvas, events.pNavs->Navs(), pt);
     events.fStrokeStarted = rc == kErrNone;
-    if (rc)
+    if (rc) {
+        tool->KeepStrokeStateForDown(0);
         EndReplayedStroke();
+    }
     return rc;
 }
 

@@ -7,6 +7,7 @@ void CStrokeTrail::Start(bool recording)
     m_nAt = 0;
     m_fNoting = recording;
     m_fFollowing = false;
+    m_fLost = false;
 }
 
 void CStrokeTrail::Note(char step)
@@ -25,9 +26,17 @@ std::string CStrokeTrail::Take()
 
 void CStrokeTrail::Follow(std::string_view steps)
 {
+    if (m_fLost)
+        return;
     m_sPlan.assign(steps);
     m_nAt = 0;
     m_fFollowing = true;
+}
+
+void CStrokeTrail::Lose()
+{
+    m_fLost = m_fFollowing;
+    m_fFollowing = false;
 }
 
 bool CStrokeTrail::WantsPoints() const

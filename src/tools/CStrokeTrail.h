@@ -28,7 +28,8 @@ public:
     // The steps noted since the last take.
     std::string Take();
 
-    // Replay: the steps the recording holds for what comes next.
+    // Replay: the steps the recording holds for what comes next (nothing
+    // once the stroke has gone another way).
     void Follow(std::string_view steps);
     bool Following() const { return m_fFollowing; }
     // Following, and the next step is a render loop's (not a move without a sample).
@@ -39,7 +40,7 @@ public:
     // replay that went another way (moved, scaled, turned) stops following
     // for the rest of the stroke and leaves it to the clock.
     void Expect(char step);
-    void Lose() { m_fFollowing = false; }
+    void Lose();
 
     // The kinds of steps a recorded trail may hold.
     static bool Valid(std::u16string_view steps);
@@ -50,4 +51,5 @@ private:
     size_t m_nAt = 0;
     bool m_fNoting = false;
     bool m_fFollowing = false;
+    bool m_fLost = false;
 };

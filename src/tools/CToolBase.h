@@ -253,8 +253,8 @@ public:
     int FollowTrail(CCanvas* pCanvas, CLayerNavs* pNavs);
     // Replay of a recorded stroke: the next pen-down starts from the stroke
     // state the tool now holds (a recording's header put it there) rather
-    // than from where the pointer hovered.
-    void KeepStrokeStateForDown() { m_fStateGiven = 1; }
+    // than from where the pointer hovered (0 takes that back).
+    void KeepStrokeStateForDown(int keep) { m_fStateGiven = keep; }
     // Sketch snapping restarts the stroke straight along its direction: the
     // kept samples are freed, the stroke's counters and distances go to 0,
     // its last dab is forgotten and its segment index is -1.
