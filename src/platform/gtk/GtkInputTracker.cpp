@@ -144,6 +144,12 @@ void TrackInputEvent(const GdkEvent* event, InputState& input, const std::functi
         for (uint32_t bit : {kInputPrimary, kInputSecondary, kInputMiddle})
             input.SetButton(bit, ButtonsOf(event->motion.state) & bit);
         break;
+    case GDK_ENTER_NOTIFY:
+    case GDK_LEAVE_NOTIFY:
+        // A pointer that leaves the window sends no motion there: the
+        // crossing is the last the program sees of where it went.
+        input.SetPointer(event->crossing.x_root, event->crossing.y_root);
+        break;
     case GDK_KEY_PRESS:
     case GDK_KEY_RELEASE:
         TrackKey(event->key, input);
