@@ -3,7 +3,9 @@
 // beside painting the same samples through the tool on the same painting
 // in the same run (the goal: at most 1.1 times as long);
 // recording one sample, beside fwrite of the same line; a 64 MB binary block
-// written into a recording, beside a memcpy of the same bytes.
+// written into a recording, beside a memcpy of the same bytes. On a shared
+// machine run it with --benchmark_enable_random_interleaving=true and
+// repetitions, so that the two sides of a ratio meet the same load.
 #include "BrushStrokeBench.h"
 #include "MemcpyBench.h"
 #include "base/gCMemFile.h"
@@ -66,7 +68,7 @@ public:
     {
         CScriptManager recorder;
         recorder.StartRecording(0, 0);
-        Paint([this](CLayerNavs* navs, CTabletPoint& pt) { return m_Tool.ToolMove(m_pCanvas.get(), navs, pt, 0); });
+        Paint();
         const std::string path = recorder.TempRecordPath().Utf8() + ".pvscript";
         gCString target;
         target.CopyStringUtf8(path);
@@ -77,8 +79,8 @@ public:
         NewPainting();
         return bytes;
     }
-    // The samples painted through the tool, each sample's move made by move.
-    template <class Move> void Paint(const Move& move)
+    // The samples painted through the tool as a user's moves paint them.
+    void Paint()
     {
         int rc = 0;
         CLayer* layer = m_pCanvas->LayerForStroke(m_Tool, rc);
@@ -89,15 +91,10 @@ public:
         m_Tool.ToolDown(m_pCanvas.get(), navs.Navs(), pt);
         for (int i = 1; i < kSamples; ++i) {
             pt = Sample(i).ToTablet();
-            move(navs.Navs(), pt);
+            m_Tool.ToolMove(m_pCanvas.get(), navs.Navs(), pt, 0);
         }
         pt = Sample(kSamples).ToTablet();
         m_Tool.ToolUp(m_pCanvas.get(), navs.Navs(), pt);
-    }
-    // The samples painted through the tool as replay drives it.
-    void PaintDirectly()
-    {
-        Paint([this](CLayerNavs* navs, CTabletPoint& pt) { return m_Tool.ToolMoveScripted(m_pCanvas.get(), navs, pt, 1); });
     }
     // The cells of the painting's layer that hold paint.
     int64_t PaintedCells()
@@ -165,7 +162,7 @@ void BM_PaintSamplesThroughTool(benchmark::State& state)
         state.PauseTiming();
         session.NewPainting();
         state.ResumeTiming();
-        session.PaintDirectly();
+        session.Paint();
     }
     state.counters["samples"] = kSamples;
     state.counters["painted"] = double(session.PaintedCells());
