@@ -19,6 +19,7 @@
 #include "SwatchHeader.h"
 #include "FilterBridgeInput.h"
 #include "FuzzSupport.h"
+#include "PackageScratch.h"
 #include "filters/PiPLBuilder.h"
 #include "ShortcutWords.h"
 #include "menus/CPV3ShortcutFile.h"
@@ -33,6 +34,9 @@
 #include "brushes/COilPaintNew.h"
 #include "collections/CPV3PresetManager.h"
 #include "collections/CPV3ToolPreset.h"
+#include "collections/CPV3PackageCreator.h"
+#include "collections/CPV3PackageFile.h"
+#include "collections/CPV3PackageFileGroup.h"
 #include "tools/CNavierStokesAdjustInfo.h"
 #include "tools/CSelectionTool.h"
 // The crayon, eraser, paint tube and paint roller.
@@ -2216,6 +2220,72 @@ void ResourceAssets(const fs::path& scratch)
     }
 }
 
+// Resource packages as the package writer makes them (a preview, tool
+// presets of a tool and a group named like its kind's folder), and the
+// receipt that installing one leaves.
+void ResourcePackages(const fs::path& scratch)
+{
+    fuzz::FreshPackageFolders();
+    const fs::path sources = scratch / "package-sources";
+    fs::create_directories(sources);
+    for (const char* name : {"Soft.pvtp", "Hard.pvtp", "Star.png"})
+        std::ofstream((sources / name).string(), std::ios::binary) << "the bytes of " << name;
+    CPV3PackageFile package;
+    package.m_sName = Text("Brushes");
+    package.m_sAuthor = Text("A. Painter");
+    package.m_sComment = Text("Two presets and a stencil");
+    CImage preview(8, 6);
+    package.SetPreview(&preview);
+    package.GenerateID();
+    auto presets = std::make_unique<CPV3PackageFileGroup>(kPackageToolPresets, Text("Sketching"), 3001000055);
+    presets->AddFile(fuzz::PathText((sources / "Soft.pvtp").string()));
+    presets->AddFile(fuzz::PathText((sources / "Hard.pvtp").string()));
+    package.AddGroup(std::move(presets));
+    auto stencils = std::make_unique<CPV3PackageFileGroup>(kPackageStencils, Text("Stencils"), -1);
+    stencils->AddFile(fuzz::PathText((sources / "Star.png").string()));
+    package.AddGroup(std::move(stencils));
+    const fs::path file = scratch / "Brushes.pvpkg";
+    package.WritePackageFile(gCFRef(fuzz::PathText(file.string())));
+    std::ifstream in(file, std::ios::binary);
+    const Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Save("resource_package", "presets-and-stencil", bytes);
+    CPV3PackageFile read;
+    if (read.ReadPackageFile(gCFRef(fuzz::PathText(file.string()))) != 0 || read.InstallPackageFile(nullptr, 1) != 0)
+        return;
+    gCFRef receipt;
+    if (read.GetReceiptForPackageFile(&receipt, gCString()) != 0)
+        return;
+    std::ifstream written(receipt.FileReference().Utf8(), std::ios::binary);
+    Save("package_receipt", "installed", Bytes((std::istreambuf_iterator<char>(written)), std::istreambuf_iterator<char>()));
+}
+
+// A package template as the creator writes it: a version, the package's
+// texts, a tool-preset group with its files and a stencil group.
+void PackageTemplates()
+{
+    CPV3PackageCreator creator;
+    gCMemFile empty;
+    creator.WriteTemplate(empty);
+    Save("package_template", "empty", BytesOf(empty));
+    gCMemFile full;
+    gCPersistencyUtils::WritePersistencyData(&full, CPV3PackageCreator::kTemplateVersionTag,
+                                             int(CPV3PackageCreator::kTemplateVersion));
+    const struct {
+        uint32_t tag;
+        const char* text;
+    } blocks[] = {{CPV3PackageCreator::kTemplateName, "Brushes"},
+                  {CPV3PackageCreator::kTemplateAuthor, "A. Painter"},
+                  {CPV3PackageCreator::kTemplateComment, "Two presets and a stencil"},
+                  {CPV3PackageCreator::kTemplateGroup, "Sketching|2|4901"},
+                  {CPV3PackageCreator::kTemplateFile, "/presets/Pencil/Sketching/Soft.pvtp"},
+                  {CPV3PackageCreator::kTemplateFile, "/presets/Pencil/Sketching/Hard.pvtp"},
+                  {CPV3PackageCreator::kTemplateGroup, "Shapes|3|-1"},
+                  {CPV3PackageCreator::kTemplateFile, "/stencils/Shapes/Star.png"}};
+    for (const auto& block : blocks)
+        WriteChildText(full, block.tag, Text(block.text));
+    Save("package_template", "groups", BytesOf(full));
+}
+
 // The hidden pods' block as the pod manager writes it, without the
 // record's own header: one pod, and every pod the commands can hide.
 void HiddenPodBlocks()
@@ -2794,6 +2864,9 @@ int main(int argc, char** argv)
     CollectionStates(scratch);
     // Resource files sent to contacts.
     ResourceAssets(scratch);
+    // Resource packages, their receipts and the creator's templates.
+    ResourcePackages(scratch);
+    PackageTemplates();
     // Command strings.
     CommandStrings();
     CommandValues();

@@ -8,6 +8,7 @@
 #include "collections/CPV3CanvasPresetManager.h"
 #include "collections/CImageLibraryManager.h"
 #include "collections/CPV3CustomPickerManager.h"
+#include "collections/CPV3PackageFile.h"
 #include "collections/CPV3PresetManager.h"
 #include "stickers/CStickerParts.h"
 #include "documents/CScrapDocumentSupport.h"
@@ -130,6 +131,8 @@ int main(int argc, char** argv) {
     CPV4PatternManager::InstallLayer();
     CPV5BrushBitmapManager::InstallLayer();
     CPV3PresetManager::InstallLayer();
+    // Resource package files dropped or chosen go to the package installer.
+    CPV3PackageFile::InstallLayer();
     CPV3SwatchManager::InstallLayer();
     CPV3PrefStyleEntry::InstallLayer();
     // The pods frame the canvas in the pods mode.

@@ -6,6 +6,7 @@
 #include "canvas/CScrapReference.h"
 #include "canvas/CScrapSupport.h"
 #include "canvas/CStrokeTool.h"
+#include "canvas/CanvasComposite.h"
 #include "canvas/CanvasDataIDs.h"
 #include "widgets/CWidget.h"
 
@@ -115,6 +116,12 @@ int CScrapCanvas::RenderAll(int redraw)
     AddRenderInvalidationArea(whole);
     gCRect shown{0, 0, Width() - 1, Height() - 1};
     return Render(shown, redraw);
+}
+
+int CScrapCanvas::RenderProc(void* user, CWidget* widget, const gCRect& area, CImage* target, uint32_t opacity)
+{
+    auto* canvas = static_cast<CScrapCanvas*>(user);
+    return canvas ? DrawCanvasComposite(*canvas, widget, area, target, opacity) : widget->RenderArea(area, target, opacity);
 }
 
 int CScrapCanvas::ClearCanvas(int redraw)

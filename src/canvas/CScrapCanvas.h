@@ -3,6 +3,7 @@
 #include "canvas/CPressNavs.h"
 #include <memory>
 
+class CImage;
 class CScrapHistory;
 class CScrapReference;
 class CScrapSupport;
@@ -70,6 +71,8 @@ public:
     int Render(gCRect& area, int flag) override;
     // Renders the whole canvas and shows it.
     int RenderAll(int redraw);
+    // The host widget's render procedure: the canvas's composite (user: the canvas).
+    static int RenderProc(void* canvas, CWidget* widget, const gCRect& area, CImage* target, uint32_t opacity);
     int ProcessData(int id, const void* data, int64_t size, int set) override;
     using CCanvas::ProcessData;
 

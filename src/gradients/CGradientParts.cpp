@@ -1,4 +1,5 @@
 #include "gradients/CGradientParts.h"
+#include "collections/CPV3PackageFileGroup.h"
 
 #include "app/CHFMApp.h"
 #include "app/CHFMBackbone.h"
@@ -41,6 +42,11 @@ void CGradientParts::InstallLayer()
     IPaintingBlocks::Install(&s_Blocks);
     static CGradientFileDelivery s_Files;
     IGradientFileReader::Install(&s_Files);
+    // Gradient files go into resource packages through the gradient library.
+    package_kinds::Provide(kPackageGradients, &CGradientManager::IsObjectValid, [](int64_t) {
+        CGradientManager* manager = Gradients();
+        return manager ? manager->Collection() : nullptr;
+    });
 }
 
 std::unique_ptr<CBackboneModule> CGradientParts::NewModule(int module)

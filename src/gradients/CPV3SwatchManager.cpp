@@ -1,5 +1,6 @@
 // The swatch manager's sets: adding, removing, changing and moving swatches.
 #include "gradients/CPV3SwatchManager.h"
+#include "collections/CPV3PackageFileGroup.h"
 
 #include "app/CUIPanel.h"
 #include "base/ErrorCodes.h"
@@ -21,6 +22,9 @@ CPV3SwatchManager::~CPV3SwatchManager()
 void CPV3SwatchManager::InstallLayer()
 {
     ZER3AVAzoride::InstallManagerMaker(ZER3AVAzoride::kSwatchManager, &Make);
+    // Swatch files go into resource packages through the library of the sets.
+    package_kinds::Provide(kPackageSwatches, &IsObjectValid,
+                           [](int64_t) { return s_pCurrent ? s_pCurrent->Collection() : nullptr; });
 }
 
 std::unique_ptr<gCCmdTarget> CPV3SwatchManager::Make(ZER3AVAzoride&)

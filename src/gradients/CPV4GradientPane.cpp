@@ -13,6 +13,7 @@
 #include "ui/CPV5SampleControl.h"
 #include "ui/WidgetPlacing.h"
 #include "ui/ZER3AVAzoride.h"
+#include "ui/cidPV3Commands.h"
 #include "widgets/CImWidget.h"
 #include <memory>
 
@@ -27,19 +28,6 @@ constexpr float kRowHeight = 26, kRowGap = 6, kRow = kRowHeight + kRowGap, kButt
 constexpr float kSliderWidth = kTrackWidth - kButtonWidth - kRowGap, kSampleWidth = 165;
 constexpr float kGroupTop = kMargin + kPreviewHeight + 2 * kTrackHeight + 10;
 constexpr float kMidpointTop = kGroupTop + 2 * kRow, kSamplesTop = kMidpointTop + kRow;
-
-gCString TitleWithoutEllipsis()
-{
-    gCString title = AppString(CPV4GradientPane::kStrTitle);
-    for (const char16_t* tail : {u"...", u"…"}) {
-        const gCString end = TextOf(tail);
-        if (title.Length() >= end.Length() && title.GetRight(end.Length()) == end) {
-            title = title.GetLeft(title.Length() - end.Length());
-            break;
-        }
-    }
-    return title;
-}
 
 } // namespace
 
@@ -63,7 +51,7 @@ int CPV4GradientPane::LocalSetup(int64_t)
                        &CPV4GradientPane::BuildSamples})
         if (const int rc = (this->*build)(content))
             return rc;
-    SetTitle(TitleWithoutEllipsis(), 0);
+    SetTitle(cidPV3Commands::WithoutEllipsis(AppString(kStrTitle)), 0);
     return SetContentSize(int(kTrackWidth + 2 * kMargin), int(kSamplesTop + kRowHeight + kMargin), 0, 0);
 }
 

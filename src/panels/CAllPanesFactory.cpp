@@ -5,6 +5,9 @@
 #include "collections/CPV4PatternPane.h"
 #include "collections/CPV5BrushBitmapPane.h"
 #include "collections/CPV3CustomPresetIconCreator.h"
+#include "collections/CPV3InstalledPackages.h"
+#include "collections/CPV3PackageCreator.h"
+#include "collections/CPV3PackageInstaller.h"
 #include "collections/CPV5PresetPane.h"
 #include "menus/CPV3AssignShortcutDialog.h"
 #include "menus/CPV3KeyboardShortcutsPane.h"
@@ -18,14 +21,17 @@
 #include "panels/CPV3NewFile.h"
 #include "panels/CPV3PSBrushImportPane.h"
 #include "panels/CPV3StickerCreatorDialog.h"
+#include "panels/CPV3SprayVariantPanel.h"
 #include "panels/CPV3StickerPane.h"
 #include "panels/CPV3ToolSettingsPane.h"
 #include "panels/CPV4CanvasControls.h"
 #include "panels/CPV4LayerCanvasControls.h"
 #include "panels/CPV4StylusControlPane.h"
 #include "panels/CPV4StylusPropertyPane.h"
+#include "panels/CPV5BitmapBrushDesignerPane.h"
 #include "panels/CPV5LayerEffectsPane.h"
 #include "panels/CPV5TransformPane.h"
+#include "panels/CPV5WarpToolPanel.h"
 #include <new>
 
 CPV5Pane* CAllPanesFactory::NewPane(int32_t panelID)
@@ -45,6 +51,12 @@ CPV5Pane* CAllPanesFactory::NewPane(int32_t panelID)
         return new (std::nothrow) CPV3AddPresetDialog;
     case CPV3CustomPresetIconCreator::kPanelID:
         return new (std::nothrow) CPV3CustomPresetIconCreator;
+    case CPV3PackageInstaller::kPanelID:
+        return new (std::nothrow) CPV3PackageInstaller;
+    case CPV3InstalledPackages::kPanelID:
+        return new (std::nothrow) CPV3InstalledPackages;
+    case CPV3PackageCreator::kPanelID:
+        return new (std::nothrow) CPV3PackageCreator;
     case CPV2ResizePane::kPanelID:
         return new (std::nothrow) CPV2ResizePane;
     case CPV3About::kPanelID:
@@ -55,6 +67,8 @@ CPV5Pane* CAllPanesFactory::NewPane(int32_t panelID)
         return new (std::nothrow) CPV3KeyboardShortcutsPane;
     case CPV3AssignShortcutDialog::kPanelID:
         return new (std::nothrow) CPV3AssignShortcutDialog;
+    case CPV3SprayVariantPanel::kPanelID:
+        return new (std::nothrow) CPV3SprayVariantPanel;
     case CPV3StickerPane::kPanelID:
         return new (std::nothrow) CPV3StickerPane;
     case CPV3StickerCreatorDialog::kPanelID:
@@ -81,10 +95,14 @@ CPV5Pane* CAllPanesFactory::NewPane(int32_t panelID)
         return new (std::nothrow) CPV4StylusControlPane;
     case CPV3LayerPane::kPanelID:
         return new (std::nothrow) CPV3LayerPane;
+    case CPV5BitmapBrushDesignerPane::kPanelID:
+        return new (std::nothrow) CPV5BitmapBrushDesignerPane;
     case CPV5LayerEffectsPane::kPanelID:
         return new (std::nothrow) CPV5LayerEffectsPane;
     case CPV5TransformPane::kPanelID:
         return new (std::nothrow) CPV5TransformPane;
+    case CPV5WarpToolPanel::kPanelID:
+        return new (std::nothrow) CPV5WarpToolPanel;
     default:
         return CPV5PanelFactory::NewPane(panelID);
     }

@@ -171,14 +171,10 @@ int CPV2ResizePane::TakePicture()
 int CPV2ResizePane::AdjustForShowMode(int mode)
 {
     m_nMode = mode == kScaleMode ? kScaleMode : kCropMode;
-    gCString title = cidPV3Commands::GetLocalisedStringForCommandID(
-        ZER3AVAzoride::Current() ? ZER3AVAzoride::Current()->CommandStringTable() : nullptr,
-        m_nMode == kScaleMode ? kCmdScale : kCmdCropExpand);
-    for (const char16_t* dots : {u"...", u"\u2026"})
-        if (const gCString tail = TextOf(dots); title.Length() >= tail.Length() &&
-                                                title.GetRight(tail.Length()) == tail)
-            title = title.GetLeft(title.Length() - tail.Length());
-    SetTitle(title, 0);
+    SetTitle(cidPV3Commands::WithoutEllipsis(cidPV3Commands::GetLocalisedStringForCommandID(
+                 ZER3AVAzoride::Current() ? ZER3AVAzoride::Current()->CommandStringTable() : nullptr,
+                 m_nMode == kScaleMode ? kCmdScale : kCmdCropExpand)),
+             0);
     float height = m_pEntryBox ? m_pEntryBox->Positioner().m_rHeight + 1 + 2 * kMargin : 0;
     if (m_pCropArea) {
         m_pCropArea->SetVisibility(m_nMode == kCropMode, 0);

@@ -5,34 +5,24 @@
 #include "app/AppStrings.h"
 #include "app/CPV3ShadowEditSetup.h"
 #include "base/ErrorCodes.h"
-#include "base/gCFRef.h"
 #include "collections/CPV3PresetManager.h"
-#include "collections/CPV3ResourceCollection.h"
 #include "collections/CPV3ToolPreset.h"
 #include "collections/CPV4PatternPicker.h"
 #include "collections/CTextureFillManager.h"
 #include "panels/FriendsMenu.h"
 #include "panels/PaperPanelParts.h"
-#include "raster/CImage.h"
-#include "text/CTxWidget.h"
+#include "panels/PresetArea.h"
 #include "tools/CToolBase.h"
 #include "tools/CToolProperty.h"
 #include "ui/CPV2Control.h"
 #include "ui/CPV3Control.h"
-#include "ui/CPV3Pod.h"
 #include "ui/CPV5BorderlessButton.h"
-#include "ui/CPV5Label.h"
 #include "ui/IToolSettingsControl.h"
 #include "ui/CommandSupport.h"
 #include "ui/WidgetPlacing.h"
-#include "widgets/CCoWidget.h"
-#include "widgets/CImWidget.h"
 #include <cmath>
-#include <new>
 
 namespace {
-
-constexpr float kAreaHeight = 44, kIconSide = 36, kNameLargest = 16, kNameSmallest = 10;
 
 // What the command runs with no data, as the user's.
 int Run(uint32_t command, gCCmdTarget* target)
@@ -45,17 +35,6 @@ CToolBase* CurrentTool()
     CBackboneTool* tool = nullptr;
     (void)gCCmdTarget::GetBackboneData(CPV3ToolSettingsPane::kDataCurrentTool, &tool, int64_t(sizeof tool));
     return dynamic_cast<CToolBase*>(tool);
-}
-
-// A copy the icon widget can own, or null.
-CImage* CopyOf(CImage& image)
-{
-    auto* copy = new (std::nothrow) CImage;
-    if (copy && copy->Copy(&image) != kErrNone) {
-        delete copy;
-        return nullptr;
-    }
-    return copy;
 }
 
 // The friend, the kind and the tool an asset is sent with.
@@ -275,22 +254,8 @@ int CPV3ToolSettingsPane::LocalPopupMenuItemSelected(int menuID, int itemID)
 
 int CPV3ToolSettingsPane::BuildPresetArea(CWidget* content)
 {
-    CWidget* area = PlaceWidget<CWidget>(content, kPresetArea, 0, 0, kContentWidth, kAreaHeight);
-    auto* icon = area ? PlaceWidget<CImWidget>(area, kPresetIcon, kSpacing, (kAreaHeight - kIconSide) / 2, kIconSide,
-                                                kIconSide)
-                      : nullptr;
-    const float nameX = 2 * kSpacing + kIconSide;
-    CTxWidget* name = icon ? PlaceTextLabel(area, kPresetName, AppString(kStrNoPreset), nameX, 0,
-                                            kContentWidth - nameX - kSpacing, kAreaHeight, kNameLargest)
-                           : nullptr;
-    auto* tint = name ? PlaceWidget<CCoWidget>(area, kPresetTint, kSpacing, kAreaHeight - 1,
-                                               kContentWidth - 2 * kSpacing, 1)
-                      : nullptr;
-    if (!tint)
-        return kErrCreateObject;
-    tint->SetClientColour(CPixel(0xFF000000u), 0);
-    icon->SetStretchImageOnSet(1);
-    if (!AddBorderlessButton(Pressable(area), -1, 0, 0, int32_t(kPresetName)))
+    CWidget* area = presetarea::Build(content, kContentWidth);
+    if (!area || !AddBorderlessButton(area, -1, 0, 0, int32_t(kPresetName)))
         return kErrCreateObject;
     m_pPresetArea = area;
     return kErrNone;
@@ -298,8 +263,7 @@ int CPV3ToolSettingsPane::BuildPresetArea(CWidget* content)
 
 gCString CPV3ToolSettingsPane::PresetName() const
 {
-    auto* name = m_pPresetArea ? dynamic_cast<CTxWidget*>(m_pPresetArea->FindByID(kPresetName)) : nullptr;
-    return name ? name->String() : gCString();
+    return presetarea::Name(m_pPresetArea);
 }
 
 void CPV3ToolSettingsPane::UpdatePreset(CPV3ToolPreset* preset, int redraw, int lookUp, const CToolBase* tool)
@@ -313,31 +277,9 @@ void CPV3ToolSettingsPane::UpdatePreset(CPV3ToolPreset* preset, int redraw, int 
         const bool can = current && current->CanCreatePresets();
         (void)m_pPresetArea->SetOpacity(can ? 255 : 80, 0);
         m_pPresetArea->SetActive(can ? 1 : 0);
-        CPV3PresetManager* presets = CPV3PresetManager::Current();
-        CPV3ResourceCollection* collection = can && presets ? presets->GetCollectionForTool(command, 1) : nullptr;
-        if (collection && !collection->LastItem().IsEmpty()) {
-            gCFRef file(collection->LastItem());
-            looked = CPV3PresetManager::GetPresetForFileReference(&file);
-            if (looked && looked->ReadPreset(&file, 1) != kErrNone)
-                looked.reset();
-            preset = looked.get();
-        }
+        if (can)
+            looked = presetarea::LookUp(command);
+        preset = looked.get();
     }
-    auto* name = dynamic_cast<CTxWidget*>(m_pPresetArea->FindByID(kPresetName));
-    auto* icon = dynamic_cast<CImWidget*>(m_pPresetArea->FindByID(kPresetIcon));
-    if (name) {
-        name->SetFontPointHeight(kNameLargest, 0, 0);
-        name->SetText(preset ? preset->Name() : AppString(kStrNoPreset), 0, 0);
-        CPV5Label::FitTextToWidget(name, kNameLargest, kNameSmallest, 0);
-    }
-    if (icon) {
-        CImage* own = preset && preset->Icon() ? CopyOf(*preset->Icon()) : nullptr;
-        const uint32_t shownCommand = preset && !own ? preset->ToolCommand() : command;
-        const int32_t imageID = CPV3ToolPod::PictureForCommand(shownCommand);
-        CImage* image = own ? own : imageID > 0 ? CImage::CreateSharedFromRes(imageID) : nullptr;
-        if (image && icon->SetImage(image, 0, 0) != kErrNone && own)
-            delete own;
-    }
-    if (redraw)
-        m_pPresetArea->PassRedraw();
+    presetarea::Show(m_pPresetArea, preset, command, redraw);
 }

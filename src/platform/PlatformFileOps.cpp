@@ -196,9 +196,9 @@ int CreateTempBeside(const std::string& target, TempFile& tmp)
     return EEXIST;
 }
 
-int CommitTemp(TempFile& tmp, const std::string& target, bool fReplace)
+int CommitTemp(TempFile& tmp, const std::string& target, bool fReplace, bool fSync)
 {
-    int err = fsync(tmp.fd) == 0 ? 0 : errno;
+    int err = !fSync || fsync(tmp.fd) == 0 ? 0 : errno;
     if (close(tmp.fd) != 0 && !err)
         err = errno;
     tmp.fd = -1;
@@ -212,9 +212,20 @@ int CommitTemp(TempFile& tmp, const std::string& target, bool fReplace)
         DiscardTemp(tmp);
         return err;
     }
-    SyncFolder(FolderOf(target));
+    if (fSync)
+        SyncFolder(FolderOf(target));
     tmp.path.clear();
     return 0;
+}
+
+int SyncFileSystemOf(const std::string& path)
+{
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    const int err = syncfs(fd) == 0 ? 0 : errno;
+    close(fd);
+    return err;
 }
 
 void DiscardTemp(TempFile& tmp)

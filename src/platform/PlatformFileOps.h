@@ -18,8 +18,13 @@ int CreateTempBeside(const std::string& target, TempFile& tmp);
 // Syncs and closes the temporary file and puts it at target: replacing an
 // existing target atomically when fReplace is set, else only when nothing
 // is there (EEXIST otherwise). On failure the temporary file is removed and
-// the target is left as it was.
-int CommitTemp(TempFile& tmp, const std::string& target, bool fReplace);
+// the target is left as it was. Without fSync nothing is synced: a caller
+// that puts many new files in place syncs them together afterwards
+// (SyncFileSystemOf) before it records them as there.
+int CommitTemp(TempFile& tmp, const std::string& target, bool fReplace, bool fSync = true);
+// Writes everything the file system holding the path has gathered to its
+// disk: 0 or errno.
+int SyncFileSystemOf(const std::string& path);
 // Closes and removes the temporary file.
 void DiscardTemp(TempFile& tmp);
 
@@ -83,5 +88,8 @@ int Spawn(const std::vector<std::string>& argv);
 // temporary file and synced, so that it is whole on disk before anything is
 // moved to make room for it. 0 or an errno value.
 int WriteTemp(TempFile& tmp, const void* bytes, size_t count);
+// Writes the bytes at the temporary file's end without syncing: a file
+// written piece by piece is synced once, when CommitTemp puts it in place.
+int AppendTemp(TempFile& tmp, const void* bytes, size_t count);
 
 } // namespace platform

@@ -7,6 +7,12 @@ namespace platform {
 
 int WriteTemp(TempFile& tmp, const void* bytes, size_t count)
 {
+    const int err = AppendTemp(tmp, bytes, count);
+    return err ? err : fsync(tmp.fd) == 0 ? 0 : errno;
+}
+
+int AppendTemp(TempFile& tmp, const void* bytes, size_t count)
+{
     if (tmp.fd < 0)
         return EBADF;
     const auto* at = static_cast<const unsigned char*>(bytes);
@@ -19,7 +25,7 @@ int WriteTemp(TempFile& tmp, const void* bytes, size_t count)
         at += done;
         count -= size_t(done);
     }
-    return fsync(tmp.fd) == 0 ? 0 : errno;
+    return 0;
 }
 
 } // namespace platform

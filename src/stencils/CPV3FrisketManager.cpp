@@ -1,5 +1,6 @@
 // The stencil manager's list, its data ids and the paintings coming and going.
 #include "stencils/CPV3FrisketManager.h"
+#include "collections/CPV3PackageFileGroup.h"
 #include "base/ErrorCodes.h"
 #include "canvas/CCanvas.h"
 #include "canvas/CanvasDataIDs.h"
@@ -57,6 +58,9 @@ CPV3FrisketManager::~CPV3FrisketManager()
 void CPV3FrisketManager::InstallLayer()
 {
     ZER3AVAzoride::InstallManagerMaker(ZER3AVAzoride::kStencilManager, &Make);
+    // Stencil images go into resource packages from the stencil library.
+    package_kinds::Provide(kPackageStencils, nullptr,
+                           [](int64_t) { return s_pCurrent ? s_pCurrent->Collection() : nullptr; });
 }
 
 CCanvas* CPV3FrisketManager::Canvas()

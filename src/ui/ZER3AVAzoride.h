@@ -682,10 +682,26 @@ public:
     // drop dialog, which asks what they become; other files are ignored.
     // 0, or kErrBadParam without a list.
     int HandleDroppedFiles(const gCArray<gCFRef*>* files, int direct);
-    // The painting files and the images among the files, in drop order;
-    // missing and unreadable files and files of other kinds are left out.
+    // The painting files, the resource packages and the images among the
+    // files, in drop order; missing and unreadable files and files of other
+    // kinds are left out.
     static void SortDroppedFiles(const gCArray<gCFRef*>& files, std::vector<gCFRef*>& paintings,
-                                 std::vector<gCFRef*>& images);
+                                 std::vector<gCFRef*>& packages, std::vector<gCFRef*>& images);
+
+    // --- Resource packages ---
+    // The test of a resource package file (the path; the version when
+    // asked for): 1 or 0. The resource collections, which read packages,
+    // install it; until they do, no file is taken for a package.
+    using PackageFileTest = int (*)(const gCString& path, int* version);
+    static void SetPackageFileTest(PackageFileTest test) { s_pPackageFileTest = test; }
+    static bool IsPackageFile(const gCString& path);
+    // Shows the package installer for the file (with none, one the user
+    // chooses among the package files): 0; failures are shown to the user.
+    int InstallPackageFile(const gCFRef* file);
+    static constexpr uint32_t kCmdInstallPackageFile = 3001000296u, kCmdInstallPackageFromData = 3001000462u,
+                              kLocationPackages = 0xFF004115u;
+    static constexpr uint32_t kStrNoFileChosen = 3000000587u, kStrPackageNotRead = 3000000578u,
+                              kStrNotAPackage = 3000000567u;
     static constexpr uint32_t kCmdLoadSpecificFile = 3001000417u, kCmdShowDropDialog = 3001000430u;
     // File-location ids of the choosers: painting files, images to import.
     static constexpr uint32_t kLocationPaintings = 0xFF004101u, kLocationImports = 0xFF00410Cu;
@@ -894,6 +910,7 @@ private:
     static constexpr int64_t kMaxSetNameLength = 64;
 
     static inline CPanelFactory* s_pPanelFactory = nullptr;
+    static inline PackageFileTest s_pPackageFileTest = nullptr;
     static inline ZER3AVAzoride* s_pCurrent = nullptr;
     static std::array<ManagerMaker, kSubManagerCount> s_aManagerMakers;
     static inline void (*s_pTooltipEnded)() = nullptr;

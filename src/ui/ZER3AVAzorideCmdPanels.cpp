@@ -108,6 +108,7 @@ constexpr SPaneCommand kPaneCommands[] = {
     {3001000142u, PanelID::kFloatingToolPicker, 1, EOwner::kNone},
     {3001000143u, PanelID::kPreferences, 0, EOwner::kNone},
     {3001000144u, PanelID::kCanvasMover, 1, EOwner::kNone},
+    {3001000297u, PanelID::kPackageCreator, 0, EOwner::kNone},
     {3001000298u, PanelID::kInstalledPackages, 0, EOwner::kNone},
     {3001000302u, PanelID::kScriptRecordControls, 1, EOwner::kManager},
     {3001000317u, PanelID::kToolbox, 1, EOwner::kManager},
@@ -225,6 +226,12 @@ bool ZER3AVAzoride::RunPanelCommand(const SCommand& command, int& result)
         return true;
     }
     switch (command.nID) {
+    case kCmdInstallPackageFile:
+        result = InstallPackageFile(nullptr);
+        return true;
+    case kCmdInstallPackageFromData:
+        result = InstallPackageFile(reinterpret_cast<const gCFRef*>(intptr_t(command.nValue)));
+        return true;
     case kPodsMode:
     case kTrayMode:
         result = SetUIMode(command.nID == kPodsMode ? kModePods : kModeTray, 1);

@@ -19,7 +19,7 @@ int ZER3AVAzoride::HandleDropFiles(const gCArray<gCString>& paths, int direct)
 }
 
 void ZER3AVAzoride::SortDroppedFiles(const gCArray<gCFRef*>& files, std::vector<gCFRef*>& paintings,
-                                     std::vector<gCFRef*>& images)
+                                     std::vector<gCFRef*>& packages, std::vector<gCFRef*>& images)
 {
     for (int i = 0; i < files.GetSize(); ++i) {
         gCFRef* file = files[i];
@@ -28,6 +28,10 @@ void ZER3AVAzoride::SortDroppedFiles(const gCArray<gCFRef*>& files, std::vector<
         const gCString path = file->FileReference();
         if (CHFMApp::IsPaintingFile(path) || CUIScriptHost::IsScriptFile(path)) {
             paintings.push_back(file);
+            continue;
+        }
+        if (IsPackageFile(path)) {
+            packages.push_back(file);
             continue;
         }
         gCFile opened;
@@ -49,14 +53,17 @@ int ZER3AVAzoride::HandleDroppedFiles(const gCArray<gCFRef*>* files, int direct)
             return kErrNone;
     if (!files)
         return kErrBadParam;
-    std::vector<gCFRef*> paintings, images;
-    SortDroppedFiles(*files, paintings, images);
+    std::vector<gCFRef*> paintings, packages, images;
+    SortDroppedFiles(*files, paintings, packages, images);
     for (gCFRef* painting : paintings) {
         // A painting opened now would not be in the recording.
         if (!CUIScriptHost::IsScriptFile(painting->FileReference()) && RefusedWhileRecording(cidPV3Commands::kCmdFileOpen))
             return kErrNone;
         ExecuteCommand(kCmdLoadSpecificFile, commands::AddressOf(*painting));
     }
+    // The installer shows one package at a time: the first one dropped.
+    if (!packages.empty())
+        InstallPackageFile(packages.front());
     if (direct) {
         for (gCFRef* image : images)
             DoFileImport(image);

@@ -110,6 +110,9 @@ public:
     // (may be null) has no text, the English command string stands in, so a
     // menu or tooltip never goes blank; empty for an id without a row.
     static gCString GetLocalisedStringForCommandID(const gCStringTable* names, uint32_t id);
+    // The text without the trailing "..." or "…" of a name that opens a
+    // dialog: the dialog's own title.
+    static gCString WithoutEllipsis(const gCString& text);
     // The command-name table of the current language: the file that
     // application string 207 names, in the current language folder. On a
     // failure error 24 is shown with string 3000000212 and the result says

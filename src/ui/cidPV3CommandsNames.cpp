@@ -28,6 +28,14 @@ gCString cidPV3Commands::GetLocalisedStringForCommandID(const gCStringTable* nam
     return GetCommandStringForCommandID(id);
 }
 
+gCString cidPV3Commands::WithoutEllipsis(const gCString& text)
+{
+    for (const char16_t* dots : {u"...", u"\u2026"})
+        if (const gCString tail = TextOf(dots); text.Length() >= tail.Length() && text.GetRight(tail.Length()) == tail)
+            return text.GetLeft(text.Length() - tail.Length());
+    return text;
+}
+
 int cidPV3Commands::CreateCommandStringTable(std::unique_ptr<gCStringTable>& table)
 {
     table.reset();

@@ -60,6 +60,7 @@ void Track(platform::InputState& input, GdkEventType type, double x, double y, g
         event.motion.x_root = x, event.motion.y_root = y, event.motion.state = state;
     } else if (type == GDK_LEAVE_NOTIFY) {
         event.crossing.x_root = x, event.crossing.y_root = y, event.crossing.state = state;
+        event.crossing.mode = GDK_CROSSING_NORMAL;
     } else {
         event.button.x_root = x, event.button.y_root = y, event.button.state = state, event.button.button = 1;
     }
@@ -83,8 +84,11 @@ TEST(GtkInputTracker, ThePointerGoesWithTheButtonsFromThePressToTheMoveAfterTheR
     EXPECT_TRUE(input.PointerFollowsButtons()) << "a motion that stays does not move the pointer";
     Track(input, GDK_MOTION_NOTIFY, 90, 70, 0);
     EXPECT_FALSE(input.PointerFollowsButtons());
-    // A click, then the pointer leaves the window, which sees no motion.
+    // A click, then the pointer leaves the window, which sees no motion;
+    // while the button is held the drag keeps to its motions.
     Track(input, GDK_BUTTON_PRESS, 100, 100, 0);
+    Track(input, GDK_LEAVE_NOTIFY, 60, 60, GDK_BUTTON1_MASK);
+    EXPECT_EQ(input.PointerX(), 100);
     Track(input, GDK_BUTTON_RELEASE, 100, 100, GDK_BUTTON1_MASK);
     Track(input, GDK_LEAVE_NOTIFY, 1279, 1023, 0);
     EXPECT_FALSE(input.PointerFollowsButtons());

@@ -88,10 +88,11 @@ TEST_F(MenuBarTest, TheBarHoldsTheMenusOfTheMainList)
     EXPECT_EQ(menus[3].items[menus[3].items.size() - 6].command, 3001000329u);
     EXPECT_EQ(menus[3].items[menus[3].items.size() - 5].command, 3001000330u);
     // Tools: the oil brush, the custom brush, the text and move tools, the sticker spray,
-    // the colour sampler, then making a preset, editing the gradient and the gradient library.
+    // the colour sampler, then making a preset, editing the gradient and the gradient library,
+    // then warping the layer and designing the custom brush.
     EXPECT_EQ(Ids(menus[4].items), (std::vector<uint32_t>{3001000054u, 3001000077u, 3001000065u, 3001000071u,
                                                           3001000066u, 3001000075u, 0, 3001000234u, 3001000432u,
-                                                          3001000465u}));
+                                                          3001000465u, 0, 3001000125u, 3001000087u}));
     // View: the canvas navigator and the canvas size, then the drawing aids' switches,
     // then the canvas presets, saving one, the paper grains, patterns and brush heads,
     // then the perspective guides: shown, snapped to and edited; then the guides pane;

@@ -5,6 +5,7 @@
 // with its panel open, its tool and its window's size as they were.
 #include "support/BuildRoot.h"
 #include "support/ChildProcess.h"
+#include "window/FileDragSource.h"
 #include "window/WindowDesktop.h"
 #include "window/WindowSession.h"
 
@@ -47,74 +48,6 @@ void Keep(const Screenshot& shot, const std::string& name)
     std::filesystem::create_directories(folder, error);
     shot.Save((folder / name).string());
 }
-
-// The drag source window of the test's own, offering the files; it is
-// placed at the screen's bottom right, away from where the files are dropped.
-class DragSource {
-public:
-    DragSource(const WindowSession& session, const std::vector<std::string>& files) : m_Session(session)
-    {
-        ChildProcess::Options options;
-        options.environment = ChangedEnvironment({"DISPLAY=", "GDK_BACKEND=", "WAYLAND_DISPLAY="},
-                                                 {"DISPLAY=" + WindowDesktop::Shared()->Display(), "GDK_BACKEND=x11",
-                                                  "NO_AT_BRIDGE=1", "GSETTINGS_BACKEND=memory"});
-        options.outputPath = "/dev/null";
-        std::vector<std::string> command{std::string(PICTOVA_BUILD_ROOT) + "/tests/window-drag-source"};
-        command.insert(command.end(), files.begin(), files.end());
-        if (!m_Process.Start(command, options))
-            return;
-        std::string id;
-        m_Session.WaitUntil([&] {
-            id.clear();
-            // By its process: the window of the source before may still be going.
-            WindowDesktop::Shared()->Tool(
-                {"xdotool", "search", "--onlyvisible", "--pid", std::to_string(m_Process.Pid()), "--name",
-                 "^Drag source$"},
-                &id);
-            return !id.empty();
-        });
-        m_sID = id.substr(0, id.find('\n'));
-        if (m_sID.empty())
-            return;
-        WindowDesktop::Shared()->Tool({"xdotool", "windowmove", "--sync", m_sID, std::to_string(kX), std::to_string(kY)});
-        WindowDesktop::Shared()->Tool({"xdotool", "windowraise", m_sID});
-    }
-    bool Shown() const { return !m_sID.empty(); }
-    // Drops onto the point until `done` (a loaded desktop may lose a drop
-    // whose steps came faster than the two sides could answer them):
-    // whether it came true.
-    bool DropUntil(int x, int y, const std::function<bool()>& done) const
-    {
-        for (int attempt = 0; attempt < kDropAttempts; ++attempt) {
-            DropAt(x, y);
-            if (m_Session.WaitUntil(done, kDropAnswer))
-                return true;
-        }
-        return false;
-    }
-    // Drags from the middle of the source onto the point, slowly enough
-    // that both sides of the drop agree on each step.
-    void DropAt(int x, int y) const
-    {
-        const int x0 = kX + kSide / 2, y0 = kY + kSide / 2;
-        std::vector<std::string> args{"xdotool", "mousemove", std::to_string(x0), std::to_string(y0), "sleep", "0.2",
-                                      "mousedown", "1"};
-        constexpr int kSteps = 30;
-        for (int i = 1; i <= kSteps; ++i)
-            args.insert(args.end(), {"sleep", "0.05", "mousemove", std::to_string(x0 + (x - x0) * i / kSteps),
-                                     std::to_string(y0 + (y - y0) * i / kSteps)});
-        args.insert(args.end(), {"sleep", "0.3", "mousemove", std::to_string(x + 1), std::to_string(y), "sleep", "0.5",
-                                 "mouseup", "1"});
-        WindowDesktop::Shared()->Tool(args);
-    }
-
-private:
-    static constexpr int kX = 1080, kY = 820, kSide = 160, kDropAttempts = 3;
-    static constexpr std::chrono::milliseconds kDropAnswer{20000};
-    const WindowSession& m_Session;
-    ChildProcess m_Process;
-    std::string m_sID;
-};
 
 // The int32 of the first record of the id in the settings files under the folder.
 std::optional<int32_t> StoredInt(const std::string& folder, uint32_t id)
@@ -175,7 +108,7 @@ TEST(FilesWindow, ADroppedPaintingOpensAndThreeDroppedImagesAskWhatTheyBecome)
     }
     std::optional<WindowInfo> dropped;
     {
-        DragSource source(session, {painting});
+        FileDragSource source(session, {painting});
         ASSERT_TRUE(source.Shown()) << "the drag source did not show";
         ASSERT_TRUE(source.DropUntil(canvas.x + canvas.width / 3, canvas.CentreY(),
                                      [&] { return (dropped = session.FindWindow("dropped")).has_value(); }))
@@ -184,7 +117,7 @@ TEST(FilesWindow, ADroppedPaintingOpensAndThreeDroppedImagesAskWhatTheyBecome)
     std::vector<WindowInfo> known = session.Windows();
     known.push_back(*dropped);
     {
-        DragSource source(session, images);
+        FileDragSource source(session, images);
         ASSERT_TRUE(source.Shown()) << "the drag source did not show";
         // The dialog is the new window that takes the keys.
         std::optional<WindowInfo> dialog;

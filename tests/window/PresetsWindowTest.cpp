@@ -2,6 +2,7 @@
 // oil brush under a typed name with its size, the size is then changed on
 // the tool pod, and a click on the preset's tile in Window ▸ Presets
 // brings the saved size back, as the width of the next stroke shows.
+#include "window/FoundFile.h"
 #include "window/WindowSession.h"
 
 #include <gtest/gtest.h>
@@ -56,15 +57,6 @@ int StrokeWidth(WindowSession& session, double at)
         if (ColourDistance(after.Pixel(canvas.CentreX(), row), before.Pixel(canvas.CentreX(), row)) > kPaintedDistance)
             ++rows;
     return rows;
-}
-
-std::optional<fs::path> FindFile(const fs::path& root, const std::string& name)
-{
-    std::error_code error;
-    for (fs::recursive_directory_iterator it(root, error), end; !error && it != end; it.increment(error))
-        if (it->path().filename() == name)
-            return it->path();
-    return std::nullopt;
 }
 
 } // namespace

@@ -211,4 +211,29 @@ TEST_F(TransformOverlayWindow, TheMoveToolsHandlesMoveAndScaleTheSquare)
     KeepShot(m_Session.ShootWhenStill(m_Painting), "overlay-moved-grown.png");
 }
 
+// A press-and-drag with the move tool on a layer not yet picked up: the
+// Transform pane opens while the button is held, and the layer still goes
+// the whole way with the pointer.
+TEST_F(TransformOverlayWindow, TheMoveToolsFirstDragCarriesTheSquareAllTheWay)
+{
+    constexpr int kRight = 60;
+    m_Session.ChooseMenuItem(kToolsMenu, kMoveItem);
+    const std::vector<WindowInfo> known = m_Session.Windows();
+    const SMiddle m = MiddleOf(m_Square);
+    m_Session.Drag(m.x, m.y, m.x + kRight, m.y, 24);
+    std::optional<WindowInfo> pane = m_Session.WaitForNewSettledWindow(known);
+    ASSERT_TRUE(pane) << "the move tool's drag showed no Transform pane";
+    pane = MovedAside(*pane);
+    ASSERT_TRUE(pane);
+    ScreenBox moved = m_Square;
+    moved.x += kRight;
+    const auto movedThere = [&] {
+        const ScreenBox now = BlueNow({pane->box});
+        return Near(now.x, moved.x, 3) && Near(now.y, moved.y, 3);
+    };
+    const bool there = m_Session.WaitUntil(movedThere);
+    KeepShot(m_Session.ShootWhenStill(m_Painting), "overlay-first-drag.png");
+    EXPECT_TRUE(there) << "the drag moved the square to " << BlueNow({pane->box}).x << ", not to " << moved.x;
+}
+
 } // namespace

@@ -146,9 +146,12 @@ void TrackInputEvent(const GdkEvent* event, InputState& input, const std::functi
         break;
     case GDK_ENTER_NOTIFY:
     case GDK_LEAVE_NOTIFY:
-        // A pointer that leaves the window sends no motion there: the
-        // crossing is the last the program sees of where it went.
-        input.SetPointer(event->crossing.x_root, event->crossing.y_root);
+        // A pointer that leaves the window after a click sends no motion
+        // there: the crossing is the last the program sees of where it went.
+        // A drag keeps to its motions (crossings made by grabs and by
+        // windows moved under the pointer may lag behind them).
+        if (event->crossing.mode == GDK_CROSSING_NORMAL && input.Buttons() == 0)
+            input.SetPointer(event->crossing.x_root, event->crossing.y_root);
         break;
     case GDK_KEY_PRESS:
     case GDK_KEY_RELEASE:
