@@ -1,8 +1,11 @@
-// Record and replay: a recorded oil session of 10 000 samples replayed with
-// its waits off, beside painting the same samples through the tool on the
-// same painting in the same run (the goal: at most 1.1 times as long);
+// Record and replay: a recorded oil session of 10 000 samples (painted
+// through the tool while the recording ran) replayed with its waits off,
+// beside painting the same samples through the tool on the same painting
+// in the same run (the goal: at most 1.1 times as long);
 // recording one sample, beside fwrite of the same line; a 64 MB binary block
-// written into a recording, beside a memcpy of the same bytes.
+// written into a recording, beside a memcpy of the same bytes. On a shared
+// machine run it with --benchmark_enable_random_interleaving=true and
+// repetitions, so that the two sides of a ratio meet the same load.
 #include "BrushStrokeBench.h"
 #include "MemcpyBench.h"
 #include "base/gCMemFile.h"
@@ -59,18 +62,13 @@ public:
         const float r = 60.0f + 380.0f * t;
         return {kSide / 2 + r * std::cos(a), kSide / 2 + r * std::sin(a), 0.6f + 0.4f * std::sin(float(i) * 0.01f)};
     }
-    // The session as the recorder saves it.
+    // The session as the recorder saves it: the samples painted through the
+    // tool while a recording runs, so that its lines carry the tool's trail.
     std::string Recorded()
     {
         CScriptManager recorder;
         recorder.StartRecording(0, 0);
-        CStrokeHeaderInfo header;
-        header.ptPress = Sample(0);
-        header.pTool = &m_Tool;
-        recorder.RecordStrokeEventStart(header);
-        for (int i = 1; i < kSamples; ++i)
-            recorder.RecordStrokeEventMove(Sample(i), &m_Tool);
-        recorder.RecordStrokeEventEnd(Sample(kSamples), &m_Tool);
+        Paint();
         const std::string path = recorder.TempRecordPath().Utf8() + ".pvscript";
         gCString target;
         target.CopyStringUtf8(path);
@@ -78,10 +76,11 @@ public:
         std::ifstream in(path, std::ios::binary);
         std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         std::remove(path.c_str());
+        NewPainting();
         return bytes;
     }
-    // The samples painted through the tool as replay drives it.
-    void PaintDirectly()
+    // The samples painted through the tool as a user's moves paint them.
+    void Paint()
     {
         int rc = 0;
         CLayer* layer = m_pCanvas->LayerForStroke(m_Tool, rc);
@@ -92,7 +91,7 @@ public:
         m_Tool.ToolDown(m_pCanvas.get(), navs.Navs(), pt);
         for (int i = 1; i < kSamples; ++i) {
             pt = Sample(i).ToTablet();
-            m_Tool.ToolMoveScripted(m_pCanvas.get(), navs.Navs(), pt, 1);
+            m_Tool.ToolMove(m_pCanvas.get(), navs.Navs(), pt, 0);
         }
         pt = Sample(kSamples).ToTablet();
         m_Tool.ToolUp(m_pCanvas.get(), navs.Navs(), pt);
@@ -152,6 +151,7 @@ void BM_ReplaySession(benchmark::State& state)
         session.Replay(script);
     }
     state.counters["samples"] = kSamples;
+    state.counters["script_bytes"] = double(script.size());
     state.counters["painted"] = double(session.PaintedCells());
 }
 
@@ -162,7 +162,7 @@ void BM_PaintSamplesThroughTool(benchmark::State& state)
         state.PauseTiming();
         session.NewPainting();
         state.ResumeTiming();
-        session.PaintDirectly();
+        session.Paint();
     }
     state.counters["samples"] = kSamples;
     state.counters["painted"] = double(session.PaintedCells());

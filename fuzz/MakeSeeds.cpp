@@ -283,9 +283,19 @@ void EventFiles(const fs::path& scratch)
     header.aRandom[0] = 0x01234567u;
     header.aRandom[1] = 0x89ABCDEFu;
     recorder.RecordStrokeEventStart(header);
-    for (int i = 1; i <= 4; ++i)
-        recorder.RecordStrokeEventMove(CToolBase::CStrokePoint{100.0f + 10 * i, 120.0f + 3 * i, 0.5f + 0.1f * i}, nullptr);
-    recorder.RecordStrokeEventEnd(CToolBase::CStrokePoint{150, 135, 0.9f}, nullptr);
+    // The samples carry the steps the tool noted before them ("Gn:"), and
+    // the pen-up its flush's and the stroke's strongest pressure ("Mx:").
+    COilPaintNew brush;
+    brush.m_Trail.Start(true);
+    brush.m_rMaxPressure = 0.9f;
+    for (int i = 1; i <= 4; ++i) {
+        for (const char step : {CStrokeTrail::kSpaced, CStrokeTrail::kRest, CStrokeTrail::kDry, CStrokeTrail::kNoSample})
+            brush.m_Trail.Note(step);
+        recorder.RecordStrokeEventMove(CToolBase::CStrokePoint{100.0f + 10 * i, 120.0f + 3 * i, 0.5f + 0.1f * i}, &brush);
+    }
+    for (const char step : {CStrokeTrail::kPolled, CStrokeTrail::kPenUp, CStrokeTrail::kSpaced, CStrokeTrail::kNoRest})
+        brush.m_Trail.Note(step);
+    recorder.RecordStrokeEventEnd(CToolBase::CStrokePoint{150, 135, 0.9f}, &brush);
     gCArray<gCRPoint> polygon;
     for (const gCRPoint& p : {gCRPoint{10, 10}, gCRPoint{60, 12}, gCRPoint{35, 50}})
         polygon.Add(p);

@@ -208,8 +208,11 @@ int CScriptManager::ScriptAddBinaryData(const uint8_t* bytes, size_t count)
     for (size_t at = 0; at < count; at += kBytesPerLine) {
         const size_t n = std::min(kBytesPerLine, count - at);
         batch.append(u"\t\t\t\t");
+        const size_t first = batch.size();
+        batch.resize(first + n);
+        char16_t* units = batch.data() + first;
         for (size_t i = 0; i < n; ++i)
-            batch.push_back(char16_t(0x2500 + bytes[at + i]));
+            units[i] = char16_t(0x2500 + bytes[at + i]);
         batch.append(u"\r\n");
         if (batch.size() >= kBatchUnits || at + n >= count) {
             if (const int rc = RecordText(batch))

@@ -45,6 +45,11 @@ struct SScriptStrokePoint {
     int32_t fReversed = 0;
     int32_t fInverted = 0;
     gCRPoint ptDir, ptHead; // of a head line only
+    // The tool's trail since the sample before (CStrokeTrail), when the line
+    // has one, and the stroke's strongest pressure on a pen-up line.
+    std::string sTrail;
+    int32_t fTrail = 0;
+    float rStrongest = -1;
 };
 
 // The recorded stroke state that replay hands back to the tool.
@@ -55,6 +60,9 @@ struct SScriptStrokeRecord {
     SScriptStrokePoint prevA, prevB, oldHead, newHead;
     uint64_t nSeed = UINT64_MAX;
     int32_t fRecorded = 1;
+    // Which of the header's points were read (the kHeld bits).
+    enum : int32_t { kOldHead = 1, kNewHead = 2, kPrevA = 4, kPrevB = 8 };
+    int32_t fHeld = 0;
 };
 
 // A point of reals as the event lines write it, "(x, y)", and a flag as
@@ -117,6 +125,10 @@ struct SScriptEventState {
     // the pen-up point, which the tool takes through its pen-up alone.
     SScriptStrokePoint heldSample;
     int32_t fSampleHeld = 0;
+    // The trail the tool follows in the next step of the stroke, when the
+    // recording gives one.
+    std::string sPlan;
+    int32_t fPlan = 0;
     int32_t fToolRefreshPending = 0;
     int32_t nFillSpans = 0;
     float rFillRate = 0;

@@ -554,7 +554,10 @@ private:
     int ProcessDataEvent(std::u16string_view name, std::u16string_view type, std::u16string_view value, int& rc);
     int ProcessTableCommand(std::u16string_view name, std::u16string_view type, std::u16string_view value);
     void EndReplayedStroke();
-    int WriteStrokeSample(const CToolBase::CStrokePoint& pt, int reversed);
+    void RestoreRecordedStrokeState(CToolBase& tool);
+    void GiveToolItsTrail(CToolBase& tool);
+    int FollowRecordedTrail();
+    int WriteStrokeSample(const CToolBase::CStrokePoint& pt, CToolBase* tool, std::u16string_view extra);
     int CutRecordBack(int64_t length);
     // A binary event: its opening line, the data addData records and its
     // closing line; on a failure the recording is cut back to before it.

@@ -97,7 +97,11 @@ int CScriptManager::RecordText(std::u16string_view text)
         return kErrInvalidObject;
     // Stroke samples held back go out first, in one write with the text.
     std::u16string& held = m_pEvents->sHeldSamples;
-    const std::string bytes = Utf16Text::LittleEndianBytes(held.empty() ? std::u16string(text) : held + std::u16string(text));
+    if (!held.empty()) {
+        held.append(text);
+        text = held;
+    }
+    const std::string bytes = Utf16Text::LittleEndianBytes(text);
     held.clear();
     if (bytes.empty())
         return kErrNone;

@@ -112,12 +112,22 @@ bool CScriptSource::ReadLine(int64_t pos, std::u16string_view& line, int64_t& te
     return true;
 }
 
+// A line looked up from its start (after the line feed or byte-order mark
+// that ReadLine passes over) is found as fast as it would be looked up
+// again, so only lines entered part way along are kept.
 std::u16string_view CScriptSource::WholeLine(int64_t pos) const
 {
     const int64_t length = Length();
-    if (const auto kept = m_WholeLines.find(pos); kept != m_WholeLines.end())
-        return std::u16string_view(m_aUnits.data() + kept->second.first, size_t(kept->second.second - kept->second.first));
     int64_t first = std::clamp<int64_t>(pos, 0, length);
+    int64_t start = first;
+    while (start > 0 && (m_aUnits[size_t(start - 1)] == u'\n' || m_aUnits[size_t(start - 1)] == 0xFEFF))
+        --start;
+    const bool fromStart = start == 0 || m_aUnits[size_t(start - 1)] == u'\r' || m_aUnits[size_t(start - 1)] == 0;
+    if (!fromStart) {
+        if (const auto kept = m_WholeLines.find(pos); kept != m_WholeLines.end())
+            return std::u16string_view(m_aUnits.data() + kept->second.first,
+                                       size_t(kept->second.second - kept->second.first));
+    }
     while (first > 0 && m_aUnits[size_t(first - 1)] != u'\r' && m_aUnits[size_t(first - 1)] != 0)
         --first;
     while (first < length && (m_aUnits[size_t(first)] == u'\n' || m_aUnits[size_t(first)] == 0xFEFF))
@@ -125,7 +135,7 @@ std::u16string_view CScriptSource::WholeLine(int64_t pos) const
     int64_t end = std::max(first, std::min(pos, length));
     while (end < length && m_aUnits[size_t(end)] != u'\r' && m_aUnits[size_t(end)] != 0)
         ++end;
-    if (s_fKeepParsed)
+    if (s_fKeepParsed && !fromStart)
         m_WholeLines.emplace(pos, std::pair(first, end));
     return std::u16string_view(m_aUnits.data() + first, size_t(end - first));
 }

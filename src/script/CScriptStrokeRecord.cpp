@@ -260,7 +260,9 @@ int CScriptManager::RecordStrokeEventStart(const CStrokeHeaderInfo& h)
     const int64_t start = RecordLength();
     std::u16string eventPt = u"\t\t<EventPt>\t" + TimePreamble();
     AppendTabletPointProperties(eventPt, h.ptPress);
-    eventPt += u"\tRv: NO\tIv: " + YesNo(h.fInverted) + u"\t</EventPt>";
+    // The tool's reversed state goes with the pen-down point: the hover
+    // before a press turns some tools round.
+    eventPt += u"\tRv: " + YesNo(h.pTool ? h.pTool->Reversed() : 0) + u"\tIv: " + YesNo(h.fInverted) + u"\t</EventPt>";
     std::vector<std::u16string> lines = {u"<StrokeEvent>", u"\t<StrokeHeader>", eventPt,
                                          u"\t\t<Recorded>\tYes\t</Recorded>",
                                          u"\t\t<RandSeed>\t" + HexText(h.aRandom[0]) + u", " + HexText(h.aRandom[1]) +
@@ -296,11 +298,16 @@ int CScriptManager::RecordStrokeEventStart(const CStrokeHeaderInfo& h)
     return kErrNone;
 }
 
-int CScriptManager::WriteStrokeSample(const CToolBase::CStrokePoint& pt, int reversed)
+// A sample line carries the tool's trail since the sample before (Gn:), so
+// that replay decides as the clock decided while the stroke was painted.
+int CScriptManager::WriteStrokeSample(const CToolBase::CStrokePoint& pt, CToolBase* tool, std::u16string_view extra)
 {
     std::u16string line = u"\t" + TimePreamble();
     AppendTabletPointProperties(line, pt);
-    line += u"\tRv: " + YesNo(reversed) + u"\tIv: " + YesNo(CTabletPoint::m_fInverted) + u"\r\n";
+    line += u"\tRv: " + YesNo(tool ? tool->Reversed() : 0) + u"\tIv: " + YesNo(CTabletPoint::m_fInverted);
+    if (const std::string trail = tool ? tool->m_Trail.Take() : std::string(); !trail.empty())
+        line += u"\tGn: " + std::u16string(trail.begin(), trail.end());
+    line.append(extra).append(u"\r\n");
     std::u16string& held = m_pEvents->sHeldSamples;
     held += line;
     return held.size() >= kHeldSampleUnits ? RecordText(u"") : int(kErrNone);
@@ -317,7 +324,7 @@ int CScriptManager::RecordStrokeEventMove(const CToolBase::CStrokePoint& pt, CTo
             return kErrNone;
         events.lastWritten = pt;
     }
-    (void)WriteStrokeSample(pt, tool ? tool->Reversed() : 0);
+    (void)WriteStrokeSample(pt, tool, {});
     return kErrNone;
 }
 
@@ -326,7 +333,10 @@ int CScriptManager::RecordStrokeEventEnd(const CToolBase::CStrokePoint& pt, CToo
     SScriptEventState& events = *m_pEvents;
     events.lastWritten.x = events.lastWritten.y = -1e20f;
     if (!events.fStrokeBlockClosed) {
-        (void)WriteStrokeSample(pt, tool ? tool->Reversed() : 0);
+        // The stroke's strongest pressure, which a stroke without segments
+        // lays its single dab at, counts the samples the tool did not take.
+        const std::u16string strongest = tool ? u"\tMx: " + ExactText(tool->m_rMaxPressure) : std::u16string();
+        (void)WriteStrokeSample(pt, tool, strongest);
         (void)RecordLine(u"</StrokeEvent>");
     }
     events.fStrokeBlockClosed = 1;

@@ -40,6 +40,49 @@ CCanvas* ActiveCanvas()
     return canvas;
 }
 
+// The trail after "Gn:" (CStrokeTrail): 0 without one, 6 for a damaged one.
+int ReadTrail(ScriptText line, SScriptStrokePoint& point)
+{
+    const size_t at = line.find(u"Gn:");
+    if (at == ScriptText::npos)
+        return kErrNone;
+    ScriptText word = line.substr(at + 3);
+    TrimLeft(word);
+    word = word.substr(0, word.find_first_of(kWhitespace));
+    if (!CStrokeTrail::Valid(word))
+        return kErrBadParam;
+    point.sTrail.assign(word.begin(), word.end());
+    point.fTrail = 1;
+    return kErrNone;
+}
+
+// What a trail says of the steps before the pen went up, and of its flush.
+std::string_view BeforePenUp(std::string_view trail)
+{
+    trail = trail.substr(0, trail.find(CStrokeTrail::kPenUp));
+    return trail.empty() || trail.back() != CStrokeTrail::kPolled ? trail : trail.substr(0, trail.size() - 1);
+}
+
+std::string_view AfterPenUp(std::string_view trail)
+{
+    const size_t up = trail.find(CStrokeTrail::kPenUp);
+    return up == std::string_view::npos ? std::string_view() : trail.substr(up + 1);
+}
+
+bool Polled(const SScriptStrokePoint& point)
+{
+    return !point.sTrail.empty() && point.sTrail.back() == CStrokeTrail::kPolled;
+}
+
+// The recorded values of a tool's stroke point (its flags stay the tool's own).
+void TakeRecorded(CToolBase::CStrokePoint& into, const CToolBase::CStrokePoint& recorded)
+{
+    const int32_t flag = into.flag, corner = into.corner;
+    into = recorded;
+    into.flag = flag;
+    into.corner = corner;
+}
+
 } // namespace
 
 // A field that is left out keeps its value; one that cannot be read stops
@@ -93,7 +136,14 @@ int CScriptManager::ExtractStrokeRecord(SScriptStrokePoint& point, int head)
     }
     if (const int rc = fields.ReadYesNo(u"Rv:", line, point.fReversed))
         return rc;
-    return fields.ReadYesNo(u"Iv:", line, point.fInverted);
+    if (const int rc = fields.ReadYesNo(u"Iv:", line, point.fInverted))
+        return rc;
+    float strongest = 0;
+    if (const int rc = fields.ReadReal(u"Mx:", line, strongest, found))
+        return rc;
+    if (found)
+        point.rStrongest = ClampUnit(strongest * transform.rPressureFactor);
+    return ReadTrail(line, point);
 }
 
 int CScriptManager::ProcessEventStroke()
@@ -131,9 +181,17 @@ int CScriptManager::ProcessEventStroke()
         }
         if ((rc = ExtractStrokeRecord(point, 0)))
             return rc;
+        // The line's trail tells what the tool did between the sample before
+        // (or the pen-down) and this one.
+        events.fPlan = point.fTrail;
+        events.sPlan = BeforePenUp(point.sTrail);
         if (events.fSampleHeld) {
+            if (Polled(events.heldSample))
+                events.sPlan.insert(events.sPlan.begin(), CStrokeTrail::kPolled);
             record.current = events.heldSample;
             rc = ProcessStrokePoint(-1);
+        } else if (events.fStrokeStarted && events.fPlan) {
+            rc = FollowRecordedTrail();
         }
         events.heldSample = point;
         events.fSampleHeld = 1;
@@ -158,6 +216,7 @@ int CScriptManager::ProcessEventStroke()
     case kBlockStrokeEvent + 3: // PrevA
     case kBlockStrokeEvent + 4: // PrevB
         rc = ExtractStrokeRecord(kind == kBlockStrokeEvent + 3 ? record.prevA : record.prevB, 0);
+        record.fHeld |= kind == kBlockStrokeEvent + 3 ? SScriptStrokeRecord::kPrevA : SScriptStrokeRecord::kPrevB;
         break;
     case kBlockStrokeEvent + 5: // OldHd
     case kBlockStrokeEvent + 6: // NewHd
@@ -165,6 +224,7 @@ int CScriptManager::ProcessEventStroke()
         point.pt = {};
         rc = ExtractStrokeRecord(point, 1);
         (kind == kBlockStrokeEvent + 5 ? record.oldHead : record.newHead) = point;
+        record.fHeld |= kind == kBlockStrokeEvent + 5 ? SScriptStrokeRecord::kOldHead : SScriptStrokeRecord::kNewHead;
         break;
     case kBlockStrokeEvent + 7: // EventPt
         rc = ExtractStrokeRecord(point, 0);
@@ -201,9 +261,10 @@ int CScriptManager::ProcessStrokeTag(int id, int closing)
 {
     SScriptEventState& events = *m_pEvents;
     if (!closing) {
+        // A block starts from nothing of the stroke before, header or not.
         if (id == kBlockStrokeEvent)
             EndReplayedStroke();
-        else if (id == kBlockStrokeEvent + 1)
+        if (id == kBlockStrokeEvent || id == kBlockStrokeEvent + 1)
             events.stroke = SScriptStrokeRecord();
         return kErrNone;
     }
@@ -216,8 +277,14 @@ int CScriptManager::ProcessStrokeTag(int id, int closing)
         return rc;
     }
     if (id == kBlockStrokeEvent) {
-        if (events.fSampleHeld)
+        // The last sample is the pen-up point; its trail after the pen went
+        // up is the flush's.
+        events.fPlan = 0;
+        if (events.fSampleHeld) {
             events.stroke.current = events.heldSample;
+            events.fPlan = events.heldSample.fTrail;
+            events.sPlan = AfterPenUp(events.heldSample.sTrail);
+        }
         events.fSampleHeld = 0;
         return ProcessStrokePoint(1);
     }
@@ -240,7 +307,57 @@ void CScriptManager::EndReplayedStroke()
     events.pPaintingTool = nullptr;
     events.fStrokeStarted = 0;
     events.fSampleHeld = 0;
+    events.fPlan = 0;
     events.nFillSpans = 0;
+}
+
+// The recorded stroke state before the pen went down, as the header holds
+// it: where the segments and their directions stood and the tool's last
+// samples; with both heads the pen-down starts from it.
+void CScriptManager::RestoreRecordedStrokeState(CToolBase& tool)
+{
+    const SScriptStrokeRecord& record = m_pEvents->stroke;
+    using R = SScriptStrokeRecord;
+    if (record.fHeld & R::kOldHead) {
+        TakeRecorded(tool.m_ptSegStart, record.oldHead.pt);
+        tool.m_ptStartDir = record.oldHead.ptDir;
+        tool.m_ptStartPerp = record.oldHead.ptHead;
+    }
+    if (record.fHeld & R::kNewHead) {
+        TakeRecorded(tool.m_ptSegEnd, record.newHead.pt);
+        tool.m_ptEndDir = record.newHead.ptDir;
+        tool.m_ptEndPerp = record.newHead.ptHead;
+    }
+    if (record.fHeld & R::kPrevA)
+        TakeRecorded(tool.m_ptPrevious, record.prevA.pt);
+    if (record.fHeld & R::kPrevB)
+        TakeRecorded(tool.m_ptCurrent, record.prevB.pt);
+    const size_t smoothing = std::min(record.aSmooth.size(), std::size(tool.m_aQueue));
+    for (size_t i = 0; i < smoothing; ++i)
+        TakeRecorded(tool.m_aQueue[i], record.aSmooth[i].pt);
+    tool.SetReversed(record.current.fReversed);
+    if ((record.fHeld & R::kOldHead) && (record.fHeld & R::kNewHead))
+        tool.KeepStrokeStateForDown(1);
+}
+
+// The tool follows the recorded trail in its next step, when there is one.
+void CScriptManager::GiveToolItsTrail(CToolBase& tool)
+{
+    SScriptEventState& events = *m_pEvents;
+    if (events.fPlan)
+        tool.m_Trail.Follow(events.sPlan);
+    events.fPlan = 0;
+}
+
+// What the tool did after the pen went down and before its first recorded sample.
+int CScriptManager::FollowRecordedTrail()
+{
+    SScriptEventState& events = *m_pEvents;
+    CToolBase* painting = events.pPaintingTool;
+    if (!painting || !events.pNavs || events.pStrokeCanvas != ActiveCanvas())
+        return kErrNone;
+    GiveToolItsTrail(*painting);
+    return painting->FollowTrail(events.pStrokeCanvas, events.pNavs->Navs());
 }
 
 // Pen-down: the layer checked as a live press checks it, its navigators, the
@@ -262,8 +379,6 @@ int CScriptManager::StartReplayedStroke(CToolBase& chosen, CCanvas* canvas, CTab
     auto navs = std::make_unique<CPressNavs>();
     if ((rc = navs->Build(*canvas, *layer)))
         return rc;
-    if (tool->Type() == CStrokeTool::kTypePencil)
-        tool->SetReversed(0);
     if ((rc = SetUIData(kIdStrokeStart, canvas, 0)))
         return rc;
     if ((rc = canvas->StartProtect(StrokeUndoKind(*tool, *layer))))
@@ -277,6 +392,9 @@ int CScriptManager::StartReplayedStroke(CToolBase& chosen, CCanvas* canvas, CTab
         tool->m_aRandom[0] = uint32_t(record.nSeed >> 32);
         tool->m_aRandom[1] = uint32_t(record.nSeed);
     }
+    RestoreRecordedStrokeState(*tool);
+    if (tool->Type() == CStrokeTool::kTypePencil)
+        tool->SetReversed(0);
     tool->SetSymmetrySegment(0);
     CTabletPoint::m_fInverted = record.current.fInverted;
     // Paint symmetry paints the stroke's copies as it did while recording.
@@ -285,8 +403,10 @@ int CScriptManager::StartReplayedStroke(CToolBase& chosen, CCanvas* canvas, CTab
     if (!rc)
         rc = tool->ToolDown(canvas, events.pNavs->Navs(), pt);
     events.fStrokeStarted = rc == kErrNone;
-    if (rc)
+    if (rc) {
+        tool->KeepStrokeStateForDown(0);
         EndReplayedStroke();
+    }
     return rc;
 }
 
@@ -317,9 +437,13 @@ int CScriptManager::ProcessStrokePoint(int stage)
         if (const int rc = snap ? snap->StrokeMoveScripted(*canvas, events.pNavs->Navs(), pt, record.fRecorded)
                                 : int(kErrNone))
             return rc;
+        GiveToolItsTrail(*painting);
         return painting->ToolMoveScripted(canvas, events.pNavs->Navs(), pt, record.fRecorded);
     }
     const int copies = snap ? snap->StrokeUp(*canvas, events.pNavs->Navs(), pt) : int(kErrNone);
+    GiveToolItsTrail(*painting);
+    if (record.current.rStrongest >= 0)
+        painting->m_rMaxPressure = std::max(painting->m_rMaxPressure, record.current.rStrongest);
     const int up = painting->ToolUp(canvas, events.pNavs->Navs(), pt);
     const int rc = copies ? copies : up;
     EndReplayedStroke();

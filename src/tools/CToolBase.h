@@ -9,6 +9,7 @@
 #include "tools/CPaperRangeScan.h"
 #include "tools/CToolDataEffects.h"
 #include "tools/CSegmentRaster.h"
+#include "tools/CStrokeTrail.h"
 #include "tools/CToolProperty.h"
 #include "tools/StrokeMaths.h"
 #include <cstdint>
@@ -213,6 +214,7 @@ public:
                            CPaintCell* pOut, float* pAmount) const;
 
     // --- Smoothing and segments ---
+    // The next smoothed point into the queue: 1 when there is one.
     virtual int GenSmoothPoint(CCanvas* pCanvas);
     int SmoothArray(float amount);
     virtual int StrokeStart(CLayerNavs* pNavs, gCRect& rect);
@@ -245,6 +247,14 @@ public:
     virtual int ToolUpStrokeCompleted(CCanvas* pCanvas, CLayerNavs* pNavs);
     virtual int ToolUpStrokeCompleted(CCanvas* pCanvas, CLayerNavs* pNavs, int mode);
     virtual int ToolMoveScripted(CCanvas* pCanvas, CLayerNavs* pNavs, CTabletPoint& pt, int live);
+    // Replay of a recorded stroke: the steps its trail gives without a new
+    // sample (after the pen went down, or before it goes up). 0 or the
+    // painting's error; kErrCancelled when the user stopped it.
+    int FollowTrail(CCanvas* pCanvas, CLayerNavs* pNavs);
+    // Replay of a recorded stroke: the next pen-down starts from the stroke
+    // state the tool now holds (a recording's header put it there) rather
+    // than from where the pointer hovered (0 takes that back).
+    void KeepStrokeStateForDown(int keep) { m_fStateGiven = keep; }
     // Sketch snapping restarts the stroke straight along its direction: the
     // kept samples are freed, the stroke's counters and distances go to 0,
     // its last dab is forgotten and its segment index is -1.
@@ -322,7 +332,8 @@ protected:
         CCatmullRom curve;
     };
 
-    // Smoothing steps.
+    // Smoothing steps. NextSmoothPoint: 0 none, 1 a spaced point, 2 a resting one.
+    int NextSmoothPoint(float zoom);
     CSpan SpanAt(int i) const;
     float SpanAdvance(const CSpan& span, float frac);
     CStrokePoint PointOnSpan(const CSpan& span, float u) const;
@@ -375,6 +386,13 @@ protected:
     // last. 0 or the first error.
     int FollowStencilPath(CCanvas* pCanvas, CLayerNavs* pNavs, CTabletPoint& pt, int live);
     int AppendScripted(const CTabletPoint& pt, float d2);
+    // The render loops of a replayed move as its trail gives them: the
+    // loop after the move's sample, then one after each move that took none.
+    int RenderFollowed(CCanvas* pCanvas, CLayerNavs* pNavs, int live, int& fStopped);
+    int FollowMoves(CCanvas* pCanvas, CLayerNavs* pNavs, int& fStopped);
+    // Whether the generator is to be asked for another point: always live,
+    // while a followed trail has render steps left in replay.
+    bool MorePoints() const { return !m_Trail.Following() || m_Trail.WantsPoints(); }
     int PassesGate(CCanvas* pCanvas, float d2);
     int RenderPending(CCanvas* pCanvas, CLayerNavs* pNavs, int live, int fScripted, int& fStopped);
     void Beat(int fLoopBeat);
@@ -481,6 +499,10 @@ public:
         uint32_t nSmoothNoiseX = 0;
     };
     SSampleStrokeSaved m_SampleSaved;
+    // The clock's decisions in the stroke, noted while it records and
+    // followed while it replays (CStrokeTrail).
+    CStrokeTrail m_Trail;
+    int32_t m_fStateGiven = 0;
 
     // The backbone's tool store seen as tool objects (CToolStore.h).
     class CToolStore;

@@ -67,9 +67,23 @@ CToolBase::CStrokePoint CToolBase::PointOnSpan(const CSpan& span, float u) const
 
 int CToolBase::GenSmoothPoint(CCanvas* pCanvas)
 {
+    // A trail holds each spaced point and each time the samples ran out
+    // (resting points the walk notes itself); a followed one moves on past them.
+    const int r = NextSmoothPoint(CanvasZoom(pCanvas));
+    if (r == 1) {
+        m_Trail.Note(CStrokeTrail::kSpaced);
+        m_Trail.Expect(CStrokeTrail::kSpaced);
+    } else if (r == 0) {
+        m_Trail.Note(CStrokeTrail::kDry);
+        m_Trail.Expect(CStrokeTrail::kDry);
+    }
+    return r > 0 ? 1 : 0;
+}
+
+int CToolBase::NextSmoothPoint(float zoom)
+{
     if (m_aPending.GetSize() < 4)
         return 0;
-    const float zoom = CanvasZoom(pCanvas);
     for (;;) {
         int fEmitted = 0;
         const int n = m_aPending.GetSize();
@@ -90,7 +104,7 @@ int CToolBase::GenSmoothPoint(CCanvas* pCanvas)
         }
         if (fEmitted) {
             m_timEmit.StartTimer();
-            return 1;
+            return fEmitted;
         }
         if (m_aPending.GetSize() < 4)
             return 0;
@@ -140,13 +154,22 @@ int CToolBase::WalkContinuous(const CSpan& span, int i, float frac, float advanc
     return StandStill(span);
 }
 
-// Continuous flow with the stylus held still: a point about every 4 ms.
-// Under symmetry the copies take turns; -1 asks the caller to stop at once.
+// Continuous flow with the stylus held still: a point about every 4 ms,
+// or where a followed trail laid one (2 for such a resting point). Under
+// symmetry the copies take turns; -1 asks the caller to stop at once.
 int CToolBase::StandStill(const CSpan& span)
 {
     if (ContinuousFlowRegulation() || m_fStencilPath)
         return 0;
-    if (m_timEmit.ElapsedMilliSeconds() <= kStandStillMs)
+    bool rest = false;
+    if (m_Trail.Skip(CStrokeTrail::kRest)) {
+        rest = true;
+    } else if (!m_Trail.Skip(CStrokeTrail::kNoRest)) {
+        m_Trail.Lose();
+        rest = m_timEmit.ElapsedMilliSeconds() > kStandStillMs;
+        m_Trail.Note(rest ? CStrokeTrail::kRest : CStrokeTrail::kNoRest);
+    }
+    if (!rest)
         return 0;
     if (m_nMultiToolCount > 1) {
         if (m_nSymmetryCopy != m_nMultiToolDabSeqIndex)
@@ -155,7 +178,7 @@ int CToolBase::StandStill(const CSpan& span)
     }
     PushQueue(span.P2, 1);
     m_rSpacing = 0;
-    return 1;
+    return 2;
 }
 
 void CToolBase::Emit(const CSpan& span, int i, float u)

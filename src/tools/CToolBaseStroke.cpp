@@ -148,12 +148,18 @@ int CToolBase::ToolDown(CCanvas* pCanvas, CLayerNavs* pNavs, CTabletPoint& pt)
     m_fBusy = 1;
     m_fStencilPath = 0;
     m_ptPress = pt;
+    // Pen-down first follows the hover to the point; a replay gives the
+    // state the recorded pen-down had after it instead.
+    if (!m_fStateGiven) {
+        if (const int err = MouseMove(pCanvas, pt); err != kErrNone)
+            return err;
+    }
+    m_fStateGiven = 0;
+    m_Trail.Start(Recording(pCanvas));
     if (Recording(pCanvas)) {
         if (const int err = RecordHeader(); err != kErrNone)
             return err;
     }
-    if (const int err = MouseMove(pCanvas, pt); err != kErrNone)
-        return err;
     m_nSegmentIndex = 0;
     m_nMoveCount = 0;
     m_rMaxPressure = kNoPressureYet;
@@ -217,7 +223,7 @@ int CToolBase::AppendSample(CCanvas* pCanvas, const CTabletPoint& pt, float d2, 
     }
     if (m_aPending.Add(sp) != kErrNone)
         return kErrOutOfMemory;
-    if (fCornerTest && Recording(pCanvas) && !UnregulatedFlow()) {
+    if (fCornerTest && Recording(pCanvas)) {
         if (const int err = m_pRecorder->RecordStrokeEventMove(sp, this); err != kErrNone)
             return err;
     }
@@ -253,13 +259,17 @@ int CToolBase::ToolMove(CCanvas* pCanvas, CLayerNavs* pNavs, CTabletPoint& pt, i
     } else {
         AverageWith(pt, m_ptCurrent);
         const float d2 = DistSq(pt, m_ptCurrent);
+        bool taken = false;
         if (!live || m_timSample.ElapsedMilliSeconds() >= kSampleIntervalMs) {
             m_timSample.StartTimer();
             if (PassesGate(pCanvas, d2)) {
                 if (const int err = AppendSample(pCanvas, pt, d2, 1); err != kErrNone)
                     return err;
+                taken = true;
             }
         }
+        if (!taken)
+            m_Trail.Note(CStrokeTrail::kNoSample);
     }
     int fStopped = 0;
     const int err = RenderPending(pCanvas, pNavs, live, 0, fStopped);
@@ -302,10 +312,17 @@ int CToolBase::ToolMoveScripted(CCanvas* pCanvas, CLayerNavs* pNavs, CTabletPoin
         return refused;
     m_pCanvas = pCanvas;
     CBusyScope busy(m_fBusy);
-    RampPressure(pt);
+    // A sample the live tool took while painting was neither ramped nor
+    // counted as a move.
+    const bool polled = m_Trail.Skip(CStrokeTrail::kPolled);
+    if (!polled)
+        RampPressure(pt);
     int err = kErrNone;
-    if (live && !m_fStencilPath) {
-        const float d2 = DistSq(pt, m_ptCurrent);
+    const float d2 = DistSq(pt, m_ptCurrent);
+    if (m_Trail.Following()) {
+        // The recorded stroke took every sample it holds.
+        err = AppendScripted(pt, d2);
+    } else if (live && !m_fStencilPath) {
         const int n = m_aPending.GetSize();
         if (d2 > 1.0f ? n < kMaxPending : UnregulatedFlow() && n < kMaxPending)
             err = AppendScripted(pt, d2);
@@ -315,11 +332,40 @@ int CToolBase::ToolMoveScripted(CCanvas* pCanvas, CLayerNavs* pNavs, CTabletPoin
     if (err != kErrNone)
         return err;
     int fStopped = 0;
-    err = RenderPending(pCanvas, pNavs, live, 1, fStopped);
+    err = RenderFollowed(pCanvas, pNavs, live, fStopped);
     if (err != kErrNone)
         return err;
-    m_nMoveCount++;
+    m_nMoveCount += polled ? 0 : 1;
     return fStopped ? kErrCancelled : kErrNone;
+}
+
+int CToolBase::FollowTrail(CCanvas* pCanvas, CLayerNavs* pNavs)
+{
+    if (const int refused = EditRefused(pNavs); refused >= 0)
+        return refused;
+    m_pCanvas = pCanvas;
+    CBusyScope busy(m_fBusy);
+    int fStopped = 0;
+    const int err = FollowMoves(pCanvas, pNavs, fStopped);
+    return err != kErrNone ? err : fStopped ? int(kErrCancelled) : int(kErrNone);
+}
+
+int CToolBase::RenderFollowed(CCanvas* pCanvas, CLayerNavs* pNavs, int live, int& fStopped)
+{
+    if (const int err = RenderPending(pCanvas, pNavs, live, 1, fStopped); err != kErrNone || fStopped)
+        return err;
+    return FollowMoves(pCanvas, pNavs, fStopped);
+}
+
+// The recorded moves that took no sample, each with its render loop.
+int CToolBase::FollowMoves(CCanvas* pCanvas, CLayerNavs* pNavs, int& fStopped)
+{
+    while (!fStopped && m_Trail.Skip(CStrokeTrail::kNoSample)) {
+        m_nMoveCount++;
+        if (const int err = RenderPending(pCanvas, pNavs, 1, 1, fStopped); err != kErrNone)
+            return err;
+    }
+    return kErrNone;
 }
 
 // Replayed samples are never recorded again; a negative distance skips the
@@ -340,7 +386,9 @@ int CToolBase::RenderPending(CCanvas* pCanvas, CLayerNavs* pNavs, int live, int 
     m_fPointEmitted = 0;
     fStopped = 0;
     bool fEnd = false;
-    while (!fEnd && GenSmoothPoint(pCanvas)) {
+    // A followed trail, not the clock, says where a loop ends.
+    const bool timed = !m_Trail.Following();
+    while (!fEnd && MorePoints() && GenSmoothPoint(pCanvas)) {
         m_fPointEmitted = 1;
         m_ptSegStart = m_ptSegEnd;
         m_ptSegEnd = m_aQueue[0];
@@ -350,10 +398,6 @@ int CToolBase::RenderPending(CCanvas* pCanvas, CLayerNavs* pNavs, int live, int 
         const int err = m_nSegmentIndex == 0 ? StrokeStart(pNavs, rect) : StrokeMain(pNavs, rect);
         if (!SegmentOK(err))
             return err;
-        if (!fScripted && Recording(pCanvas) && UnregulatedFlow()) {
-            if (const int rec = m_pRecorder->RecordStrokeEventMove(m_ptSegEnd, this); rec != kErrNone)
-                return rec;
-        }
         m_nSegmentIndex++;
         JoinRects(dirty, rect);
         if (!fScripted) {
@@ -363,8 +407,8 @@ int CToolBase::RenderPending(CCanvas* pCanvas, CLayerNavs* pNavs, int live, int 
         if (behind) {
             if (!fScripted)
                 FollowWhileBehind(pCanvas, pNavs);
-            fEnd = timA.ElapsedMilliSeconds() > kBehindBudgetMs;
-        } else if (timA.ElapsedMilliSeconds() > kBudgetMs && (fScripted || IsMainCanvas(pCanvas))) {
+            fEnd = timed && timA.ElapsedMilliSeconds() > kBehindBudgetMs;
+        } else if (timed && timA.ElapsedMilliSeconds() > kBudgetMs && (fScripted || IsMainCanvas(pCanvas))) {
             if (!fScripted)
                 Beat(0);
             fEnd = true;
@@ -444,6 +488,7 @@ int CToolBase::PollStylus(CCanvas* pCanvas, CLayerNavs* pNavs, int live, CTimer&
     if (!PassesGate(pCanvas, d2))
         return kErrNone;
     m_timSample.StartTimer();
+    m_Trail.Note(CStrokeTrail::kPolled);
     return AppendSample(pCanvas, pt, d2, 1);
 }
 

@@ -61,15 +61,18 @@ int CToolBase::ToolUpCompleteStroke(CCanvas* pCanvas, CLayerNavs* pNavs, CTablet
         if (const int err = ToolMove(pCanvas, pNavs, pt, 0); err != kErrNone)
             return err;
     }
-    if (Recording(pCanvas) && Type() != kTypeFill) {
-        if (const int err = m_pRecorder->RecordStrokeEventEnd(CStrokePoint::From(pt), this); err != kErrNone)
-            return err;
-    }
+    m_Trail.Note(CStrokeTrail::kPenUp);
     float f = 1.0f;
     gCRect dirty{};
     if (m_nSegmentIndex > 0) {
         f = kTaperStart;
         if (const int err = FlushPending(pCanvas, pNavs, pt, f, dirty); err != kErrNone)
+            return err;
+    }
+    // The pen-up sample goes into the recording once its flush is done, so
+    // that it carries what the flush decided.
+    if (Recording(pCanvas) && Type() != kTypeFill) {
+        if (const int err = m_pRecorder->RecordStrokeEventEnd(CStrokePoint::From(pt), this); err != kErrNone)
             return err;
     }
     if (m_nMoveCount > 3 && m_nSegmentIndex > 1 && !m_fStencilPath) {
@@ -121,7 +124,7 @@ int CToolBase::FlushPending(CCanvas* pCanvas, CLayerNavs* pNavs, const CTabletPo
         return kErrOutOfMemory;
     CTimer timLoop;
     bool fStop = false;
-    while (!fStop && GenSmoothPoint(pCanvas)) {
+    while (!fStop && MorePoints() && GenSmoothPoint(pCanvas)) {
         m_ptSegStart = m_ptSegEnd;
         m_ptSegEnd = m_aQueue[0];
         if (m_aPending.GetSize() < kTaperPending) {

@@ -185,12 +185,16 @@ TEST_F(ScriptEventsTest, MalformedEventLinesStopThePlayback)
         "Wait: 0\tEvType: Command\tCommandID: \tParamType: real\tValue: { 1 }\n", // no name
         // A voice note that is no sound.
         "Wait: 0\tEvType: Command\tCommandID: Audio Annotation\tParamType: BinaryData \tValue: { \n\t\t\xE2\x94\x80\xE2\x94\x81\n}\n",
-        // Stroke blocks whose fields are damaged rather than left out.
-        "<StrokeEvent>\n\t<StrokeHeader>\n\t\t<EventPt>\tLoc: (1 2)\t</EventPt>\n",
-        "<StrokeEvent>\n\t<StrokeHeader>\n\t\t<EventPt>\tLoc: (1, 2)\tPr: 0.5\tIv: maybe\t</EventPt>\n",
-        "<StrokeEvent>\n\t<StrokeHeader>\n\t\t<OldHd>\tLoc: (1, 2)\tDr: (1,\t</OldHd>\n",
-        "<StrokeEvent>\n\t<StrokeHeader>\n\t\t<RandSeed>\t0x01 0x02\t</RandSeed>\n",
-        "<StrokeEvent>\n\tToolProp { 0x0B2D05E3C, 2\n",
+        // Stroke blocks whose fields are damaged rather than left out, each
+        // of them whole once mended.
+        "<Events>\n<StrokeEvent>\n\t<StrokeHeader>\n\t\t<EventPt>\tLoc: (1 2)\t</EventPt>\n\t</StrokeHeader>\n</StrokeEvent>\n</Events>\n",
+        "<Events>\n<StrokeEvent>\n\t<StrokeHeader>\n\t\t<EventPt>\tLoc: (1, 2)\tPr: 0.5\tIv: maybe\t</EventPt>\n\t</StrokeHeader>\n</StrokeEvent>\n</Events>\n",
+        "<Events>\n<StrokeEvent>\n\t<StrokeHeader>\n\t\t<OldHd>\tLoc: (1, 2)\tDr: (1,\t</OldHd>\n\t</StrokeHeader>\n</StrokeEvent>\n</Events>\n",
+        "<Events>\n<StrokeEvent>\n\t<StrokeHeader>\n\t\t<RandSeed>\t0x01 0x02\t</RandSeed>\n\t</StrokeHeader>\n</StrokeEvent>\n</Events>\n",
+        "<Events>\n<StrokeEvent>\n\tToolProp { 0x0B2D05E3C, 2\n</StrokeEvent>\n</Events>\n",
+        // A sample's trail of steps, and the strongest pressure of a pen-up.
+        "<Events>\n<StrokeEvent>\n\tLoc: (3, 4)\tPr: 0.5\tGn: pp.z\n</StrokeEvent>\n</Events>\n",
+        "<Events>\n<StrokeEvent>\n\tLoc: (3, 4)\tPr: 0.5\tMx: high\n</StrokeEvent>\n</Events>\n",
     };
     for (const char* text : cases) {
         scripttest::Messages().clear();

@@ -4,10 +4,19 @@
 #include "ScriptTestKit.h"
 #include "app/CProjectInfo.h"
 #include "base/gMaths.h"
+#include "brushes/CAirBrushNew.h"
 #include "brushes/CCrayonNew.h"
+#include "brushes/CEraserNew.h"
+#include "brushes/CGlitterGun.h"
+#include "brushes/CGloopPen.h"
 #include "brushes/CInkPen.h"
 #include "brushes/COilPaintNew.h"
+#include "brushes/CPaintRoller.h"
+#include "brushes/CPaletteKnifeNew.h"
+#include "brushes/CPenNew.h"
 #include "brushes/CPencilNew.h"
+#include "brushes/CSmudgeNew.h"
+#include "brushes/CTubeNew.h"
 #include "brushes/CWaterColour.h"
 #include "canvas/CCanvas.h"
 #include "canvas/CLayer.h"
@@ -187,19 +196,43 @@ protected:
 
 TEST_F(ScriptReplayTest, RecordedStrokesRepaintTheSameCells)
 {
+    // The knife, the eraser and the smudge work on paint already there: they
+    // go over oil strokes that both paintings received alike (a replay).
     struct SCase {
         const char* name;
         ToolMaker make;
         float size;
+        bool onPaint = false;
     };
     const SCase cases[] = {
-        {"oil, small", Make<COilPaintNew>, 0.04f},  {"oil, large", Make<COilPaintNew>, 0.2f},
-        {"pencil", Make<CPencilNew>, 0.05f},        {"crayon", Make<CCrayonNew>, 0.1f},
-        {"ink pen", Make<CInkPen>, 0.06f},          {"watercolour", Make<CWaterColour>, 0.1f},
+        {"oil, small", Make<COilPaintNew>, 0.04f},
+        {"oil, large", Make<COilPaintNew>, 0.2f},
+        {"pencil", Make<CPencilNew>, 0.05f},
+        {"crayon", Make<CCrayonNew>, 0.1f},
+        {"ink pen", Make<CInkPen>, 0.06f},
+        {"watercolour", Make<CWaterColour>, 0.1f},
+        {"airbrush", Make<CAirBrushNew>, 0.1f},
+        {"gloop", Make<CGloopPen>, 0.1f},
+        {"glitter", Make<CGlitterGun>, 0.1f},
+        {"roller", Make<CPaintRoller>, 0.1f},
+        {"tube", Make<CTubeNew>, 0.1f},
+        {"felt pen", Make<CPenNew>, 0.1f},
+        {"knife", Make<CPaletteKnifeNew>, 0.1f, true},
+        {"eraser", Make<CEraserNew>, 0.1f, true},
+        {"smudge", Make<CSmudgeNew>, 0.1f, true},
     };
     for (const SCase& c : cases) {
+        std::unique_ptr<CCanvas> recorded = Painting(), replayed = Painting(), before = Painting();
+        if (c.onPaint) {
+            UseTool(Make<COilPaintNew>, 0.15f);
+            m_Bus.m_pCanvas = recorded.get();
+            CScriptManager underpaint;
+            ASSERT_EQ(underpaint.StartRecording(0, 0), 0) << c.name;
+            PaintLive(*recorded);
+            Replay(*replayed, 0, 0, 1, 0, &underpaint);
+            Replay(*before, 0, 0, 1, 0, &underpaint);
+        }
         UseTool(c.make, c.size);
-        std::unique_ptr<CCanvas> recorded = Painting(), replayed = Painting();
         m_Bus.m_pCanvas = recorded.get();
         CScriptManager recorder;
         ASSERT_EQ(recorder.StartRecording(0, 0), 0) << c.name;
@@ -207,7 +240,7 @@ TEST_F(ScriptReplayTest, RecordedStrokesRepaintTheSameCells)
         Replay(*replayed, 0, 0, 1, 0, &recorder);
         int painted = 0;
         EXPECT_EQ(Differences(*recorded, *replayed, 0, 0, painted), 0) << c.name;
-        EXPECT_GT(painted, 100) << c.name << ": the strokes laid no paint";
+        EXPECT_GT(Differences(*recorded, *before, 0, 0, painted), 100) << c.name << ": the strokes changed no paint";
     }
 }
 

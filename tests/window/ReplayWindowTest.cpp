@@ -307,6 +307,40 @@ TEST(ReplayWindow, ARecordedSessionReplaysIntoTheSamePicture)
     EXPECT_TRUE(ReplaysInto(script, same, "replay-replayed.png")) << "the replayed painting differs from the recorded one";
 }
 
+// The airbrush and the gloop pen, chosen in the tool pod's picker, let the
+// clock decide where the pen rests long enough for a dot and where a render
+// loop gives the program its time back; the replay follows what the
+// recording decided and shows the same picture.
+TEST(ReplayWindow, AirbrushAndGloopPenStrokesReplayIntoTheSamePicture)
+{
+    ScratchFolder files;
+    const std::string script = files / "airbrush.pvscript";
+    Screenshot recorded;
+    ScreenBox kept;
+    {
+        WindowSession session;
+        ASSERT_TRUE(session.Start({}, "Untitled"));
+        const std::optional<WindowInfo> strip = StartRecording(session);
+        ASSERT_TRUE(strip) << "File ▸ Record Script… started no recording";
+        const std::optional<toolpod::SToolPod> pod = toolpod::FindToolPod(session);
+        ASSERT_TRUE(pod) << "no tool pod in the bottom-left corner";
+        ASSERT_TRUE(toolpod::PickTool(session, *pod, toolpod::kAirbrushX, toolpod::kAirbrushY));
+        Stroke(session, -60);
+        ASSERT_TRUE(toolpod::PickTool(session, *pod, toolpod::kGloopX, toolpod::kGloopY));
+        Stroke(session, 40);
+        recorded = session.ShootWhenStill(session.Canvas());
+        kept = AboveStrip(recorded.Box(), *strip);
+        KeepShot(recorded, "replay-airbrush-recorded.png");
+        ASSERT_TRUE(SaveRecording(session, script)) << "stopping the recording did not save it";
+    }
+    const auto same = [&](const Screenshot& shot, const Screenshot& blank) {
+        EXPECT_FALSE(blank.Crop(kept).SamePixels(recorded.Crop(kept))) << "the recorded strokes left no paint";
+        return shot.Crop(kept).SamePixels(recorded.Crop(kept));
+    };
+    EXPECT_TRUE(ReplaysInto(script, same, "replay-airbrush-replayed.png"))
+        << "the replayed airbrush or gloop stroke differs from the recorded one";
+}
+
 // Symmetry turned on while recording is turned on again by the replay: the
 // recorded stroke above the centre comes back in every quarter. (The copies
 // take the recorded samples of the stroke, not every pointer position the

@@ -20,10 +20,12 @@ namespace toolpod {
 constexpr int kPodMargin = 10, kPodHalfHeight = 17, kToolPodHalfWidth = 35, kColourPodHalfWidth = 17;
 // In the tool picker (234 × 250): its grip, and its rows of five buttons
 // 44 apart from (30, 46): the pencil's, the custom brush's, the selection
-// tool's, the fill tool's and the text tool's middles.
+// tool's, the fill tool's, the text tool's, the airbrush's and the gloop
+// pen's middles.
 constexpr int kPickerHeight = 250, kGripX = 28, kGripY = 13, kPencilX = 30, kPencilY = 90;
 constexpr int kCustomBrushX = 206, kCustomBrushY = 90, kTextToolX = 206, kTextToolY = 178;
 constexpr int kSelectionX = 30, kSelectionY = 178, kFillX = 162, kFillY = 178;
+constexpr int kAirbrushX = 162, kAirbrushY = 46, kGloopX = 162, kGloopY = 90;
 // From a button's middle to a point inside it beside its icon.
 constexpr int kButtonInset = 15;
 
