@@ -10,9 +10,8 @@
 // alone over a checkerboard; unmatte's eyedropper takes the matte from the
 // painting. A test host shows the fluid-flow and warp panes, which no
 // command opens, in the places of Blur… and Add Noise….
-#include "support/BuildRoot.h"
-#include "support/ChildProcess.h"
 #include "support/ScratchFolder.h"
+#include "window/LayersPainting.h"
 #include "window/ShotKeeping.h"
 #include "window/StickerColours.h"
 #include "window/WindowSession.h"
@@ -69,12 +68,8 @@ class AdjustmentsWindow : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const std::string path = m_Files / "layers.ptg";
-        std::string output;
-        ASSERT_EQ(RunProgram({std::string(PICTOVA_BUILD_ROOT) + "/tests/window-layers-painting", path}, &output,
-                             WindowSession::kStartLimit),
-                  0)
-            << output;
+        const std::string path = WriteLayersPainting(m_Files);
+        ASSERT_FALSE(path.empty());
         m_Session.SetProgram(Program());
         ASSERT_TRUE(m_Session.Start({path}, "layers"));
         m_Painting = m_Session.Painting();

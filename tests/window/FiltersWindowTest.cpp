@@ -7,8 +7,8 @@
 //   plug-in folder) works on until it is stopped, showing its progress and
 //   its preview; Escape stops it and the square stays blue.
 #include "support/BuildRoot.h"
-#include "support/ChildProcess.h"
 #include "support/ScratchFolder.h"
+#include "window/LayersPainting.h"
 #include "window/ShotKeeping.h"
 #include "window/WindowSession.h"
 
@@ -36,18 +36,14 @@ int Blue(uint32_t rgb) { return int(rgb & 0xFF); }
 // build, when named, goes into the user's plug-in folder first.
 bool StartWithLayers(WindowSession& session, const ScratchFolder& files, const std::string& plugin = {})
 {
-    const std::string path = files / "layers.ptg";
-    std::string output;
-    const int rc = RunProgram({std::string(PICTOVA_BUILD_ROOT) + "/tests/window-layers-painting", path}, &output,
-                              WindowSession::kStartLimit);
-    EXPECT_EQ(rc, 0) << output;
+    const std::string path = WriteLayersPainting(files);
     if (!plugin.empty()) {
         const std::filesystem::path folder = session.DataFolder() + "/pictova/Library/Plug-ins";
         std::filesystem::create_directories(folder);
         std::filesystem::copy_file(std::string(PICTOVA_BUILD_ROOT) + "/" + plugin,
                                    folder / std::filesystem::path(plugin).filename());
     }
-    return rc == 0 && session.Start({path}, "layers");
+    return !path.empty() && session.Start({path}, "layers");
 }
 
 TEST(FiltersWindow, InvertFromTheLayerMenuTurnsTheLayerAndUndoBringsItBack)

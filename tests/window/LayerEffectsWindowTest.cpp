@@ -5,9 +5,8 @@
 // darkens), and Ctrl+Z takes it away again as one step. (The dialog stands
 // over the painting while it is open; the headless tests follow the edits
 // live.)
-#include "support/BuildRoot.h"
-#include "support/ChildProcess.h"
 #include "support/ScratchFolder.h"
+#include "window/LayersPainting.h"
 #include "window/ShotKeeping.h"
 #include "window/StickerColours.h"
 #include "window/WindowSession.h"
@@ -46,12 +45,8 @@ int Brightness(const Screenshot& shot, int x, int y)
 TEST(LayerEffectsWindow, AShadowTurnedOnAndAcceptedShowsAndUndoesInOneStep)
 {
     ScratchFolder files;
-    const std::string path = files / "layers.ptg";
-    std::string output;
-    ASSERT_EQ(RunProgram({std::string(PICTOVA_BUILD_ROOT) + "/tests/window-layers-painting", path}, &output,
-                         WindowSession::kStartLimit),
-              0)
-        << output;
+    const std::string path = WriteLayersPainting(files);
+    ASSERT_FALSE(path.empty());
     WindowSession session;
     ASSERT_TRUE(session.Start({path}, "layers"));
     const ScreenBox painting = session.Painting();

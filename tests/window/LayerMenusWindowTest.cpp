@@ -4,8 +4,8 @@
 // Ctrl+Z brings the blue back. Window ▸ Language: English chosen there is
 // stored for the next start, and the user is told so.
 #include "support/BuildRoot.h"
-#include "support/ChildProcess.h"
 #include "support/ScratchFolder.h"
+#include "window/LayersPainting.h"
 #include "window/WindowSession.h"
 
 #include <gtest/gtest.h>
@@ -30,12 +30,8 @@ int Blue(uint32_t rgb) { return int(rgb & 0xFF); }
 TEST(LayerMenusWindow, MultiplyChosenByTheKeysDarkensWhereTheLayersMeet)
 {
     ScratchFolder files;
-    const std::string path = files / "layers.ptg";
-    std::string output;
-    ASSERT_EQ(RunProgram({std::string(PICTOVA_BUILD_ROOT) + "/tests/window-layers-painting", path}, &output,
-                         WindowSession::kStartLimit),
-              0)
-        << output;
+    const std::string path = WriteLayersPainting(files);
+    ASSERT_FALSE(path.empty());
     WindowSession session;
     ASSERT_TRUE(session.Start({path}, "layers"));
     const ScreenBox canvas = session.Canvas();

@@ -5,9 +5,8 @@
 // and after Cancel the designer opens again with the brush's settings as
 // they were; with the sticker spray chosen, Window ▸ Spray Variations shows
 // its grid, and a dial dragged upwards shows its new amount.
-#include "support/BuildRoot.h"
-#include "support/ChildProcess.h"
 #include "support/ScratchFolder.h"
+#include "window/LayersPainting.h"
 #include "window/ShotKeeping.h"
 #include "window/StickerColours.h"
 #include "window/WindowSession.h"
@@ -56,12 +55,8 @@ std::optional<WindowInfo> Choose(const WindowSession& session, int menu, int ite
 TEST(ToolPanesWindow, TheWarpPanelWarpsTheSquareAndOKKeepsIt)
 {
     ScratchFolder files;
-    const std::string path = files / "layers.ptg";
-    std::string output;
-    ASSERT_EQ(RunProgram({std::string(PICTOVA_BUILD_ROOT) + "/tests/window-layers-painting", path}, &output,
-                         WindowSession::kStartLimit),
-              0)
-        << output;
+    const std::string path = WriteLayersPainting(files);
+    ASSERT_FALSE(path.empty());
     WindowSession session;
     ASSERT_TRUE(session.Start({path}, "layers"));
     const ScreenBox painting = session.Painting();

@@ -8,9 +8,8 @@
 // painting shows the square larger and turned. A click of the move tool
 // picks the square up with its handles; a drag inside them moves it, and a
 // corner drag then scales it.
-#include "support/BuildRoot.h"
-#include "support/ChildProcess.h"
 #include "support/ScratchFolder.h"
+#include "window/LayersPainting.h"
 #include "window/ShotKeeping.h"
 #include "window/StickerColours.h"
 #include "window/WindowDesktop.h"
@@ -54,12 +53,8 @@ class TransformOverlayWindow : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const std::string path = m_Files / "layers.ptg";
-        std::string output;
-        ASSERT_EQ(RunProgram({std::string(PICTOVA_BUILD_ROOT) + "/tests/window-layers-painting", path}, &output,
-                             WindowSession::kStartLimit),
-                  0)
-            << output;
+        const std::string path = WriteLayersPainting(m_Files);
+        ASSERT_FALSE(path.empty());
         ASSERT_TRUE(m_Session.Start({path}, "layers"));
         m_Painting = m_Session.Painting();
         m_Session.MoveTo(m_Painting.x - 60, m_Painting.CentreY());

@@ -3,9 +3,8 @@
 // 50 typed as the width and, after Tab, as the height, then Return, sets
 // the transform; Return again accepts it, and the painting shows the square
 // at half its size about the same middle.
-#include "support/BuildRoot.h"
-#include "support/ChildProcess.h"
 #include "support/ScratchFolder.h"
+#include "window/LayersPainting.h"
 #include "window/ShotKeeping.h"
 #include "window/StickerColours.h"
 #include "window/WindowSession.h"
@@ -32,12 +31,8 @@ bool Near(int a, int b, int slack) { return std::abs(a - b) <= slack; }
 TEST(TransformPaneWindow, FiftyPerCentTypedHalvesTheSquare)
 {
     ScratchFolder files;
-    const std::string path = files / "layers.ptg";
-    std::string output;
-    ASSERT_EQ(RunProgram({std::string(PICTOVA_BUILD_ROOT) + "/tests/window-layers-painting", path}, &output,
-                         WindowSession::kStartLimit),
-              0)
-        << output;
+    const std::string path = WriteLayersPainting(files);
+    ASSERT_FALSE(path.empty());
     WindowSession session;
     ASSERT_TRUE(session.Start({path}, "layers"));
     const ScreenBox painting = session.Painting();
