@@ -24,6 +24,7 @@
 #include "collections/CPV3PackageFile.h"
 #include "collections/CPV3PackageFileGroup.h"
 #include "platform/PlatformFileOps.h"
+#include "support/TestStrings.h"
 
 namespace {
 
@@ -31,13 +32,6 @@ namespace fs = std::filesystem;
 
 constexpr int kFiles = 1000;
 constexpr int64_t kFileBytes = 1 << 20;
-
-gCString Text(const std::string& utf8)
-{
-    gCString text;
-    text.CopyStringUtf8(utf8);
-    return text;
-}
 
 // The bench's folder: Files/ holds the sources, data/ the user's folders.
 const fs::path& Root()

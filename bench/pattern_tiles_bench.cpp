@@ -34,6 +34,7 @@
 #include "raster/CImage.h"
 #include "raster/CImage8.h"
 #include "ui/ZER3AVAzoride.h"
+#include "support/TestStrings.h"
 
 namespace {
 
@@ -44,13 +45,6 @@ constexpr int kPhotos = 20, kPhotoSide = 4096, kPresets = 30;
 constexpr int64_t kReducedBytes = int64_t(kPhotos) * (kPhotoSide / 8) * (kPhotoSide / 8) * 4;
 constexpr int64_t kPreviewBytes =
     int64_t(kPresets) * CPV3CanvasPane::kPreviewWidth * CPV3CanvasPane::kPreviewHeight * 4;
-
-gCString Text(const std::string& utf8)
-{
-    gCString text;
-    text.CopyStringUtf8(utf8);
-    return text;
-}
 
 // Smooth colour with a little noise, different for each photograph.
 void PaintPhoto(CImage& image, uint32_t seed)

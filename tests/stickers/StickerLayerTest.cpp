@@ -18,6 +18,7 @@
 #include "canvas/CPreviewUpdate.h"
 #include "widgets/CImWidget.h"
 #include "support/ScratchFolder.h"
+#include "support/TestStrings.h"
 #include "support/ThreadingSwitches.h"
 #include <cstring>
 #include <filesystem>
@@ -28,13 +29,6 @@ using namespace stickerkit;
 using PU = gCPersistencyUtils;
 
 namespace {
-
-gCString Text(const std::string& utf8)
-{
-    gCString text;
-    text.CopyStringUtf8(utf8);
-    return text;
-}
 
 uint32_t Cell(CStickerLayer& layer, int32_t x, int32_t y)
 {
