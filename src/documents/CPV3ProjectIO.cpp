@@ -10,6 +10,7 @@
 #include "canvas/CLayerLoadContext.h"
 #include "canvas/CanvasDataIDs.h"
 #include "documents/CDocumentManager.h"
+#include "documents/IPaintingBlocks.h"
 #include "framework/CAppBase.h"
 #include "framework/ErrorReport.h"
 #include <cstring>
@@ -194,6 +195,8 @@ int CPV3ProjectIO::LoadProject(CProjectInfo* info)
         const gCString path = file.FileName();
         gCCmdTarget::SetBackboneData(kIdRecentAdd, &path, sizeof path);
         document->Canvas().LayerManager().RebuildLayerGroupInfo();
+        if (IPaintingBlocks* blocks = IPaintingBlocks::Installed())
+            blocks->PaintingRead(document->ID());
         const int32_t whole = 1;
         gCCmdTarget::SetBackboneData(int(kCanvasFullRender), &whole, sizeof whole);
         if (CAppBase::m_pApp)

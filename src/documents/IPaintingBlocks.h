@@ -22,6 +22,10 @@ public:
     virtual void PaintingActive(uint64_t /*nID*/) {}
     // The painting with the id is closed.
     virtual void PaintingClosed(uint64_t /*nID*/) {}
+    // The painting with the id was read from its file to the end: every
+    // block it holds was handed over, so a block that refers to others
+    // (whatever their order in the file) can be taken in now.
+    virtual void PaintingRead(uint64_t /*nID*/) {}
 
     // The installed part, or null; the caller keeps it alive while installed.
     static IPaintingBlocks* Installed();

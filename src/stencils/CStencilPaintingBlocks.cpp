@@ -50,3 +50,9 @@ void CStencilPaintingBlocks::PaintingClosed(uint64_t nID)
     if (m_pNext)
         m_pNext->PaintingClosed(nID);
 }
+
+void CStencilPaintingBlocks::PaintingRead(uint64_t nID)
+{
+    if (m_pNext)
+        m_pNext->PaintingRead(nID);
+}

@@ -17,6 +17,7 @@ public:
     int WriteBlocks(gCStream& stream) const override;
     void PaintingActive(uint64_t nID) override;
     void PaintingClosed(uint64_t nID) override;
+    void PaintingRead(uint64_t nID) override;
 
 private:
     IPaintingBlocks* m_pNext;

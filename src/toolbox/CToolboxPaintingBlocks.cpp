@@ -41,21 +41,37 @@ void CToolboxPaintingBlocks::ReadBlock(gCStream& stream, uint32_t tag, int64_t l
             m_pNext->ReadBlock(stream, tag, length);
         return;
     }
-    CPV4Toolbox* toolbox = CPV4Toolbox::Current();
-    gCMemFile payload;
-    if (toolbox && toolboxrecords::CopyPayload(stream, length, payload) == kErrNone)
-        (void)toolbox->ParsePersistencyData(&payload, PaintingFromElsewhere() ? 1 : 0);
+    m_fPending = m_Pending.SetLength(0) == kErrNone && m_Pending.Rewind() == kErrNone &&
+                 toolboxrecords::CopyPayload(stream, length, m_Pending) == kErrNone;
 }
 
 int CToolboxPaintingBlocks::WriteBlocks(gCStream& stream) const
 {
-    return m_pNext ? m_pNext->WriteBlocks(stream) : int(kErrNone);
+    const int rc = m_pNext ? m_pNext->WriteBlocks(stream) : int(kErrNone);
+    const CPV4Toolbox* toolbox = CPV4Toolbox::Current();
+    if (rc || !toolbox || !toolbox->HasContent())
+        return rc;
+    return toolbox->WritePersistencyData(&stream, 0);
 }
 
 void CToolboxPaintingBlocks::PaintingActive(uint64_t nID)
 {
+    // A block left from a painting whose reading stopped is not this one's.
+    m_fPending = false;
     if (m_pNext)
         m_pNext->PaintingActive(nID);
+}
+
+void CToolboxPaintingBlocks::PaintingRead(uint64_t nID)
+{
+    if (m_pNext)
+        m_pNext->PaintingRead(nID);
+    if (!m_fPending)
+        return;
+    m_fPending = false;
+    CPV4Toolbox* toolbox = CPV4Toolbox::Current();
+    if (toolbox && m_Pending.Rewind() == kErrNone)
+        (void)toolbox->ParsePersistencyData(&m_Pending, PaintingFromElsewhere() ? 1 : 0);
 }
 
 void CToolboxPaintingBlocks::PaintingClosed(uint64_t nID)
