@@ -5,10 +5,7 @@
 #include "framework/CAppBase.h"
 #include "text/CTextList.h"
 #include "ui/CModalScope.h"
-#include "text/CTxEdWidget.h"
-#include "widgets/CBackdrop.h"
 #include "ui/CPV3MenuManager.h"
-#include "ui/CPV3TextEdit.h"
 #include "ui/UIUnits.h"
 #include "ui/WidgetPlacing.h"
 #include "ui/ZER3AVAzoride.h"
@@ -22,10 +19,6 @@ namespace {
 constexpr float kHeaderHeight = 22, kChipSide = 20, kTileChip = 16, kLabelLeft = 32, kLabelSize = 12;
 constexpr uint32_t kAddTileGrey = 0xFFAAAAAA, kNamesBackground = 0xFFB4B4B4, kHeaderColour = 0xFFE6E6E6;
 constexpr uint32_t kPlainWhite = 0x00FFFFFF;
-constexpr uint32_t kKeyEnter = 3, kKeyReturn = 13, kKeyEscape = 27;
-// The window's messages to the top modal widget of a press outside it.
-constexpr uint32_t kMsgOutsideLeft = 0xF0000005u, kMsgOutsideRight = 0xF0000007u;
-constexpr float kEditHeight = 24;
 
 int OnTileDown(void* user, CWidget* widget, CWidget*&, gCPoint&)
 {
@@ -95,100 +88,31 @@ int CPV3SwatchPane::LocalSetup(int64_t)
     if (!m_pList)
         return kErrCreateObject;
     // Without its field the pane works on, only without renaming.
-    (void)BuildNameEdit();
+    (void)m_NameField.Build(*this, kWidth);
     SetTitle(AppString(kStrTitle), 0);
     return SetContentSize(kWidth, kHeight, 0, 0);
 }
 
-int CPV3SwatchPane::BuildNameEdit()
-{
-    CWidget* field = PlaceTextField(Content(), kNameEdit, 0, 0, kWidth, kEditHeight, kLabelSize);
-    auto edit = std::make_unique<CPV3TextEdit>();
-    // Return, Enter and Escape reach the pane first.
-    edit->m_fSendKeys = 1;
-    if (!field || edit->SetupRoot(field, this, 0, int32_t(kNameEdit)) != kErrNone)
-        return kErrCreateObject;
-    m_pNameEdit = Adopt(std::move(edit));
-    if (!m_pNameEdit || !m_pNameEdit->TextEdit())
-        return kErrCreateObject;
-    m_pNameEdit->TextEdit()->SetMessage(&EditMessage, this);
-    field->SetVisibility(0, 0);
-    return kErrNone;
-}
-
-bool CPV3SwatchPane::Editing() const
-{
-    return m_pNameEdit && m_pNameEdit->TextEdit() && m_pNameEdit->Widget()->Visible();
-}
-
 int32_t CPV3SwatchPane::EditedSwatch() const
 {
-    return Editing() ? int32_t(m_pNameEdit->Widget()->GetUserData(0)) : -1;
+    return m_NameField.Swatch();
 }
 
 int CPV3SwatchPane::ShowEditForSwatch(int32_t uid, int redraw)
 {
-    CPV3SwatchManager* manager = CPV3SwatchManager::Current();
-    const CPV3SwatchInfo* swatch = manager ? manager->SwatchByUID(uid) : nullptr;
     CWidget* tile = TileForUID(uid);
-    if (!m_pNameEdit || !m_pNameEdit->TextEdit() || !Content())
-        return kErrResourceNotFound;
-    if (!swatch || !tile || !Layout().m_fNames) {
-        if (redraw && m_pRoot)
-            m_pRoot->PassRedraw();
-        return kErrNone;
-    }
-    // The field lies over the row, centred on it.
-    CWidget* field = m_pNameEdit->Widget();
-    gCPoint at{0, UIUnits::Height(tile) / 2};
-    tile->LocalToDesktop(at);
-    Content()->DesktopToUILocal(at);
-    PlaceAt(field, 0, float(at.y) - kEditHeight / 2);
-    (void)field->SetUserData(0, uint64_t(uint32_t(uid)));
-    field->SetVisibility(1, 0);
-    CTxEdWidget* text = m_pNameEdit->TextEdit();
-    (void)text->SetText(CPV3SwatchInfo::IsUnnamed(swatch->m_Name) ? AppString(kStrUnnamed) : swatch->m_Name, 1, 0);
-    text->SetFocus(1);
-    (void)text->SelectText(0);
-    CBackdrop* backdrop = text->Backdrop();
-    if (backdrop && CBackdrop::TopModal() != text && backdrop->DoSoftModal(text) == kErrNone)
-        if (ZER3AVAzoride* ui = ZER3AVAzoride::Current())
-            ui->EnableAllMenus(0);
-    if (redraw && m_pRoot)
-        m_pRoot->PassRedraw();
-    return kErrNone;
-}
-
-int CPV3SwatchPane::HideNameEdit(int accept, int redraw)
-{
-    if (!m_pNameEdit || !m_pNameEdit->TextEdit())
-        return kErrResourceNotFound;
-    if (!Editing())
-        return kErrNone;
-    CTxEdWidget* text = m_pNameEdit->TextEdit();
-    const int32_t uid = EditedSwatch();
-    const gCString typed = m_pNameEdit->String();
-    if (CBackdrop::TopModal() == text) {
-        CBackdrop::EndModalOf(text);
-        if (ZER3AVAzoride* ui = ZER3AVAzoride::Current())
-            ui->EnableAllMenus(1);
-    }
-    if (CBackdrop* backdrop = text->Backdrop())
-        backdrop->SetFocus(0);
-    m_pNameEdit->Widget()->SetVisibility(0, 0);
-    (void)m_pNameEdit->Widget()->SetUserData(0, uint64_t(uint32_t(-1)));
-    const int rc = accept ? TakeName(uid, typed) : int(kErrNone);
+    const int rc = Layout().m_fNames ? m_NameField.Show(uid, tile) : int(kErrNone);
     if (redraw && m_pRoot)
         m_pRoot->PassRedraw();
     return rc;
 }
 
-// A press anywhere outside the open field takes what was typed.
-int CPV3SwatchPane::EditMessage(void* user, CWidget*, uint32_t message, void*, uint64_t)
+int CPV3SwatchPane::HideNameEdit(int accept, int redraw)
 {
-    if (message >= kMsgOutsideLeft && message <= kMsgOutsideRight)
-        (void)static_cast<CPV3SwatchPane*>(user)->HideNameEdit(1, 1);
-    return kErrNone;
+    const int rc = m_NameField.Hide(accept);
+    if (redraw && m_pRoot)
+        m_pRoot->PassRedraw();
+    return rc;
 }
 
 int CPV3SwatchPane::DoPostHideOperations(int64_t)
@@ -212,13 +136,8 @@ int CPV3SwatchPane::ProcessLocalData(int id, const void* data, int64_t size, int
 {
     switch (id) {
     case CPV2Control::kDataKey:
-        if (m_pNameEdit && data == m_pNameEdit && Editing()) {
-            const uint32_t key = uint32_t(size);
-            if (key == kKeyReturn || key == kKeyEnter || key == kKeyEscape) {
-                (void)HideNameEdit(key != kKeyEscape, 1);
-                return kErrHandled;
-            }
-        }
+        if (m_NameField.TakeKey(data, uint32_t(size)))
+            return kErrHandled;
         break;
     case CPV3SwatchManager::kDataNameNewSwatch:
         // A swatch just added by the user gets its name, with names shown.
@@ -286,12 +205,7 @@ int CPV3SwatchPane::LocalPopupMenuItemSelected(int menuID, int itemID)
 
 int CPV3SwatchPane::TakeName(int32_t uid, const gCString& text)
 {
-    CPV3SwatchManager* manager = CPV3SwatchManager::Current();
-    if (!manager)
-        return kErrNone;
-    const bool unnamed = text.IsEmpty() || text == AppString(kStrUnnamed);
-    const int rc = manager->SetSwatchData(uid, nullptr, unnamed ? CPV3SwatchInfo::Unnamed() : text);
-    return rc ? rc : SetUIData(CPV3SwatchManager::kDataSwatchChanged, nullptr, uid);
+    return CSwatchNameField::TakeName(uid, text);
 }
 
 CWidget* CPV3SwatchPane::Block(int32_t set) const

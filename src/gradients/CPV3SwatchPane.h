@@ -4,9 +4,9 @@
 
 #include "gradients/CPV3SwatchManager.h"
 #include "gradients/CSwatchLayout.h"
+#include "gradients/CSwatchNameField.h"
 #include "ui/CPV5Pane.h"
 
-class CPV3TextEdit;
 class CWidget;
 
 // The swatch pane: both swatch sets as blocks of tiles (rows with names, or
@@ -79,12 +79,9 @@ private:
     int FillBlock(int32_t set, CSwatchLayout layout);
     void PlaceBlocks();
     int DropTarget(gCPoint desktop, int32_t& set, int& index, int32_t fromSet, int32_t fromIndex) const;
-    int BuildNameEdit();
-    bool Editing() const;
-    static int EditMessage(void* user, CWidget* widget, uint32_t message, void* data, uint64_t value);
 
     int32_t m_nMenuSwatch = -1;
-    CPV3TextEdit* m_pNameEdit = nullptr; // in m_aControls
+    CSwatchNameField m_NameField;
     CWidget* m_pClip = nullptr;
     CWidget* m_pList = nullptr;
     std::vector<CWidget*> m_aBlocks;

@@ -8,6 +8,7 @@
 #include "raster/CImage.h"
 #include "stencils/CFrisketWidget.h"
 #include "stencils/CPV3FrisketManager.h"
+#include "text/CTextList.h"
 #include "toolbox/CPV2Reference.h"
 #include "toolbox/CPV3ReferenceManager.h"
 #include "toolbox/ToolboxPreview.h"
@@ -33,6 +34,18 @@ CPV2Reference* Window(uint32_t uid)
 {
     CPV3ReferenceManager* windows = CPV3ReferenceManager::Current();
     return windows && uid ? windows->ReferenceByUID(uid) : nullptr;
+}
+
+// Every item of the list appended to the menu: 2, or 0 without the list.
+int AppendList(CTextList& menu, int32_t listID)
+{
+    const CTextList* list = CTextList::CreateSharedFromRes(listID);
+    if (!list || list->GetCount() == 0)
+        return 0;
+    for (int32_t i = 0; i < list->GetCount(); ++i)
+        if (menu.Add(list->GetTextByIndex(i), list->ID(i)) != kErrNone)
+            return 0;
+    return 2;
 }
 
 } // namespace
@@ -77,6 +90,11 @@ int CPV4ToolboxLayer::ActivateUserObject()
     if (active < 0 || index < 0 || index == active)
         return kErrNone;
     return SetBackboneData(kLayerMsgActive, nullptr, index);
+}
+
+int CPV4ToolboxLayer::AppendRightClickItems(CTextList& menu, std::vector<int32_t>&, std::vector<int32_t>&) const
+{
+    return LayerIndex() >= 0 ? AppendList(menu, kLayerRowMenu) : 0;
 }
 
 int CPV4ToolboxLayer::LocalWritePersistencyData(gCStream& stream) const
@@ -132,6 +150,27 @@ int CPV4ToolboxStencil::LocalParsePersistencyBlock(uint32_t tag, int64_t length,
     return kErrNone;
 }
 
+int CPV4ToolboxStencil::AppendRightClickItems(CTextList& menu, std::vector<int32_t>& checked,
+                                              std::vector<int32_t>& disabled) const
+{
+    const CFrisketWidget* stencil = Stencil(m_nSourceUID);
+    if (!stencil || !AppendList(menu, stencil->MenuID()))
+        return 0;
+    stencil->MenuStates(checked, disabled);
+    return 2;
+}
+
+int CPV4ToolboxStencil::HandleRightClickChoice(int32_t menuID, uint32_t itemID)
+{
+    CFrisketWidget* stencil = Stencil(m_nSourceUID);
+    if (!stencil)
+        return kErrHandled;
+    // The entry's menu stands for the stencil's own; its units submenus keep their ids.
+    const bool units = menuID == CFrisketWidget::kMenuUnitsA || menuID == CFrisketWidget::kMenuUnitsB;
+    const int rc = stencil->HandlePopupSelection(units ? menuID : stencil->MenuID(), itemID);
+    return rc ? rc : int(kErrHandled);
+}
+
 // --- CPV4ToolboxRef ---
 
 gCString CPV4ToolboxRef::LocalObjectName() const
@@ -153,6 +192,24 @@ int CPV4ToolboxRef::ActivateUserObject()
 {
     CPV2Reference* window = Window(m_nSourceUID);
     return window ? window->SetRefVisibility(!window->Shown(), 1) : int(kErrNone);
+}
+
+int CPV4ToolboxRef::AppendRightClickItems(CTextList& menu, std::vector<int32_t>& checked,
+                                          std::vector<int32_t>&) const
+{
+    const CPV2Reference* window = Window(m_nSourceUID);
+    if (!window || !AppendList(menu, CPV2Reference::kMenuID))
+        return 0;
+    if (!window->Shown())
+        checked.push_back(int32_t(CPV2Reference::kItemShowHide));
+    return 2;
+}
+
+int CPV4ToolboxRef::HandleRightClickChoice(int32_t, uint32_t itemID)
+{
+    if (CPV2Reference* window = Window(m_nSourceUID))
+        (void)window->PopupMenuItemSelected(uint32_t(CPV2Reference::kMenuID), itemID);
+    return kErrHandled;
 }
 
 int CPV4ToolboxRef::LocalWritePersistencyData(gCStream& stream) const

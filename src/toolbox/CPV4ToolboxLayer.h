@@ -26,8 +26,12 @@ public:
     int32_t LayerIndex() const;
     gCString LocalObjectName() const override;
     int ActivateUserObject() override;
+    // The layer row's menu: its commands act on the entry's layer.
+    int AppendRightClickItems(CTextList& menu, std::vector<int32_t>& checked,
+                              std::vector<int32_t>& disabled) const override;
     int LocalWritePersistencyData(gCStream& stream) const override;
     int LocalParsePersistencyBlock(uint32_t tag, int64_t length, gCStream& stream) override;
+    static constexpr int32_t kLayerRowMenu = 100030;
     // The UID of the layer at the index, 0 when there is none.
     static uint32_t LayerUIDAt(int32_t index);
 };
@@ -38,6 +42,10 @@ public:
     explicit CPV4ToolboxStencil(uint32_t stencilUID = 0) : CPV4ToolboxSourceObject(kStencil, stencilUID) {}
     gCString LocalObjectName() const override;
     int ActivateUserObject() override;
+    // The stencil's own menu, ticked and greyed as on the stencil.
+    int AppendRightClickItems(CTextList& menu, std::vector<int32_t>& checked,
+                              std::vector<int32_t>& disabled) const override;
+    int HandleRightClickChoice(int32_t menuID, uint32_t itemID) override;
     int LocalWritePersistencyData(gCStream& stream) const override;
     int LocalParsePersistencyBlock(uint32_t tag, int64_t length, gCStream& stream) override;
 };
@@ -49,6 +57,10 @@ public:
     gCString LocalObjectName() const override;
     std::unique_ptr<CImage> MakePreview(int32_t side) const override;
     int ActivateUserObject() override;
+    // The window's own menu; Hide ticked while it is hidden.
+    int AppendRightClickItems(CTextList& menu, std::vector<int32_t>& checked,
+                              std::vector<int32_t>& disabled) const override;
+    int HandleRightClickChoice(int32_t menuID, uint32_t itemID) override;
     int LocalWritePersistencyData(gCStream& stream) const override;
     int LocalParsePersistencyBlock(uint32_t tag, int64_t length, gCStream& stream) override;
 };

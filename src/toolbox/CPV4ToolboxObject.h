@@ -4,7 +4,9 @@
 #include "raster/CImage.h"
 #include <cstdint>
 #include <memory>
+#include <vector>
 
+class CTextList;
 class gCStream;
 
 // One entry of the toolbox: it names something the user wants at hand,
@@ -41,6 +43,17 @@ public:
     // What a click on the entry does: 0 or the failure (shown already).
     virtual int ActivateUserObject() { return 0; }
     virtual int LocalMatches(const CPV4ToolboxObject& other) const { return 1; }
+    // The object's own items for its entry's menu appended (a submenu as
+    // its "Title>List name" item), with the items to tick and to grey: 2
+    // when it added any, else 0.
+    virtual int AppendRightClickItems(CTextList& menu, std::vector<int32_t>& checked,
+                                      std::vector<int32_t>& disabled) const
+    {
+        return 0;
+    }
+    // A choice of those items from the list menuID: 0 leaves it to the
+    // menu manager (which runs commands), else it was handled here.
+    virtual int HandleRightClickChoice(int32_t menuID, uint32_t itemID) { return 0; }
     virtual int ManagedByToolbox() const = 0;
     virtual int LocalWritePersistencyData(gCStream& stream) const { return 0; }
     // One record of the class at its payload: 0 (also when skipped), else

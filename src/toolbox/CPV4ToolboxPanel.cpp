@@ -3,9 +3,14 @@
 #include "base/ErrorCodes.h"
 #include "framework/CAppBase.h"
 #include "gradients/CPV3SwatchManager.h"
+#include "text/CTextList.h"
 #include "toolbox/CPV4Toolbox.h"
+#include "toolbox/CPV4ToolboxLayer.h"
 #include "toolbox/CPV4ToolboxObject.h"
 #include "ui/CModalScope.h"
+#include "ui/CPV2Control.h"
+#include "ui/CPV3MenuManager.h"
+#include "ui/CPV3MenuTree.h"
 #include "ui/CPV3ScrollBar.h"
 #include "ui/CPV5BorderlessButton.h"
 #include "ui/WidgetPlacing.h"
@@ -40,6 +45,16 @@ uint32_t CPV4ToolboxPanel::TitleForType(int32_t type)
 {
     static constexpr uint32_t kTitles[] = {112160, 3000000735u, 113001, 124000, 124200, 2011, 3000000535u, 124400};
     return type >= 0 && type < int32_t(std::size(kTitles)) ? kTitles[type] : 0;
+}
+
+int32_t CPV4ToolboxPanel::MenuForType(int32_t type)
+{
+    switch (type) {
+    case CPV4ToolboxObject::kLayer: return kLayerMenu;
+    case CPV4ToolboxObject::kStencil: return kStencilMenu;
+    case CPV4ToolboxObject::kReference: return kReferenceMenu;
+    default: return kEntryMenu;
+    }
 }
 
 std::vector<int32_t> CPV4ToolboxPanel::BlocksInOrder(const std::vector<std::pair<int32_t, gCString>>& titles)
@@ -88,6 +103,8 @@ int CPV4ToolboxPanel::LocalSetup(int64_t)
         return kErrCreateObject;
     if (bar)
         m_pScrollBar = AddScroller(bar, int32_t(kScrollBar), m_pListArea, m_pListContent, 0);
+    // Without its field the panel works on, only without renaming swatches.
+    (void)m_NameField.Build(*this, kWidth);
     return SetContentSize(int(kWidth), int(kListHeight + 2 * kMargin), 0, 0);
 }
 
@@ -161,6 +178,7 @@ float CPV4ToolboxPanel::AddObjectEntry(const CPV4ToolboxObject& object, float y)
                                                      CPixel(kEntryFill), 0xFFC8C8C8));
     if (!entry)
         return 0;
+    entry->EnableEvent(CWidget::kEventRightButton, 1);
     entry->SetUserData(0, uint64_t(object.m_nUID));
     entry->SetUserData(1, uint64_t(uint32_t(object.m_nType)));
     auto* preview = PlaceWidget<CImWidget>(entry, kPreview, 2, 2, kPreviewSide, kPreviewSide);
@@ -186,6 +204,8 @@ float CPV4ToolboxPanel::AddSwatchEntry(uint32_t uid, CPixel colour, const gCStri
                                                      CPixel(kListFill), 0));
     if (!entry)
         return 0;
+    if (id == kSwatchEntry)
+        entry->EnableEvent(CWidget::kEventRightButton, 1);
     entry->SetUserData(0, uint64_t(uid));
     CRoRectWidget* chip = PlaceRoundedBox(entry, kSwatchChip, 5, 4, kSwatchHeight - 8, kSwatchHeight - 8, 3,
                                           CPixel(colour.m_nValue | 0xFF000000u), 0xFF808080);
@@ -217,9 +237,15 @@ float CPV4ToolboxPanel::AddSwatchBlock(float y)
     return height + AddSwatchEntry(0, CPixel(0xFFAAAAAAu), AppString(kStrAddColour), y + height, kAddSwatch);
 }
 
-int CPV4ToolboxPanel::ProcessLocalData(int id, const void*, int64_t size, int set)
+int CPV4ToolboxPanel::ProcessLocalData(int id, const void* data, int64_t size, int set)
 {
     switch (id) {
+    case CPV2Control::kDataKey:
+        return m_NameField.TakeKey(data, uint32_t(size)) ? int(kErrHandled) : int(kErrNone);
+    case CPV3SwatchManager::kDataNameNewSwatch:
+        if (data == this || data == ZER3AVAzoride::Current())
+            (void)ShowEditForSwatch(uint32_t(size), 1);
+        return kErrNone;
     case CPV4Toolbox::kDataLoading:
         m_fLoading = size == 0 ? 1 : 0;
         if (!m_fLoading && Visible())
@@ -319,4 +345,133 @@ int CPV4ToolboxPanel::LocalTitlebarMenuClicked(CPV3Control* control, gCPoint*)
     if (m_pToolbox && !m_pToolbox->HasContent())
         disabled = {int32_t(CPV4Toolbox::kCmdSave), int32_t(CPV4Toolbox::kCmdClear)};
     return PopTitlebarMenu(control, kMenuID, disabled);
+}
+
+int CPV4ToolboxPanel::LocalButtonRightClicked(CPV3Control* control, gCPoint*)
+{
+    CWidget* widget = control ? control->Widget() : nullptr;
+    if (!widget)
+        return kErrNone;
+    switch (uint32_t(control->ControlID())) {
+    case kEntry: return ShowEntryMenu(widget), int(kErrHandled);
+    case kSwatchEntry: return ShowSwatchMenu(widget), int(kErrHandled);
+    default: return kErrNone;
+    }
+}
+
+// Remove from the toolbox, then what the object adds of its own; a layer's
+// commands, a stencil's and a window's items act on the entry's target.
+int CPV4ToolboxPanel::ShowEntryMenu(CWidget* entry)
+{
+    CPV4ToolboxObject* object = m_pToolbox ? m_pToolbox->GetUserObjectWithID(uint32_t(entry->GetUserData(0))) : nullptr;
+    const CTextList* head = CTextList::CreateSharedFromRes(kEntryMenu);
+    if (!object || !head)
+        return kErrNone;
+    CTextList items;
+    items.SetResourceID(uint32_t(MenuForType(object->m_nType)));
+    for (int32_t i = 0; i < head->GetCount(); ++i)
+        (void)items.Add(head->GetTextByIndex(i), head->ID(i));
+    CPV3MenuInfo info;
+    CTextList own;
+    if (object->AppendRightClickItems(own, info.m_aTicked, info.m_aDisabled) && own.GetCount() > 0) {
+        (void)items.Add(TextOf(u"-"), int32_t(kItemSeparator));
+        for (int32_t i = 0; i < own.GetCount(); ++i)
+            (void)items.Add(own.GetTextByIndex(i), own.ID(i));
+    }
+    CPV3MenuTree tree;
+    if (!tree.Build(&items, info))
+        return kErrNone;
+    info.m_aDisabled.push_back(int32_t(CPV4Toolbox::kCmdAddLayer));
+    info.m_aCustomData.push_back({kKeyEntry, int64_t(object->m_nUID)});
+    if (const auto* layer = object->m_nType == CPV4ToolboxObject::kLayer ? static_cast<const CPV4ToolboxLayer*>(object)
+                                                                          : nullptr)
+        info.m_aCustomData.push_back({CPV3MenuManager::kKeyMenuLayer, int64_t(layer->LayerIndex())});
+    info.m_ptAt = MenuPointAt(entry, gCPoint{entry->Width(), 0});
+    return CPV3MenuManager::DoPopupMenu(&info, this);
+}
+
+int CPV4ToolboxPanel::ShowSwatchMenu(CWidget* entry)
+{
+    CTextList* list = CTextList::CreateSharedFromRes(kSwatchMenu);
+    if (!list)
+        return kErrNone;
+    CPV3MenuInfo info;
+    info.m_pTextList = list;
+    info.m_nMenuID = uint32_t(kSwatchMenu);
+    info.m_aCustomData.push_back({kKeyEntry, int64_t(entry->GetUserData(0))});
+    info.m_ptAt = MenuPointAt(entry, gCPoint{entry->Width(), 0});
+    return CPV3MenuManager::DoPopupMenu(&info, this);
+}
+
+int CPV4ToolboxPanel::LocalPopupMenuItemSelected(int menuID, int itemID)
+{
+    const CPV3MenuCustomData* data = CPV3MenuManager::GetCustomData(kKeyEntry);
+    if (!data || !m_pToolbox)
+        return kErrNone;
+    const uint32_t uid = uint32_t(data->m_nValue);
+    if (menuID == kSwatchMenu) {
+        CPV3SwatchManager* swatches = CPV3SwatchManager::Current();
+        if (swatches && uint32_t(itemID) == kItemDeleteSwatch)
+            (void)swatches->RemoveSwatch(int(uid), -1, 1);
+        else if (uint32_t(itemID) == kItemRenameSwatch)
+            (void)ShowEditForSwatch(uid, 1);
+        return kErrCompleted;
+    }
+    CPV4ToolboxObject* object = m_pToolbox->GetUserObjectWithID(uid);
+    if (!object)
+        return kErrNone;
+    if (uint32_t(itemID) == kItemRemoveEntry)
+        return m_pToolbox->RemoveUserObject(uid, 1), int(kErrCompleted);
+    return object->HandleRightClickChoice(menuID, uint32_t(itemID));
+}
+
+CWidget* CPV4ToolboxPanel::SwatchEntry(uint32_t uid) const
+{
+    for (int i = 0; m_pListContent && i < m_pListContent->ChildCount(); ++i) {
+        CWidget* entry = m_pListContent->Child(i);
+        if (entry->ResourceID() == kSwatchEntry && uint32_t(entry->GetUserData(0)) == uid)
+            return entry;
+    }
+    return nullptr;
+}
+
+// The list moved so that the entry shows whole inside its area.
+void CPV4ToolboxPanel::ScrollIntoView(CWidget* entry)
+{
+    if (!m_pListArea || !m_pListContent)
+        return;
+    const int32_t top = entry->Rect().top, bottom = top + entry->Height(), shown = m_pListArea->Height();
+    int32_t offset = m_pListContent->Rect().top;
+    if (top + offset < 0)
+        offset = -top;
+    else if (bottom + offset > shown)
+        offset = shown - bottom;
+    else
+        return;
+    (void)m_pListContent->SetPosition(0, offset, 0);
+    if (m_pScrollBar)
+        m_pScrollBar->SetGripPos(0);
+}
+
+int CPV4ToolboxPanel::ShowEditForSwatch(uint32_t uid, int redraw)
+{
+    CWidget* entry = Visible() ? SwatchEntry(uid) : nullptr;
+    if (entry)
+        ScrollIntoView(entry);
+    const int rc = entry ? m_NameField.Show(int32_t(uid), entry) : int(kErrNone);
+    Redraw(redraw);
+    return rc;
+}
+
+int CPV4ToolboxPanel::HideNameEdit(int commit, int redraw)
+{
+    const int rc = m_NameField.Hide(commit);
+    Redraw(redraw);
+    return rc;
+}
+
+int CPV4ToolboxPanel::DoPostHideOperations(int64_t)
+{
+    // A panel put away keeps what was typed, and gives the menus back.
+    return HideNameEdit(1, 0);
 }

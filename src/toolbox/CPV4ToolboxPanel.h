@@ -1,5 +1,6 @@
 #pragma once
 #include "base/gCString.h"
+#include "gradients/CSwatchNameField.h"
 #include "ui/CPV5Pane.h"
 #include <cstdint>
 #include <utility>
@@ -13,7 +14,9 @@ class CPV4ToolboxObject;
 // for the document's swatches, in the order of their titles. A click on an
 // entry activates the object or takes the swatch's colour, an Alt-click
 // removes it, a drag of more than four pixels moves it within its block,
-// and the title bar's menu saves, loads and clears the toolbox.
+// a right click opens its menu (remove it from the toolbox, and a layer's,
+// stencil's or window's own items acting on it; a swatch's delete and
+// rename), and the title bar's menu saves, loads and clears the toolbox.
 class CPV4ToolboxPanel : public CPV5Pane {
 public:
     static constexpr int32_t kPanelID = 150550, kPersistencyID = int32_t(0xFF003EA1);
@@ -34,6 +37,12 @@ public:
         kAddSwatch = 119052,
     };
     static constexpr uint32_t kMenuID = 150557;
+    // The entries' menus by kind, and their items and custom data.
+    static constexpr int32_t kLayerMenu = 10058, kReferenceMenu = 10060, kStencilMenu = 10062, kEntryMenu = 150564,
+                             kSwatchMenu = 119051;
+    static constexpr uint32_t kItemRemoveEntry = 3000000728u, kItemSeparator = 3001000509u,
+                              kItemDeleteSwatch = 3000000287u, kItemRenameSwatch = 3000000288u,
+                              kKeyEntry = 3001000566u;
     static constexpr uint32_t kCmdAddLocalSwatch = 3001000174u;
     static constexpr uint32_t kStrUnnamedSwatch = 3000000286u, kStrAddColour = 3000000725u;
     static constexpr int kDataCurrentRGB = int(0xFF001193);
@@ -52,8 +61,17 @@ public:
     static int DropIndex(int32_t y, int32_t rowHeight, int count, int from);
     // The block titles' string ids by type.
     static uint32_t TitleForType(int32_t type);
+    // The menu of an entry of the type.
+    static int32_t MenuForType(int32_t type);
     // Every entry again. 0.
     int RebuildListContents(int redraw);
+    // The name field opened over the swatch's entry, scrolled into view,
+    // its name selected. 22 without the field.
+    int ShowEditForSwatch(uint32_t uid, int redraw);
+    // The field closed, the typed name taken when commit ("%%" for none).
+    int HideNameEdit(int commit, int redraw);
+    // The swatch whose name is being edited, or -1.
+    int32_t EditedSwatch() const { return m_NameField.Swatch(); }
     // The entries shown now, in display order: object UIDs, swatch UIDs.
     const std::vector<uint32_t>& ShownObjects() const { return m_aShownObjects; }
     const std::vector<uint32_t>& ShownSwatches() const { return m_aShownSwatches; }
@@ -65,6 +83,9 @@ protected:
     int LocalButtonMouseLDown(CPV3Control* control, gCPoint* point) override;
     int LocalButtonClicked(CPV3Control* control, gCPoint* point) override;
     int LocalTitlebarMenuClicked(CPV3Control* control, gCPoint* point) override;
+    int LocalButtonRightClicked(CPV3Control* control, gCPoint* point) override;
+    int LocalPopupMenuItemSelected(int menuID, int itemID) override;
+    int DoPostHideOperations(int64_t value) override;
 
 private:
     float AddBlockTitle(int32_t type, float y);
@@ -73,11 +94,16 @@ private:
     float AddSwatchBlock(float y);
     void Redraw(int redraw);
     int DoItemDrag(CPV3Control* control, gCPoint from);
+    int ShowEntryMenu(CWidget* entry);
+    int ShowSwatchMenu(CWidget* entry);
+    CWidget* SwatchEntry(uint32_t uid) const;
+    void ScrollIntoView(CWidget* entry);
 
     CPV4Toolbox* m_pToolbox = nullptr;
     CWidget* m_pListArea = nullptr;
     CWidget* m_pListContent = nullptr;
     CPV3ScrollBar* m_pScrollBar = nullptr;
+    CSwatchNameField m_NameField;
     std::vector<CPV3Control*> m_aItemControls; // in m_aControls
     std::vector<uint32_t> m_aShownObjects;
     std::vector<uint32_t> m_aShownSwatches;
