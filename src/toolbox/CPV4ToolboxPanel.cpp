@@ -270,7 +270,8 @@ int CPV4ToolboxPanel::LocalButtonMouseLDown(CPV3Control* control, gCPoint*)
 {
     CWidget* widget = control ? control->Widget() : nullptr;
     CAppBase* app = CAppBase::m_pApp;
-    if (!widget || !app || control->ControlID() != int32_t(kEntry) || !m_pListContent)
+    const uint32_t id = control ? uint32_t(control->ControlID()) : 0;
+    if (!widget || !app || (id != kEntry && id != kSwatchEntry) || !m_pListContent)
         return kErrNone;
     const auto local = [&] {
         gCPoint at = app->EventCursorLoc();
@@ -285,7 +286,16 @@ int CPV4ToolboxPanel::LocalButtonMouseLDown(CPV3Control* control, gCPoint*)
         dragged = dragged || IsDrag(from, last);
     });
     // A release before the pointer went past the slop is the click.
-    return dragged ? DoItemDrag(control, last) : int(kErrNone);
+    if (!dragged)
+        return kErrNone;
+    return id == kEntry ? DoItemDrag(control, last) : DoSwatchDrag(widget, last);
+}
+
+int CPV4ToolboxPanel::RowTarget(const CWidget* entry, gCPoint to, int from, int32_t rowHeight, int count)
+{
+    // Rows of the block counted from its first entry.
+    const int32_t top = entry->Rect().top - from * rowHeight;
+    return DropIndex(to.y - top, rowHeight, count, from);
 }
 
 int CPV4ToolboxPanel::DoItemDrag(CPV3Control* control, gCPoint to)
@@ -297,11 +307,23 @@ int CPV4ToolboxPanel::DoItemDrag(CPV3Control* control, gCPoint to)
     const int from = holder ? holder->GetIndexForObjectWithID(uid) : -1;
     if (from < 0)
         return kErrHandled;
-    // Rows of the block counted from its first entry.
-    const int32_t top = entry->Rect().top - from * int32_t(kEntryHeight + 1);
-    const int target = DropIndex(to.y - top, int32_t(kEntryHeight + 1), holder->Count(), from);
+    const int target = RowTarget(entry, to, from, int32_t(kEntryHeight + 1), holder->Count());
     if (holder->MoveObject(uid, target) == kErrNone)
         (void)RebuildListContents(1);
+    return kErrHandled;
+}
+
+// The swatch moves within the painting's set, whose notice lays the list out again.
+int CPV4ToolboxPanel::DoSwatchDrag(CWidget* entry, gCPoint to)
+{
+    CPV3SwatchManager* swatches = CPV3SwatchManager::Current();
+    const uint32_t uid = uint32_t(entry->GetUserData(0));
+    const auto at = std::find(m_aShownSwatches.begin(), m_aShownSwatches.end(), uid);
+    if (!swatches || at == m_aShownSwatches.end())
+        return kErrHandled;
+    const int from = int(at - m_aShownSwatches.begin());
+    const int target = RowTarget(entry, to, from, int32_t(kSwatchHeight + 1), int(m_aShownSwatches.size()));
+    (void)swatches->MoveSwatch(int(uid), target, CPV3SwatchManager::kDocument);
     return kErrHandled;
 }
 

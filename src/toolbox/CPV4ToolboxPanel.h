@@ -13,10 +13,11 @@ class CPV4ToolboxObject;
 // The toolbox as a scrolling column of blocks, one per object type and one
 // for the document's swatches, in the order of their titles. A click on an
 // entry activates the object or takes the swatch's colour, an Alt-click
-// removes it, a drag of more than four pixels moves it within its block,
-// a right click opens its menu (remove it from the toolbox, and a layer's,
-// stencil's or window's own items acting on it; a swatch's delete and
-// rename), and the title bar's menu saves, loads and clears the toolbox.
+// removes it, a drag of more than four pixels moves it within its block
+// (a swatch within the painting's set), a right click opens its menu
+// (remove it from the toolbox, and a layer's, stencil's or window's own
+// items acting on it; a swatch's delete and rename), and the title bar's
+// menu saves, loads and clears the toolbox.
 class CPV4ToolboxPanel : public CPV5Pane {
 public:
     static constexpr int32_t kPanelID = 150550, kPersistencyID = int32_t(0xFF003EA1);
@@ -93,7 +94,10 @@ private:
     float AddSwatchEntry(uint32_t uid, CPixel colour, const gCString& name, float y, uint32_t id);
     float AddSwatchBlock(float y);
     void Redraw(int redraw);
-    int DoItemDrag(CPV3Control* control, gCPoint from);
+    int DoItemDrag(CPV3Control* control, gCPoint to);
+    int DoSwatchDrag(CWidget* entry, gCPoint to);
+    // Where an entry at from of count rows dragged to the point lands.
+    static int RowTarget(const CWidget* entry, gCPoint to, int from, int32_t rowHeight, int count);
     int ShowEntryMenu(CWidget* entry);
     int ShowSwatchMenu(CWidget* entry);
     CWidget* SwatchEntry(uint32_t uid) const;

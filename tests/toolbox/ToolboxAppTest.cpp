@@ -3,7 +3,8 @@
 // and stencil entries find the reopened painting's layer and stencil
 // although the stencil's block comes after the toolbox's in the file. In
 // the panel, an entry's menu removes it or acts on its layer or stencil,
-// and a swatch's menu renames it in a field over its row.
+// a swatch's menu renames it in a field over its row, and a swatch dragged
+// by a row moves one place.
 #include "app/CHFMApp.h"
 #include "app/CProjectInfo.h"
 #include "base/ErrorCodes.h"
@@ -117,11 +118,26 @@ protected:
         return Desktop().PopupMenus().size() > before ? Desktop().PopupMenus().back() : platform::PopupMenuRequest{};
     }
 
+    // A press on the entry, moved down by dy in steps of 2, and released.
+    void DragDown(CPV4ToolboxPanel& panel, CWidget* entry, int32_t dy)
+    {
+        ASSERT_NE(entry, nullptr);
+        auto* shown = static_cast<platform::HeadlessWindow*>(panel.PaletteWindow()->PlatformWindow());
+        const gCPoint at = MiddleOfWidget(entry, panel.PaletteWindow());
+        gCPoint to = at;
+        for (int32_t y = 2; y <= dy; y += 2)
+            Desktop().QueueMotion(shown, 0, MotionAt(to = gCPoint{at.x, at.y + y}, 1));
+        Desktop().QueueButton(shown, 0, ButtonAt(platform::kButtonLeft, false, to));
+        shown->InjectButton(ButtonAt(platform::kButtonLeft, true, at));
+        while (Desktop().QueuedPointerCount() > 0)
+            Desktop().PumpOneMouseEvent();
+    }
+
     CPV4Toolbox* m_pToolbox = nullptr;
 };
 
 class ToolboxPainting : public ToolboxApp {};
-class ToolboxPanelMenus : public ToolboxApp {};
+class ToolboxPanelEntries : public ToolboxApp {};
 
 std::vector<uint32_t> Items(const platform::PopupMenuRequest& menu)
 {
@@ -170,6 +186,11 @@ TEST_F(ToolboxPainting, AReopenedPaintingBringsBackItsToolboxWithItsLayerAndSten
     std::filesystem::copy_file(path, copy);
     ASSERT_EQ(CHFMApp::OpenPaintingFile(gCFRef(Text(copy))), kErrNone);
     EXPECT_EQ(Entries(), saved);
+    const std::string third = PathOf("Third.ptg");
+    ASSERT_EQ(Save(third), kErrNone);
+    const uint32_t tag = CPV4Toolbox::kTagBlock;
+    EXPECT_NE(FileBytes(third).find(std::string(reinterpret_cast<const char*>(&tag), sizeof tag)), std::string::npos)
+        << "saved again, the reopened painting lost the toolbox";
 
     // The entries stand for the reopened painting's own layer and stencil.
     std::vector<CPV4ToolboxObject*> objects;
@@ -218,7 +239,7 @@ TEST_F(ToolboxPainting, AnEmptyToolboxAddsNoBlockAndADamagedBlockNeverStopsThePa
     EXPECT_TRUE(Entries().empty());
 }
 
-TEST_F(ToolboxPanelMenus, AnEntrysMenuRemovesItOrActsOnItsLayerOrStencil)
+TEST_F(ToolboxPanelEntries, AnEntrysMenuRemovesItOrActsOnItsLayerOrStencil)
 {
     const int32_t sky = AddLayer("Sky");
     (void)AddLayer("Trees");
@@ -276,7 +297,7 @@ TEST_F(ToolboxPanelMenus, AnEntrysMenuRemovesItOrActsOnItsLayerOrStencil)
     EXPECT_NE(EntryOf(panel, CPV4ToolboxPanel::kEntry, stencilUID), nullptr);
 }
 
-TEST_F(ToolboxPanelMenus, ASwatchIsRenamedFromItsMenuAndAnEmptyNameLeavesItUnnamed)
+TEST_F(ToolboxPanelEntries, ASwatchIsRenamedFromItsMenuAndAnEmptyNameLeavesItUnnamed)
 {
     CPV3SwatchManager* swatches = CPV3SwatchManager::Current();
     ASSERT_NE(swatches, nullptr);
@@ -310,4 +331,32 @@ TEST_F(ToolboxPanelMenus, ASwatchIsRenamedFromItsMenuAndAnEmptyNameLeavesItUnnam
                      CPV4ToolboxPanel::kItemDeleteSwatch);
     EXPECT_EQ(swatches->SwatchByUID(uid), nullptr);
     EXPECT_EQ(EntryOf(panel, CPV4ToolboxPanel::kSwatchEntry, uint32_t(uid)), nullptr);
+}
+
+TEST_F(ToolboxPanelEntries, ASwatchDraggedDownByARowMovesOnePlaceLaterAndASmallMoveIsAClick)
+{
+    CPV3SwatchManager* swatches = CPV3SwatchManager::Current();
+    ASSERT_NE(swatches, nullptr);
+    std::vector<int> uids;
+    for (const uint32_t colour : {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu}) {
+        int uid = -1;
+        ASSERT_EQ(swatches->AddSwatch(CPV3SwatchManager::kDocument, CPixel(colour), Text("%%"), 0, &uid), kErrNone);
+        uids.push_back(uid);
+    }
+    CPV4ToolboxPanel panel;
+    ASSERT_NO_FATAL_FAILURE(Show(panel));
+    const auto order = [&] {
+        const CPV3SwatchManager::SwatchSet& set = *swatches->SwatchArray(CPV3SwatchManager::kDocument);
+        std::vector<int> now;
+        for (int i = 0; i < set.GetSize(); ++i)
+            now.push_back(set[i].m_nUID);
+        return now;
+    };
+    // Four pixels are still a click: nothing moves.
+    ASSERT_NO_FATAL_FAILURE(DragDown(panel, EntryOf(panel, CPV4ToolboxPanel::kSwatchEntry, uint32_t(uids[0])), 4));
+    EXPECT_EQ(order(), uids);
+    // One row (30 high and a pixel apart) down: one place later.
+    ASSERT_NO_FATAL_FAILURE(DragDown(panel, EntryOf(panel, CPV4ToolboxPanel::kSwatchEntry, uint32_t(uids[0])), 32));
+    EXPECT_EQ(order(), (std::vector<int>{uids[1], uids[0], uids[2]}));
+    EXPECT_EQ(panel.ShownSwatches(), (std::vector<uint32_t>{uint32_t(uids[1]), uint32_t(uids[0]), uint32_t(uids[2])}));
 }
