@@ -3,6 +3,7 @@
 #include "base/ErrorCodes.h"
 #include "base/gCPersistencyUtils.h"
 #include "canvas/CLayerBase.h"
+#include "canvas/CLayerThumbnail.h"
 #include "canvas/LayerMessageIDs.h"
 #include "canvas/SLayerProp.h"
 #include "raster/CImage.h"
@@ -13,6 +14,7 @@
 #include "toolbox/CPV3ReferenceManager.h"
 #include "toolbox/ToolboxPreview.h"
 #include "toolbox/ToolboxRecords.h"
+#include <algorithm>
 
 namespace rec = toolboxrecords;
 using PU = gCPersistencyUtils;
@@ -71,15 +73,39 @@ uint32_t CPV4ToolboxLayer::LayerUIDAt(int32_t index)
     return prop.m_nUID;
 }
 
-gCString CPV4ToolboxLayer::LocalObjectName() const
+CLayerBase* CPV4ToolboxLayer::Layer() const
 {
     SLayerProp prop(0, 0);
     prop.m_nUID = m_nSourceUID;
     prop.m_pValue = nullptr;
     if (m_nSourceUID)
         (void)GetBackboneData(kLayerMsgByUID, &prop, sizeof prop);
-    const auto* layer = static_cast<const CLayerBase*>(prop.m_pValue);
+    return static_cast<CLayerBase*>(prop.m_pValue);
+}
+
+gCString CPV4ToolboxLayer::LocalObjectName() const
+{
+    const CLayerBase* layer = Layer();
     return OrUnnamed(layer ? layer->m_sName : gCString());
+}
+
+// The layer's paint over the board, as the layer list draws it, at the
+// painting's proportions.
+std::unique_ptr<CImage> CPV4ToolboxLayer::MakePreview(int32_t side) const
+{
+    CLayerBase* layer = Layer();
+    CPaintCellMap* cells = layer ? layer->CellMap() : nullptr;
+    if (!cells || side <= 0 || layer->Width() <= 0 || layer->Height() <= 0)
+        return nullptr;
+    const gCRect fitted =
+        gCRect::FitInside(gCRect{0, 0, layer->Width(), layer->Height()}, gCRect{0, 0, side, side});
+    const int32_t w = std::max(fitted.right - fitted.left, 1), h = std::max(fitted.bottom - fitted.top, 1);
+    CLayerThumbnail thumbnail;
+    if (thumbnail.SetSize(w, h) != kErrNone ||
+        thumbnail.Update(gCRect{0, 0, w, h}, *cells, gCRPoint{float(layer->Width()), float(layer->Height())}) !=
+            kErrNone)
+        return nullptr;
+    return FittedPreview(thumbnail.Image(), side);
 }
 
 int CPV4ToolboxLayer::ActivateUserObject()
@@ -148,6 +174,15 @@ int CPV4ToolboxStencil::LocalParsePersistencyBlock(uint32_t tag, int64_t length,
             if (stencil && stencil->LoadedUniqueID() == int64_t(uint32_t(saved)))
                 m_nSourceUID = stencil->UniqueID();
     return kErrNone;
+}
+
+std::unique_ptr<CImage> CPV4ToolboxStencil::MakePreview(int32_t side) const
+{
+    CFrisketWidget* stencil = Stencil(m_nSourceUID);
+    CImage* image = stencil ? stencil->Image() : nullptr;
+    if (!image || stencil->DecompressImage() != kErrNone)
+        return nullptr;
+    return FittedPreview(*image, side);
 }
 
 int CPV4ToolboxStencil::AppendRightClickItems(CTextList& menu, std::vector<int32_t>& checked,

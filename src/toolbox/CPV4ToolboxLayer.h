@@ -1,6 +1,8 @@
 #pragma once
 #include "toolbox/CPV4ToolboxObject.h"
 
+class CLayerBase;
+
 // An entry that stands for something of the open painting by its UID: a
 // layer, a stencil or a reference window. Its target may go; the entry
 // then keeps its place and does nothing.
@@ -25,6 +27,7 @@ public:
     // The layer's index, -1 when it is gone.
     int32_t LayerIndex() const;
     gCString LocalObjectName() const override;
+    std::unique_ptr<CImage> MakePreview(int32_t side) const override;
     int ActivateUserObject() override;
     // The layer row's menu: its commands act on the entry's layer.
     int AppendRightClickItems(CTextList& menu, std::vector<int32_t>& checked,
@@ -34,6 +37,10 @@ public:
     static constexpr int32_t kLayerRowMenu = 100030;
     // The UID of the layer at the index, 0 when there is none.
     static uint32_t LayerUIDAt(int32_t index);
+
+private:
+    // The layer, or null when it is gone.
+    CLayerBase* Layer() const;
 };
 
 // A stencil of the active painting, stored by the UID the painting gave it.
@@ -41,6 +48,8 @@ class CPV4ToolboxStencil : public CPV4ToolboxSourceObject {
 public:
     explicit CPV4ToolboxStencil(uint32_t stencilUID = 0) : CPV4ToolboxSourceObject(kStencil, stencilUID) {}
     gCString LocalObjectName() const override;
+    // The stencil as it shows over the painting.
+    std::unique_ptr<CImage> MakePreview(int32_t side) const override;
     int ActivateUserObject() override;
     // The stencil's own menu, ticked and greyed as on the stencil.
     int AppendRightClickItems(CTextList& menu, std::vector<int32_t>& checked,

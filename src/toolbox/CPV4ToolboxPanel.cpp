@@ -192,10 +192,32 @@ float CPV4ToolboxPanel::AddObjectEntry(const CPV4ToolboxObject& object, float y)
     m_aItemControls.push_back(reinterpret_cast<CPV3Control*>(button));
     preview->SetActive(0);
     name->SetActive(0);
-    if (std::unique_ptr<CImage> image = object.MakePreview(preview->Width()))
-        (void)preview->SetImage(image.release(), 0, 0);
+    ShowPreview(*preview, object);
     m_aShownObjects.push_back(object.m_nUID);
     return kEntryHeight + 1;
+}
+
+void CPV4ToolboxPanel::ShowPreview(CImWidget& preview, const CPV4ToolboxObject& object)
+{
+    std::unique_ptr<CImage> image = object.MakePreview(preview.Width());
+    if (image && preview.SetImage(image.get(), 0, 0) == kErrNone)
+        (void)image.release();
+}
+
+void CPV4ToolboxPanel::RefreshPreviews(int32_t type)
+{
+    if (!Visible() || !m_pListContent || !m_pToolbox)
+        return;
+    for (int i = 0; i < m_pListContent->ChildCount(); ++i) {
+        CWidget* entry = m_pListContent->Child(i);
+        if (entry->ResourceID() != kEntry || int32_t(entry->GetUserData(1)) != type)
+            continue;
+        const CPV4ToolboxObject* object = m_pToolbox->GetUserObjectWithID(uint32_t(entry->GetUserData(0)));
+        if (auto* preview = dynamic_cast<CImWidget*>(entry->FindByID(kPreview)); preview && object) {
+            ShowPreview(*preview, *object);
+            preview->InvalidateTotal(1);
+        }
+    }
 }
 
 float CPV4ToolboxPanel::AddSwatchEntry(uint32_t uid, CPixel colour, const gCString& name, float y, uint32_t id)
@@ -261,6 +283,15 @@ int CPV4ToolboxPanel::ProcessLocalData(int id, const void* data, int64_t size, i
         return Visible() ? RebuildListContents(1) : int(kErrNone);
     case CPV4Toolbox::kDataSwatchSetChanged:
         return Visible() && (size == 1 || size == 3) ? RebuildListContents(1) : int(kErrNone);
+    case kDataLayerContent:
+    case kDataLayerEdited:
+    case kDataLayerCleared:
+    case kDataActiveLayer:
+    case kDataLayerThumbs:
+    case kDataLayerThumbsToo:
+        return RefreshPreviews(CPV4ToolboxObject::kLayer), int(kErrNone);
+    case kDataReferenceChanged:
+        return RefreshPreviews(CPV4ToolboxObject::kReference), int(kErrNone);
     default:
         return kErrNone;
     }

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+class CImWidget;
 class CPV3ScrollBar;
 class CPV4Toolbox;
 class CPV4ToolboxObject;
@@ -47,6 +48,11 @@ public:
     static constexpr uint32_t kCmdAddLocalSwatch = 3001000174u;
     static constexpr uint32_t kStrUnnamedSwatch = 3000000286u, kStrAddColour = 3000000725u;
     static constexpr int kDataCurrentRGB = int(0xFF001193);
+    // What a layer's or window's preview follows.
+    static constexpr int kDataLayerContent = int(0xFF000011), kDataLayerEdited = int(0xFF00003D),
+                         kDataLayerCleared = int(0xFF001013), kDataActiveLayer = int(0xFF001005),
+                         kDataLayerThumbs = int(0xFF001089), kDataLayerThumbsToo = int(0xFF001298),
+                         kDataReferenceChanged = int(0xFF0010C4);
     // A press that moves this far or less before its release is a click.
     static constexpr int32_t kDragSlop = 4;
 
@@ -100,6 +106,9 @@ private:
     static int RowTarget(const CWidget* entry, gCPoint to, int from, int32_t rowHeight, int count);
     int ShowEntryMenu(CWidget* entry);
     int ShowSwatchMenu(CWidget* entry);
+    static void ShowPreview(CImWidget& preview, const CPV4ToolboxObject& object);
+    // The previews of the entries of the type drawn again.
+    void RefreshPreviews(int32_t type);
     CWidget* SwatchEntry(uint32_t uid) const;
     void ScrollIntoView(CWidget* entry);
 

@@ -2,7 +2,8 @@
 // when the painting opens, its entries come back in order, and the layer
 // and stencil entries find the reopened painting's layer and stencil
 // although the stencil's block comes after the toolbox's in the file. In
-// the panel, an entry's menu removes it or acts on its layer or stencil,
+// the panel, layer and stencil entries show previews, an entry's menu
+// removes it or acts on its layer or stencil,
 // a swatch's menu renames it in a field over its row, and a swatch dragged
 // by a row moves one place.
 #include "app/CHFMApp.h"
@@ -19,6 +20,7 @@
 #include "support/TestStrings.h"
 #include "text/CTxEdWidget.h"
 #include "toolbox/CPV4ToolboxPanel.h"
+#include "widgets/CImWidget.h"
 #include "widgets/CPaletteWindow.h"
 #include "ui/CPV3MenuManager.h"
 #include "ui/CPV3TextEdit.h"
@@ -254,6 +256,15 @@ TEST_F(ToolboxPanelEntries, AnEntrysMenuRemovesItOrActsOnItsLayerOrStencil)
                    stencilUID = stencil->m_nUID;
     CPV4ToolboxPanel panel;
     ASSERT_NO_FATAL_FAILURE(Show(panel));
+    // The layer's preview has the painting's proportions; the stencil shows one too.
+    const auto previewSize = [&](uint32_t uid) {
+        CWidget* entry = EntryOf(panel, CPV4ToolboxPanel::kEntry, uid);
+        auto* preview = entry ? dynamic_cast<CImWidget*>(entry->FindByID(CPV4ToolboxPanel::kPreview)) : nullptr;
+        CImage* image = preview ? preview->Image() : nullptr;
+        return image ? std::make_pair(image->Width(), image->Height()) : std::make_pair(0, 0);
+    };
+    EXPECT_EQ(previewSize(layerUID), std::make_pair(36, 27));
+    EXPECT_GT(previewSize(stencilUID).first, 0);
 
     // The stencil's own items follow Remove from Toolbox; Hide hides it.
     platform::PopupMenuRequest menu =
