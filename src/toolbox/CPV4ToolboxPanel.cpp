@@ -140,6 +140,8 @@ int CPV4ToolboxPanel::RebuildListContents(int redraw)
     float y = 0;
     for (const int32_t type : BlocksInOrder(titles)) {
         y += AddBlockTitle(type, y);
+        if (IsFolded(type))
+            continue;
         if (type == CPV4ToolboxObject::kSwatches) {
             y += AddSwatchBlock(y);
             continue;
@@ -160,16 +162,46 @@ int CPV4ToolboxPanel::RebuildListContents(int redraw)
 
 float CPV4ToolboxPanel::AddBlockTitle(int32_t type, float y)
 {
-    CRoRectWidget* title = PlaceRoundedBox(m_pListContent, kBlockTitle, 0, y, kListWidth, kTitleHeight, 3,
-                                           CPixel(kTitleFill), 0);
+    CRoRectWidget* title = Pressable(PlaceRoundedBox(m_pListContent, kBlockTitle, 0, y, kListWidth, kTitleHeight, 3,
+                                                     CPixel(kTitleFill), 0));
     if (!title)
         return 0;
     title->SetUserData(1, uint64_t(type));
-    CTxWidget* label = PlaceTextLabel(title, kBlockLabel, AppString(TitleForType(type)), 6, 0, kListWidth - 12,
-                                      kTitleHeight, 11);
+    const bool folded = IsFolded(type);
+    title->SetUserData(2, folded ? 1 : 0);
+    // The arrow points at the entries when they show, and past the title when folded.
+    const gCString text = (folded ? u"\u25B8 " : u"\u25BE ") + AppString(TitleForType(type));
+    CTxWidget* label = PlaceTextLabel(title, kBlockLabel, text, 6, 0, kListWidth - 12, kTitleHeight, 11);
     if (label)
         label->SetActive(0);
+    if (CPV5BorderlessButton* button = AddBorderlessButton(title, int32_t(kBlockTitle), 0, 0, -1))
+        m_aItemControls.push_back(reinterpret_cast<CPV3Control*>(button));
     return kTitleHeight + 1;
+}
+
+bool CPV4ToolboxPanel::IsFolded(int32_t type) const
+{
+    return std::find(m_aFolded.begin(), m_aFolded.end(), type) != m_aFolded.end();
+}
+
+int CPV4ToolboxPanel::ToggleBlockCollapsed(int32_t type, int redraw)
+{
+    if (IsFolded(type))
+        std::erase(m_aFolded, type);
+    else
+        m_aFolded.push_back(type);
+    return RebuildListContents(redraw);
+}
+
+int CPV4ToolboxPanel::FoldAll(bool fold, int redraw)
+{
+    m_aFolded.clear();
+    if (fold && m_pToolbox) {
+        m_aFolded.push_back(CPV4ToolboxObject::kSwatches);
+        for (const auto& holder : m_pToolbox->Holders())
+            m_aFolded.push_back(holder->m_nType);
+    }
+    return RebuildListContents(redraw);
 }
 
 float CPV4ToolboxPanel::AddObjectEntry(const CPV4ToolboxObject& object, float y)
@@ -387,6 +419,8 @@ int CPV4ToolboxPanel::LocalButtonClicked(CPV3Control* control, gCPoint*)
         if (ZER3AVAzoride* ui = ZER3AVAzoride::Current())
             (void)ui->ExecuteCommand(kCmdAddLocalSwatch, 0, this, ECommandOrigin::kUser);
         return kErrHandled;
+    case kBlockTitle:
+        return ToggleBlockCollapsed(int32_t(widget->GetUserData(1)), 1), int(kErrHandled);
     default:
         return kErrNone;
     }
@@ -397,6 +431,10 @@ int CPV4ToolboxPanel::LocalTitlebarMenuClicked(CPV3Control* control, gCPoint*)
     std::vector<int32_t> disabled;
     if (m_pToolbox && !m_pToolbox->HasContent())
         disabled = {int32_t(CPV4Toolbox::kCmdSave), int32_t(CPV4Toolbox::kCmdClear)};
+    if (m_pListContent && m_pListContent->ChildCount() == 0) {
+        disabled.push_back(int32_t(kItemExpandAll));
+        disabled.push_back(int32_t(kItemCollapseAll));
+    }
     return PopTitlebarMenu(control, kMenuID, disabled);
 }
 
@@ -458,6 +496,8 @@ int CPV4ToolboxPanel::ShowSwatchMenu(CWidget* entry)
 
 int CPV4ToolboxPanel::LocalPopupMenuItemSelected(int menuID, int itemID)
 {
+    if (menuID == int(kMenuID) && (uint32_t(itemID) == kItemExpandAll || uint32_t(itemID) == kItemCollapseAll))
+        return FoldAll(uint32_t(itemID) == kItemCollapseAll, 1), int(kErrCompleted);
     const CPV3MenuCustomData* data = CPV3MenuManager::GetCustomData(kKeyEntry);
     if (!data || !m_pToolbox)
         return kErrNone;

@@ -18,7 +18,8 @@ class CPV4ToolboxObject;
 // (a swatch within the painting's set), a right click opens its menu
 // (remove it from the toolbox, and a layer's, stencil's or window's own
 // items acting on it; a swatch's delete and rename), and the title bar's
-// menu saves, loads and clears the toolbox.
+// menu saves, loads and clears the toolbox and folds or opens every block;
+// a click on a block's title folds it or opens it.
 class CPV4ToolboxPanel : public CPV5Pane {
 public:
     static constexpr int32_t kPanelID = 150550, kPersistencyID = int32_t(0xFF003EA1);
@@ -44,7 +45,8 @@ public:
                              kSwatchMenu = 119051;
     static constexpr uint32_t kItemRemoveEntry = 3000000728u, kItemSeparator = 3001000509u,
                               kItemDeleteSwatch = 3000000287u, kItemRenameSwatch = 3000000288u,
-                              kKeyEntry = 3001000566u;
+                              kKeyEntry = 3001000566u, kItemExpandAll = 3000000417u,
+                              kItemCollapseAll = 3000000418u;
     static constexpr uint32_t kCmdAddLocalSwatch = 3001000174u;
     static constexpr uint32_t kStrUnnamedSwatch = 3000000286u, kStrAddColour = 3000000725u;
     static constexpr int kDataCurrentRGB = int(0xFF001193);
@@ -72,6 +74,10 @@ public:
     static int32_t MenuForType(int32_t type);
     // Every entry again. 0.
     int RebuildListContents(int redraw);
+    // A block folded to its title, or opened again; every block at once. 0.
+    int ToggleBlockCollapsed(int32_t type, int redraw);
+    int FoldAll(bool fold, int redraw);
+    bool IsFolded(int32_t type) const;
     // The name field opened over the swatch's entry, scrolled into view,
     // its name selected. 22 without the field.
     int ShowEditForSwatch(uint32_t uid, int redraw);
@@ -120,5 +126,6 @@ private:
     std::vector<CPV3Control*> m_aItemControls; // in m_aControls
     std::vector<uint32_t> m_aShownObjects;
     std::vector<uint32_t> m_aShownSwatches;
+    std::vector<int32_t> m_aFolded; // the types of the folded blocks
     int32_t m_fLoading = 0;
 };

@@ -371,3 +371,26 @@ TEST_F(ToolboxPanelEntries, ASwatchDraggedDownByARowMovesOnePlaceLaterAndASmallM
     EXPECT_EQ(order(), (std::vector<int>{uids[1], uids[0], uids[2]}));
     EXPECT_EQ(panel.ShownSwatches(), (std::vector<uint32_t>{uint32_t(uids[1]), uint32_t(uids[0]), uint32_t(uids[2])}));
 }
+
+TEST_F(ToolboxPanelEntries, AClickOnABlocksTitleFoldsItAndTheMenuOpensEveryBlock)
+{
+    ASSERT_EQ(m_pToolbox->AddUserObject(Preset("Thick", "Bristle").release(), 0, 1), kErrNone);
+    ASSERT_EQ(m_pToolbox->AddUserObject(Preset("Thin", "Round").release(), 0, 1), kErrNone);
+    CPV4ToolboxPanel panel;
+    ASSERT_NO_FATAL_FAILURE(Show(panel));
+    ASSERT_EQ(panel.ShownObjects().size(), 2u);
+    CWidget* title = nullptr;
+    CWidget* list = panel.Root()->FindByID(CPV4ToolboxPanel::kListContent);
+    for (int i = 0; list && i < list->ChildCount() && !title; ++i)
+        if (list->Child(i)->ResourceID() == CPV4ToolboxPanel::kBlockTitle)
+            title = list->Child(i);
+    ASSERT_NE(title, nullptr);
+    ClickInWindow(Desktop(), panel.PaletteWindow(), MiddleOfWidget(title, panel.PaletteWindow()));
+    EXPECT_TRUE(panel.ShownObjects().empty()) << "the folded block still shows its entries";
+    EXPECT_TRUE(panel.IsFolded(CPV4ToolboxObject::kPreset));
+    // Entries added to a folded block wait under its title.
+    ASSERT_EQ(m_pToolbox->AddUserObject(Preset("Thin", "Flat").release(), 0, 1), kErrNone);
+    EXPECT_TRUE(panel.ShownObjects().empty());
+    ASSERT_EQ(panel.FoldAll(false, 0), kErrNone);
+    EXPECT_EQ(panel.ShownObjects().size(), 3u);
+}
