@@ -1,12 +1,14 @@
 #include "toolbox/CPV4ToolboxPanel.h"
 #include "app/AppStrings.h"
 #include "base/ErrorCodes.h"
+#include "base/CTimer.h"
 #include "framework/CAppBase.h"
 #include "gradients/CPV3SwatchManager.h"
 #include "text/CTextList.h"
 #include "toolbox/CPV4Toolbox.h"
 #include "toolbox/CPV4ToolboxLayer.h"
 #include "toolbox/CPV4ToolboxObject.h"
+#include "toolbox/ToolboxPreview.h"
 #include "ui/CModalScope.h"
 #include "ui/CPV2Control.h"
 #include "ui/CPV3MenuManager.h"
@@ -17,7 +19,9 @@
 #include "ui/ZER3AVAzoride.h"
 #include "widgets/CImWidget.h"
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -329,64 +333,183 @@ int CPV4ToolboxPanel::ProcessLocalData(int id, const void* data, int64_t size, i
     }
 }
 
+int CPV4ToolboxPanel::AutoscrollLines(double& speed, uint64_t& grown, uint64_t now, bool outside)
+{
+    if (!outside) {
+        speed = 0;
+        grown = now;
+        return 0;
+    }
+    if (now - grown >= kSpeedUpMs) {
+        speed = std::min(speed + 0.2, 5.0);
+        grown = now;
+    }
+    return int(std::lround(speed + 1));
+}
+
+// What a drag shows while it lasts: a floating copy of the entry's picture
+// under the pointer, a marker where it will land and the entry faded; the
+// list scrolls while the pointer is above or below it.
+class CPV4ToolboxPanel::CEntryDrag {
+public:
+    CEntryDrag(CPV4ToolboxPanel& panel, CWidget& entry) : m_Panel(panel), m_Entry(entry)
+    {
+        CWidget* content = panel.Content();
+        auto* preview = dynamic_cast<CImWidget*>(entry.FindByID(kPreview));
+        CImage* picture = preview ? preview->Image() : nullptr;
+        auto* chip = dynamic_cast<CRoRectWidget*>(entry.FindByID(kSwatchChip));
+        if (picture && picture->Width() > 0 && picture->Height() > 0) {
+            auto* image = PlaceWidget<CImWidget>(content, kPreview, 0, 0, float(picture->Width()),
+                                                 float(picture->Height()));
+            std::unique_ptr<CImage> copy = FittedPreview(*picture, std::max(picture->Width(), picture->Height()));
+            if (image && copy && image->SetImage(copy.get(), 0, 0) == kErrNone)
+                (void)copy.release();
+            m_pFloating = image;
+        } else if (chip) {
+            m_pFloating = PlaceRoundedBox(content, kSwatchChip, 0, 0, float(chip->Width()), float(chip->Height()), 3,
+                                          chip->GetClientColour(), 0xFF000000u);
+        }
+        if (m_pFloating)
+            m_pFloating->SetActive(0);
+        m_pMarker = PlaceRoundedBox(panel.m_pListContent, kInsertMarker, 0, 0, kListWidth, 2, 0, CPixel(0xFF000000u), 0);
+        if (m_pMarker)
+            m_pMarker->SetActive(0);
+        (void)entry.SetOpacity(kDraggedOpacity, 0);
+    }
+    CEntryDrag(const CEntryDrag&) = delete;
+    CEntryDrag& operator=(const CEntryDrag&) = delete;
+
+    // The floating picture and the marker go; the entry, when it is still
+    // there (alive), shows again in full.
+    void End(bool alive)
+    {
+        if (m_pFloating)
+            (void)m_Panel.Content()->RemoveChild(m_pFloating, 0);
+        if (alive && m_pMarker)
+            (void)m_Panel.m_pListContent->RemoveChild(m_pMarker, 0);
+        if (alive)
+            (void)m_Entry.SetOpacity(255, 0);
+    }
+
+    // The pointer at the desktop point: the picture under it, the marker
+    // over the row the entry would land before.
+    void Follow(gCPoint desktop, const SRows& rows)
+    {
+        Scroll(desktop);
+        gCPoint in = desktop;
+        m_Panel.m_pListContent->DesktopToLocal(in);
+        const int32_t y = std::clamp(in.y - rows.nFirst, 0, rows.nCount * rows.nHeight);
+        const int32_t markerY = rows.nFirst + (y + rows.nHeight / 2) / rows.nHeight * rows.nHeight;
+        if (m_pFloating) {
+            gCPoint at = desktop;
+            m_Panel.Content()->DesktopToLocal(at);
+            (void)m_pFloating->SetPosition(at.x - m_pFloating->Width() / 2, at.y - m_pFloating->Height() / 2, 0);
+        }
+        if (m_pMarker)
+            (void)m_pMarker->SetPosition(0, std::max(markerY - 2, 0), 0);
+        m_Panel.Redraw(1);
+    }
+
+private:
+    void Scroll(gCPoint desktop)
+    {
+        CWidget* area = m_Panel.m_pListArea;
+        CWidget* list = m_Panel.m_pListContent;
+        gCPoint at = desktop;
+        area->DesktopToLocal(at);
+        const bool above = at.y <= 0, below = at.y >= area->Height();
+        const int lines = AutoscrollLines(m_rSpeed, m_nGrown, CTimer::MilliSeconds(), above || below);
+        const int32_t lowest = std::min(area->Height() - list->Height(), 0);
+        const int32_t top = std::clamp(list->Rect().top + (above ? 1 : -1) * lines * kScrollLine, lowest, 0);
+        if (lines && top != list->Rect().top)
+            (void)list->SetPosition(0, top, 0);
+    }
+
+    CPV4ToolboxPanel& m_Panel;
+    CWidget& m_Entry;
+    CWidget* m_pFloating = nullptr;
+    CWidget* m_pMarker = nullptr;
+    double m_rSpeed = 0;
+    uint64_t m_nGrown = CTimer::MilliSeconds();
+};
+
 int CPV4ToolboxPanel::LocalButtonMouseLDown(CPV3Control* control, gCPoint*)
 {
     CWidget* widget = control ? control->Widget() : nullptr;
     CAppBase* app = CAppBase::m_pApp;
     const uint32_t id = control ? uint32_t(control->ControlID()) : 0;
-    if (!widget || !app || (id != kEntry && id != kSwatchEntry) || !m_pListContent)
+    SRows rows;
+    if (!widget || !app || (id != kEntry && id != kSwatchEntry) || !m_pListContent || !m_pListArea ||
+        !DragRows(*widget, rows))
         return kErrNone;
-    const auto local = [&] {
-        gCPoint at = app->EventCursorLoc();
+    const auto local = [&](gCPoint at) {
         m_pListContent->DesktopToLocal(at);
         return at;
     };
-    const gCPoint from = local();
+    const gCPoint from = local(app->EventCursorLoc());
     gCPoint last = from;
-    bool dragged = false;
-    (void)TrackLeftButton(widget, ETrackPump::kPumpOnly, [&] {
-        last = local();
-        dragged = dragged || IsDrag(from, last);
+    std::unique_ptr<CEntryDrag> drag;
+    const bool alive = TrackLeftButton(widget, ETrackPump::kHeartbeat, [&] {
+        const gCPoint desktop = app->EventCursorLoc();
+        if (!drag && !IsDrag(from, local(desktop)))
+            return;
+        if (!drag)
+            drag = std::make_unique<CEntryDrag>(*this, *widget);
+        drag->Follow(desktop, rows);
+        last = local(desktop);
     });
+    const bool dragged = drag != nullptr;
+    if (drag)
+        drag->End(alive);
     // A release before the pointer went past the slop is the click.
     if (!dragged)
         return kErrNone;
-    return id == kEntry ? DoItemDrag(control, last) : DoSwatchDrag(widget, last);
-}
-
-int CPV4ToolboxPanel::RowTarget(const CWidget* entry, gCPoint to, int from, int32_t rowHeight, int count)
-{
-    // Rows of the block counted from its first entry.
-    const int32_t top = entry->Rect().top - from * rowHeight;
-    return DropIndex(to.y - top, rowHeight, count, from);
-}
-
-int CPV4ToolboxPanel::DoItemDrag(CPV3Control* control, gCPoint to)
-{
-    CWidget* entry = control->Widget();
-    const uint32_t uid = uint32_t(entry->GetUserData(0));
-    const int32_t type = int32_t(entry->GetUserData(1));
-    CPV4ToolboxObjectHolder* holder = m_pToolbox ? m_pToolbox->GetHolderForObjectType(type, 0) : nullptr;
-    const int from = holder ? holder->GetIndexForObjectWithID(uid) : -1;
-    if (from < 0)
+    if (!alive)
         return kErrHandled;
-    const int target = RowTarget(entry, to, from, int32_t(kEntryHeight + 1), holder->Count());
-    if (holder->MoveObject(uid, target) == kErrNone)
+    // Rows may have scrolled under the pointer: counted again from the entry.
+    (void)DragRows(*widget, rows);
+    const int target = DropIndex(last.y - rows.nFirst, rows.nHeight, rows.nCount, rows.nFrom);
+    return id == kEntry ? DoItemDrag(*widget, target) : DoSwatchDrag(*widget, target);
+}
+
+bool CPV4ToolboxPanel::DragRows(const CWidget& entry, SRows& rows) const
+{
+    const uint32_t uid = uint32_t(entry.GetUserData(0));
+    if (entry.ResourceID() == kSwatchEntry) {
+        const auto at = std::find(m_aShownSwatches.begin(), m_aShownSwatches.end(), uid);
+        rows.nFrom = at == m_aShownSwatches.end() ? -1 : int(at - m_aShownSwatches.begin());
+        rows.nCount = int(m_aShownSwatches.size());
+        rows.nHeight = int32_t(kSwatchHeight + 1);
+    } else {
+        const CPV4ToolboxObjectHolder* holder =
+            m_pToolbox ? m_pToolbox->GetHolderForObjectType(int32_t(entry.GetUserData(1)), 0) : nullptr;
+        rows.nFrom = holder ? holder->GetIndexForObjectWithID(uid) : -1;
+        rows.nCount = holder ? holder->Count() : 0;
+        rows.nHeight = int32_t(kEntryHeight + 1);
+    }
+    // Rows of the block counted from its first entry.
+    rows.nFirst = entry.Rect().top - rows.nFrom * rows.nHeight;
+    return rows.nFrom >= 0;
+}
+
+int CPV4ToolboxPanel::DoItemDrag(const CWidget& entry, int target)
+{
+    const uint32_t uid = uint32_t(entry.GetUserData(0));
+    CPV4ToolboxObjectHolder* holder =
+        m_pToolbox ? m_pToolbox->GetHolderForObjectType(int32_t(entry.GetUserData(1)), 0) : nullptr;
+    if (holder && holder->MoveObject(uid, target) == kErrNone)
         (void)RebuildListContents(1);
+    else
+        Redraw(1);
     return kErrHandled;
 }
 
 // The swatch moves within the painting's set, whose notice lays the list out again.
-int CPV4ToolboxPanel::DoSwatchDrag(CWidget* entry, gCPoint to)
+int CPV4ToolboxPanel::DoSwatchDrag(const CWidget& entry, int target)
 {
     CPV3SwatchManager* swatches = CPV3SwatchManager::Current();
-    const uint32_t uid = uint32_t(entry->GetUserData(0));
-    const auto at = std::find(m_aShownSwatches.begin(), m_aShownSwatches.end(), uid);
-    if (!swatches || at == m_aShownSwatches.end())
-        return kErrHandled;
-    const int from = int(at - m_aShownSwatches.begin());
-    const int target = RowTarget(entry, to, from, int32_t(kSwatchHeight + 1), int(m_aShownSwatches.size()));
-    (void)swatches->MoveSwatch(int(uid), target, CPV3SwatchManager::kDocument);
+    if (!swatches || swatches->MoveSwatch(int(entry.GetUserData(0)), target, CPV3SwatchManager::kDocument) != kErrNone)
+        Redraw(1);
     return kErrHandled;
 }
 

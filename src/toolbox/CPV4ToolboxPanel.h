@@ -57,6 +57,11 @@ public:
                          kDataReferenceChanged = int(0xFF0010C4);
     // A press that moves this far or less before its release is a click.
     static constexpr int32_t kDragSlop = 4;
+    // A dragged entry's look, its marker, and the scrolling while the
+    // pointer is above or below the list (pixels a line).
+    static constexpr uint32_t kDraggedOpacity = 40, kInsertMarker = 119057;
+    static constexpr int32_t kScrollLine = 10;
+    static constexpr uint64_t kSpeedUpMs = 101;
 
     CPV4ToolboxPanel();
 
@@ -68,6 +73,10 @@ public:
     // (rows of rowHeight from the list's top, past a row's middle onwards),
     // within count entries, for an entry that was at from.
     static int DropIndex(int32_t y, int32_t rowHeight, int count, int from);
+    // The lines the list scrolls by on a poll of a drag: 0 while the pointer
+    // is inside it (the speed back at 0), else round(speed + 1), the speed
+    // growing by 0.2 up to 5 whenever 101 ms passed since it last grew.
+    static int AutoscrollLines(double& speed, uint64_t& grown, uint64_t now, bool outside);
     // The block titles' string ids by type.
     static uint32_t TitleForType(int32_t type);
     // The menu of an entry of the type.
@@ -106,10 +115,17 @@ private:
     float AddSwatchEntry(uint32_t uid, CPixel colour, const gCString& name, float y, uint32_t id);
     float AddSwatchBlock(float y);
     void Redraw(int redraw);
-    int DoItemDrag(CPV3Control* control, gCPoint to);
-    int DoSwatchDrag(CWidget* entry, gCPoint to);
-    // Where an entry at from of count rows dragged to the point lands.
-    static int RowTarget(const CWidget* entry, gCPoint to, int from, int32_t rowHeight, int count);
+    // The rows a dragged entry moves among: its own index, their count and
+    // height, and the first one's top in the list. False for an entry of
+    // nothing held.
+    struct SRows {
+        int nFrom = -1, nCount = 0;
+        int32_t nHeight = 1, nFirst = 0;
+    };
+    class CEntryDrag;
+    bool DragRows(const CWidget& entry, SRows& rows) const;
+    int DoItemDrag(const CWidget& entry, int target);
+    int DoSwatchDrag(const CWidget& entry, int target);
     int ShowEntryMenu(CWidget* entry);
     int ShowSwatchMenu(CWidget* entry);
     static void ShowPreview(CImWidget& preview, const CPV4ToolboxObject& object);

@@ -370,6 +370,10 @@ TEST_F(ToolboxPanelEntries, ASwatchDraggedDownByARowMovesOnePlaceLaterAndASmallM
     ASSERT_NO_FATAL_FAILURE(DragDown(panel, EntryOf(panel, CPV4ToolboxPanel::kSwatchEntry, uint32_t(uids[0])), 32));
     EXPECT_EQ(order(), (std::vector<int>{uids[1], uids[0], uids[2]}));
     EXPECT_EQ(panel.ShownSwatches(), (std::vector<uint32_t>{uint32_t(uids[1]), uint32_t(uids[0]), uint32_t(uids[2])}));
+    // The floating chip and the marker went with the drag.
+    for (int i = 0; i < panel.Content()->ChildCount(); ++i)
+        EXPECT_NE(panel.Content()->Child(i)->ResourceID(), uint32_t(CPV4ToolboxPanel::kSwatchChip));
+    EXPECT_EQ(panel.Root()->FindByID(CPV4ToolboxPanel::kInsertMarker), nullptr);
 }
 
 TEST_F(ToolboxPanelEntries, AClickOnABlocksTitleFoldsItAndTheMenuOpensEveryBlock)

@@ -463,3 +463,27 @@ TEST(ToolboxPanel, BlocksFollowTheirTitlesAndSmallMovesAreClicks)
     EXPECT_EQ(CPV4ToolboxPanel::DropIndex(5000, 41, 4, 0), 3);
     EXPECT_EQ(CPV4ToolboxPanel::DropIndex(-50, 41, 4, 3), 0);
 }
+
+TEST(ToolboxPanel, ADragScrollsFasterTheLongerThePointerStaysOutsideTheList)
+{
+    double speed = 0;
+    uint64_t grown = 1000;
+    const struct {
+        uint64_t now;
+        bool outside;
+        int lines;
+    } polls[] = {
+        {1000, true, 1}, {1100, true, 1}, // under 101 ms: no faster
+        {1101, true, 1},                  // 0.2: round(1.2)
+        {1202, true, 1},                  // 0.4
+        {1303, true, 2},                  // 0.6: round(1.6)
+        {1350, false, 0},                 // back inside: the speed starts again
+        {1400, true, 1},
+    };
+    for (const auto& poll : polls)
+        EXPECT_EQ(CPV4ToolboxPanel::AutoscrollLines(speed, grown, poll.now, poll.outside), poll.lines) << poll.now;
+    for (uint64_t now = 2000; now < 10000; now += 200)
+        (void)CPV4ToolboxPanel::AutoscrollLines(speed, grown, now, true);
+    EXPECT_DOUBLE_EQ(speed, 5.0) << "the speed stops at 5";
+    EXPECT_EQ(CPV4ToolboxPanel::AutoscrollLines(speed, grown, 20000, true), 6);
+}

@@ -3,7 +3,9 @@
 // its prompt) are written by View ▸ Save Toolbox through the chooser;
 // Clear Toolbox leaves nothing to save and Load Toolbox brings both back in
 // their order, as saving again shows byte for byte; the toolbox panel then
-// shows them.
+// shows them. A painting saved keeps its toolbox, layer entries too, and
+// brings it back when it is opened again; an entry's right-click menu
+// removes it from the toolbox.
 #include "window/ShotKeeping.h"
 #include "window/WindowSession.h"
 
@@ -24,9 +26,12 @@ namespace fs = std::filesystem;
 // View stands fifth right of File, Tools fourth. View ends with Load
 // Tracing Image (20), Toggle Trace Panel, then the toolbox's items (the
 // keys pass over separators). Tools' Create New Preset… is its sixth.
-constexpr int kViewMenu = 5, kLoadTracingItem = 20, kAddTraceItem = 22, kSaveItem = 25, kLoadItem = 26,
-              kClearItem = 27, kToggleItem = 28;
+constexpr int kViewMenu = 5, kLoadTracingItem = 20, kAddTraceItem = 22, kAddLayerItem = 24, kSaveItem = 25,
+              kLoadItem = 26, kClearItem = 27, kToggleItem = 28;
 constexpr int kToolsMenu = 4, kCreatePresetItem = 6;
+// In the toolbox panel's window (its title bar 30 high): the first block's
+// first entry, under the block's title.
+constexpr int kFirstEntryX = 113, kFirstEntryY = 81;
 // Inside the add-preset dialog's window: the Add to toolbox toggle's box,
 // two rows under Apply size.
 constexpr int kAddToToolboxX = 23, kAddToToolboxY = 212;
@@ -55,6 +60,55 @@ int Marks(const Screenshot& shot, const ScreenBox& box)
     });
 }
 
+// Adds to the toolbox by the View menu's item, naming the entry in the prompt.
+void NameNewEntry(WindowSession& session, int item, const std::string& name)
+{
+    const std::vector<WindowInfo> known = session.Windows();
+    session.ChooseMenuItem(kViewMenu, item);
+    const std::optional<WindowInfo> prompt = session.WaitForNewWindow(known);
+    ASSERT_TRUE(prompt) << "the View menu's item " << item << " asked for no name";
+    ASSERT_TRUE(session.WaitForFocus(prompt->id));
+    session.Key("ctrl+a");
+    session.Type(name);
+    session.Key("Return");
+    ASSERT_TRUE(session.WaitForWindowGone(prompt->id));
+}
+
+// Loads the picture as the tracing image and adds it to the toolbox under
+// the name typed into its prompt.
+void AddTracingImage(WindowSession& session, const std::string& picture, const std::string& name)
+{
+    session.ChooseMenuItem(kViewMenu, kLoadTracingItem);
+    const std::optional<WindowInfo> chooser = session.WaitForWindow("Open");
+    ASSERT_TRUE(chooser) << "View ▸ Load Tracing Image showed no chooser";
+    ASSERT_TRUE(session.WaitForFocus(chooser->id));
+    ASSERT_TRUE(session.ChooseInFileChooser(*chooser, picture));
+    ASSERT_TRUE(session.WaitForWindowGone(chooser->id));
+    NameNewEntry(session, kAddTraceItem, name);
+}
+
+// The painting's toolbox block tag as the file stores it.
+const std::string kToolboxTag("\x80\x45\x00\xFF", 4);
+
+// Saves the painting as the name in the home folder by Save As's shortcut:
+// its bytes once they hold the toolbox (a file still being written may not
+// yet), or as they stand when they never do.
+std::string SavePaintingAs(WindowSession& session, const std::string& name)
+{
+    // The keys go to the painting's window, also when a pane has the focus.
+    if (!session.Activate())
+        return {};
+    session.Key("ctrl+shift+s");
+    if (!session.SaveInChooser(name + ".ptg") || !session.WaitForWindow(name))
+        return {};
+    std::string saved;
+    session.WaitUntil([&] {
+        saved = Contents(session.HomeFolder() + "/" + name + ".ptg");
+        return saved.find(kToolboxTag) != std::string::npos;
+    });
+    return saved;
+}
+
 // Saves the toolbox under the path through View ▸ Save Toolbox.
 bool SaveToolbox(WindowSession& session, const std::string& path)
 {
@@ -74,24 +128,10 @@ TEST(ToolboxWindow, APresetAndATracingImageComeBackInOrderFromASavedToolbox)
     ASSERT_TRUE(WriteHalvesPicture(home + "/trace.png", 200, 100));
 
     // The tracing image, then into the toolbox under a typed name.
-    session.ChooseMenuItem(kViewMenu, kLoadTracingItem);
-    const std::optional<WindowInfo> chooser = session.WaitForWindow("Open");
-    ASSERT_TRUE(chooser) << "View ▸ Load Tracing Image showed no chooser";
-    ASSERT_TRUE(session.WaitForFocus(chooser->id));
-    ASSERT_TRUE(session.ChooseInFileChooser(*chooser, "~/trace.png"));
-    ASSERT_TRUE(session.WaitForWindowGone(chooser->id));
-    std::vector<WindowInfo> known = session.Windows();
-    session.ChooseMenuItem(kViewMenu, kAddTraceItem);
-    const std::optional<WindowInfo> prompt = session.WaitForNewWindow(known);
-    ASSERT_TRUE(prompt) << "View ▸ Add Trace to Toolbox asked for no name";
-    ASSERT_TRUE(session.WaitForFocus(prompt->id));
-    session.Key("ctrl+a");
-    session.Type("Halves");
-    session.Key("Return");
-    ASSERT_TRUE(session.WaitForWindowGone(prompt->id));
+    ASSERT_NO_FATAL_FAILURE(AddTracingImage(session, "~/trace.png", "Halves"));
 
     // The oil brush as the preset "Broad", added to the toolbox by the dialog.
-    known = session.Windows();
+    std::vector<WindowInfo> known = session.Windows();
     session.ChooseMenuItem(kToolsMenu, kCreatePresetItem);
     const std::optional<WindowInfo> shown = session.WaitForNewWindow(known);
     ASSERT_TRUE(shown) << "Create New Preset… showed no dialog";
@@ -142,5 +182,57 @@ TEST(ToolboxWindow, APresetAndATracingImageComeBackInOrderFromASavedToolbox)
     const Screenshot shot = session.ShootWhenStill(panel->box);
     KeepShot(shot, "toolbox-panel.png");
     EXPECT_GT(Marks(shot, panel->box), 250) << "the panel shows no entries";
+    EXPECT_TRUE(session.Running());
+}
+
+TEST(ToolboxWindow, APaintingSavedAndOpenedAgainKeepsItsToolboxAndAnEntrysMenuRemovesIt)
+{
+    WindowSession session;
+    ASSERT_TRUE(session.Start({}, "Untitled"));
+    const std::string home = session.HomeFolder();
+    ASSERT_TRUE(WriteHalvesPicture(home + "/trace.png", 200, 100));
+    ASSERT_NO_FATAL_FAILURE(AddTracingImage(session, "~/trace.png", "Halves"));
+    ASSERT_NO_FATAL_FAILURE(NameNewEntry(session, kAddLayerItem, "Ground"));
+
+    const std::string saved = SavePaintingAs(session, "kept");
+    ASSERT_FALSE(saved.empty()) << "Save As wrote no painting";
+    const size_t block = saved.find(kToolboxTag);
+    ASSERT_NE(block, std::string::npos) << "the painting holds no toolbox";
+    EXPECT_LT(saved.find(Utf16("Halves"), block), saved.find(Utf16("Ground"), block));
+
+    // Cleared, then the painting's copy opened: its toolbox comes back.
+    session.ChooseMenuItem(kViewMenu, kClearItem);
+    fs::copy_file(home + "/kept.ptg", home + "/again.ptg");
+    ASSERT_TRUE(session.OpenPainting("~/again.ptg", "again")) << "the saved painting did not open";
+    std::vector<WindowInfo> known = session.Windows();
+    session.ChooseMenuItem(kViewMenu, kToggleItem);
+    const std::optional<WindowInfo> panel = session.WaitForNewSettledWindow(known);
+    ASSERT_TRUE(panel) << "View ▸ Toggle Toolbox showed no panel";
+    const Screenshot shot = session.ShootWhenStill(panel->box);
+    KeepShot(shot, "toolbox-reopened-panel.png");
+    EXPECT_GT(Marks(shot, panel->box), 250) << "the panel shows no entries";
+
+    // Saved again, the reopened painting carries both entries in their order.
+    const std::string resaved = SavePaintingAs(session, "third");
+    ASSERT_FALSE(resaved.empty()) << "Save As wrote no painting";
+    const size_t again = resaved.find(kToolboxTag);
+    ASSERT_NE(again, std::string::npos) << "the reopened painting's toolbox did not come back";
+    const size_t tracing = resaved.find(Utf16("Halves"), again), layer = resaved.find(Utf16("Ground"), again);
+    ASSERT_NE(tracing, std::string::npos);
+    ASSERT_NE(layer, std::string::npos) << "the layer's entry did not come back";
+    EXPECT_LT(tracing, layer);
+
+    // The layer's entry (its block, Layers, comes first) taken out of the
+    // toolbox by the first item of its menu: saved, the painting keeps only
+    // the tracing image's.
+    session.ClickForMenu(panel->box.x + kFirstEntryX, panel->box.y + kFirstEntryY, 3);
+    session.MenuKey("Down");
+    session.Key("Return");
+    KeepShot(session.ShootWhenStill(panel->box), "toolbox-entry-removed.png");
+    const std::string fourth = SavePaintingAs(session, "fourth");
+    const size_t kept = fourth.find(kToolboxTag);
+    ASSERT_NE(kept, std::string::npos);
+    EXPECT_NE(fourth.find(Utf16("Halves"), kept), std::string::npos);
+    EXPECT_EQ(fourth.find(Utf16("Ground"), kept), std::string::npos) << "Remove from Toolbox left the layer's entry";
     EXPECT_TRUE(session.Running());
 }
