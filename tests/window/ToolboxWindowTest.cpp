@@ -5,7 +5,8 @@
 // their order, as saving again shows byte for byte; the toolbox panel then
 // shows them. A painting saved keeps its toolbox, layer entries too, and
 // brings it back when it is opened again; an entry's right-click menu
-// removes it from the toolbox.
+// removes it from the toolbox; an entry dragged down by a row in the panel
+// moves one place later, and a click on a block's title folds it.
 #include "window/ShotKeeping.h"
 #include "window/WindowSession.h"
 
@@ -31,7 +32,7 @@ constexpr int kViewMenu = 5, kLoadTracingItem = 20, kAddTraceItem = 22, kAddLaye
 constexpr int kToolsMenu = 4, kCreatePresetItem = 6;
 // In the toolbox panel's window (its title bar 30 high): the first block's
 // first entry, under the block's title.
-constexpr int kFirstEntryX = 113, kFirstEntryY = 81;
+constexpr int kFirstEntryX = 113, kFirstEntryY = 81, kRowStep = 41, kFirstTitleY = 48;
 // Inside the add-preset dialog's window: the Add to toolbox toggle's box,
 // two rows under Apply size.
 constexpr int kAddToToolboxX = 23, kAddToToolboxY = 212;
@@ -234,5 +235,42 @@ TEST(ToolboxWindow, APaintingSavedAndOpenedAgainKeepsItsToolboxAndAnEntrysMenuRe
     ASSERT_NE(kept, std::string::npos);
     EXPECT_NE(fourth.find(Utf16("Halves"), kept), std::string::npos);
     EXPECT_EQ(fourth.find(Utf16("Ground"), kept), std::string::npos) << "Remove from Toolbox left the layer's entry";
+    EXPECT_TRUE(session.Running());
+}
+
+TEST(ToolboxWindow, AnEntryDraggedDownARowMovesOnePlaceAndAClickedTitleFoldsItsBlock)
+{
+    WindowSession session;
+    ASSERT_TRUE(session.Start({}, "Untitled"));
+    const std::string home = session.HomeFolder();
+    ASSERT_TRUE(WriteHalvesPicture(home + "/trace.png", 200, 100));
+    ASSERT_TRUE(WriteHalvesPicture(home + "/tall.png", 100, 200));
+    ASSERT_NO_FATAL_FAILURE(AddTracingImage(session, "~/trace.png", "wide"));
+    ASSERT_NO_FATAL_FAILURE(AddTracingImage(session, "~/tall.png", "tall"));
+
+    std::vector<WindowInfo> known = session.Windows();
+    session.ChooseMenuItem(kViewMenu, kToggleItem);
+    const std::optional<WindowInfo> panel = session.WaitForNewSettledWindow(known);
+    ASSERT_TRUE(panel) << "View ▸ Toggle Toolbox showed no panel";
+    const int x = panel->box.x + kFirstEntryX, y = panel->box.y + kFirstEntryY;
+    // The first entry, wide, dragged to past the middle of the row under tall's.
+    session.Drag(x, y, x, y + kRowStep + kRowStep / 2 + 4);
+    KeepShot(session.ShootWhenStill(panel->box), "toolbox-dragged.png");
+    const std::string saved = SavePaintingAs(session, "moved");
+    const size_t block = saved.find(kToolboxTag);
+    ASSERT_NE(block, std::string::npos) << "the painting holds no toolbox";
+    const size_t wide = saved.find(Utf16("wide"), block), tall = saved.find(Utf16("tall"), block);
+    ASSERT_NE(wide, std::string::npos);
+    ASSERT_NE(tall, std::string::npos);
+    EXPECT_LT(tall, wide) << "the dragged entry did not move one place later";
+
+    // The block folds to its title: the entries' pictures leave the panel.
+    session.Click(x, panel->box.y + kFirstTitleY);
+    ScreenBox rows = panel->box;
+    rows.y += kFirstEntryY - kRowStep / 2;
+    rows.height = 2 * kRowStep;
+    const Screenshot folded = session.ShootWhenStill(panel->box);
+    KeepShot(folded, "toolbox-folded.png");
+    EXPECT_LT(Marks(folded, rows), 40) << "the folded block still shows its entries";
     EXPECT_TRUE(session.Running());
 }
