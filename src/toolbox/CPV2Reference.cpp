@@ -175,9 +175,10 @@ int CPV2Reference::BuildWidgets()
     m_pFrame->SetClientColour(kFrameColour, 0);
     m_pFrame->SetOpaqueBlit(1);
     m_pFrame->SetOpaqueThreshold(1);
-    m_pFrame->EnableEvent(CWidget::kEventLeftButton | CWidget::kEventRightButton, 1);
+    m_pFrame->EnableEvent(CWidget::kEventLeftButton | CWidget::kEventRightButton | CWidget::kEventGesture, 1);
     m_pFrame->SetButtonDownL(&FrameClick, this);
     m_pFrame->SetButtonDownR(&FrameRightClick, this);
+    m_pFrame->SetGesture(&FrameGesture, this);
     m_pImageWidget = PlaceWidget<CImWidget>(m_pFrame, kImageArea, float(CRefGeometry::kBorder),
                                             float(CRefGeometry::kBorder), float(m_ptSize.x), float(m_ptSize.y));
     if (!m_pImageWidget)
@@ -288,6 +289,7 @@ int CPV2Reference::LocalGetDefaultPositionForPane(CPV5PanePositioner* positioner
 
 int CPV2Reference::DoPostShowOperations()
 {
+    KeepKeyboardOnMain();
     m_fShown = 1;
     int32_t shown = 1;
     (void)SetUIData(kDataVisibility, this, shown);
@@ -298,8 +300,7 @@ int CPV2Reference::SetRefVisibility(int visible, int)
 {
     m_fShown = visible ? 1 : 0;
     ScriptVisibility();
-    if (CPaletteWindow* window = PaletteWindow())
-        (void)window->ShowWindow(m_fShown && m_fActive);
+    ShowPalette(m_fShown && m_fActive);
     int32_t shown = m_fShown;
     (void)SetUIData(kDataVisibility, this, shown);
     return kErrNone;
@@ -308,9 +309,26 @@ int CPV2Reference::SetRefVisibility(int visible, int)
 int CPV2Reference::ChangeMDIState(int active)
 {
     m_fActive = active ? 1 : 0;
-    if (CPaletteWindow* window = PaletteWindow())
-        (void)window->ShowWindow(m_fActive && m_fShown);
+    ShowPalette(m_fActive && m_fShown);
     return kErrNone;
+}
+
+void CPV2Reference::ShowPalette(bool show)
+{
+    CPaletteWindow* window = PaletteWindow();
+    if (!window)
+        return;
+    (void)window->ShowWindow(show ? 1 : 0);
+    if (show)
+        KeepKeyboardOnMain();
+}
+
+// A window coming up stays above the main window, which keeps the
+// keyboard: the painter goes on painting and using shortcuts.
+void CPV2Reference::KeepKeyboardOnMain()
+{
+    if (CWindowBase* main = CWindowBase::AppWindow())
+        main->BringToFront();
 }
 
 int CPV2Reference::SaveData(gCStream& stream)

@@ -39,10 +39,14 @@ public:
     enum EItem : uint32_t {
         kItemDefaultSize = 3000000313u,
         kItemRemove = 3000000314u,
+        kItemMakeTracing = 3000000315u,
         kItemResetView = 3000000316u,
         kItemShowHide = 3000000317u,
+        kItemAddToToolbox = 3000000727u,
         kItemGrid = 3000000820u,
     };
+    // The message when the picture cannot become the tracing image.
+    static constexpr uint32_t kStrNotTraced = 3000000248u;
     enum EData : int {
         kDataVisibility = int(0xFF0010C7), // UI: a window was shown (1) or hidden (0)
         kDataChanged = int(0xFF0010C4),    // backbone: a window's geometry or picture changed
@@ -50,6 +54,10 @@ public:
         kDataActiveCanvas = int(0xFF00114C),
         kDataCurrentTool = int(0xFF00003B),
         kDataPrimaryRGB = int(0xFF001193),
+        // backbone: the active painting's tracing image, its file's name and whether it shows
+        kDataTracingImage = int(0xFF00002D),
+        kDataTracingName = int(0xFF000037),
+        kDataTracingShown = int(0xFF00002E),
     };
     static constexpr int32_t kSamplerTool = 4909;
     static constexpr int kTrayHeight = 30;
@@ -94,6 +102,9 @@ public:
     int ResetView();
     // Opens the window's menu at the anchor (null: the pointer).
     int DoReferencePopupMenu(CWidget* anchor);
+    // The picture becomes the active painting's tracing image and shows;
+    // a failure is shown. 0 or its code.
+    int MakeTracingImage();
     // Draws the display image again and shows it: 0 or the drawing's code.
     int RebuildAndShow();
     // --- Script recording and replay (CPV2ReferenceScript.cpp) ---
@@ -106,6 +117,10 @@ public:
     // the image area's size (frames below 120 follow the image's aspect)
     // and the window's place on the main window. 0 or the resize's code.
     int UpdateFromScript(const struct SRefImageEvent& event);
+
+    // A trackpad pinch on the frame: it turns the window, scales its frame
+    // (each side 120..1000, the aspect kept) and moves it with the fingers.
+    int Pinch(const CGestureData& gesture, EGestureState state);
 
     // As the clone brush's source.
     CCanvas* ReferenceCanvas() override;
@@ -127,6 +142,8 @@ private:
     int BuildWidgets();
     int BuildTray(float width);
     gCRPoint FirstLocation() const;
+    void ShowPalette(bool show);
+    static void KeepKeyboardOnMain();
     // The frame takes the size (interface units) and the picture follows.
     int Resize(gCPoint frame);
     gCPoint FrameSize() const;
@@ -134,6 +151,8 @@ private:
     // The mouse on the frame: which part was pressed decides.
     static int FrameClick(void* user, CWidget* widget, CWidget*& taker, gCPoint& point);
     static int FrameRightClick(void* user, CWidget* widget, CWidget*& taker, gCPoint& point);
+    static int FrameGesture(void* user, CWidget* widget, CWidget*& taker, const gCPoint& point,
+                            const CGestureData& gesture, EGestureState state);
     int ResizeLoop();
     int ContentLoop(bool zoom);
     int MoveLoop();
@@ -160,6 +179,14 @@ private:
     CCoWidget* m_pFrame = nullptr;
     CImWidget* m_pImageWidget = nullptr;
     CWidget* m_pTray = nullptr;
+    // Where a pinch started: the rotation, the frame's size, the window's
+    // client area on the desktop and the fingers' last offset.
+    struct SPinch {
+        float rRotation = 0;
+        gCPoint ptFrame;
+        gCRect rcWindow{0, 0, 0, 0};
+        gCRPoint ptOffset;
+    } m_Pinch;
 
     static inline uint32_t m_nNextRefUID = 1;
 };

@@ -1,5 +1,6 @@
 // A reference window under the mouse: resizing by the corners, moving,
 // panning, zooming, colour picking, the clone source, and its menu.
+#include "app/AppStrings.h"
 #include "base/ErrorCodes.h"
 #include "base/gRound.h"
 #include "brushes/CCloneBrush.h"
@@ -9,6 +10,7 @@
 #include "raster/CImNav.h"
 #include "text/CTextList.h"
 #include "toolbox/CPV2Reference.h"
+#include "toolbox/CPV4Toolbox.h"
 #include "ui/CModalScope.h"
 #include "ui/CPV3Control.h"
 #include "ui/CPV3MenuManager.h"
@@ -73,6 +75,44 @@ int CPV2Reference::FrameRightClick(void* user, CWidget* widget, CWidget*& taker,
     taker = widget;
     auto* self = static_cast<CPV2Reference*>(user);
     return self ? self->DoReferencePopupMenu(nullptr) : int(kErrNone);
+}
+
+int CPV2Reference::FrameGesture(void* user, CWidget* widget, CWidget*& taker, const gCPoint&,
+                                const CGestureData& gesture, EGestureState state)
+{
+    taker = widget;
+    auto* self = static_cast<CPV2Reference*>(user);
+    return self ? self->Pinch(gesture, state) : int(kErrNone);
+}
+
+int CPV2Reference::Pinch(const CGestureData& gesture, EGestureState state)
+{
+    CPaletteWindow* window = PaletteWindow();
+    if (state == kGestureBegan) {
+        m_Pinch = {m_View.rRotation, FrameSize(), window ? window->ClientArea() : gCRect{0, 0, 0, 0},
+                   gesture.m_ptOffset};
+        return kErrNone;
+    }
+    constexpr float kTurn = 6.28318530718f;
+    const float turned = std::isfinite(gesture.m_rRotation)
+                             ? std::fmod(m_Pinch.rRotation - gesture.m_rRotation * kTurn, kTurn)
+                             : m_Pinch.rRotation;
+    m_View.rRotation = turned < 0 ? turned + kTurn : turned;
+    if (const int rc = Resize(CRefGeometry::PinchFrame(gesture.m_rScale, m_Pinch.ptFrame)); rc)
+        return rc;
+    const gCRPoint offset = gesture.m_ptOffset;
+    if (window && (offset.x != m_Pinch.ptOffset.x || offset.y != m_Pinch.ptOffset.y)) {
+        // The window keeps its new size, centred where the fingers took the start's centre.
+        const gCRect now = window->ClientArea(), start = m_Pinch.rcWindow;
+        const int32_t w = now.right - now.left, h = now.bottom - now.top;
+        const int32_t cx = RoundHalfAway(offset.x) + (start.left + start.right) / 2,
+                      cy = RoundHalfAway(offset.y) + (start.top + start.bottom) / 2;
+        window->SetMacBounds(gCRect{cx - w / 2, cy - h / 2, cx - w / 2 + w, cy - h / 2 + h});
+        m_Pinch.ptOffset = offset;
+    }
+    if (state == kGestureEnded)
+        Changed();
+    return kErrNone;
 }
 
 int CPV2Reference::MoveLoop()
@@ -247,6 +287,13 @@ int CPV2Reference::LocalPopupMenuItemSelected(int menuID, int itemID)
     case kItemShowHide:
         (void)SetRefVisibility(!m_fShown, 0);
         break;
+    case kItemMakeTracing:
+        (void)MakeTracingImage();
+        break;
+    case kItemAddToToolbox:
+        if (CPV4Toolbox* toolbox = CPV4Toolbox::Current())
+            (void)toolbox->AddReference(m_nUID, 1);
+        break;
     case kItemGrid:
         if (m_pGrid) {
             m_pGrid->SetVisible(!m_pGrid->Visible());
@@ -257,6 +304,24 @@ int CPV2Reference::LocalPopupMenuItemSelected(int menuID, int itemID)
         return kErrNone;
     }
     return kErrHandled;
+}
+
+int CPV2Reference::MakeTracingImage()
+{
+    if (!m_pSourceImage)
+        return kErrNone;
+    // The tracing image takes a copy of the picture.
+    int rc = SetBackboneData(kDataTracingImage, m_pSourceImage.get(), int64_t(sizeof(CImage)));
+    if (rc == kErrNone) {
+        // A file the earlier tracing image came from would replace the
+        // picture when the saved painting is read again.
+        const gCString none;
+        (void)SetBackboneData(kDataTracingName, &none, int64_t(sizeof none));
+        rc = SetBackboneData(kDataTracingShown, this, 1);
+    }
+    if (rc)
+        ShowAppError(rc, kStrNotTraced);
+    return rc;
 }
 
 CCanvas* CPV2Reference::ReferenceCanvas() { return nullptr; }
