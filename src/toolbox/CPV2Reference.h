@@ -153,6 +153,8 @@ private:
     static int FrameRightClick(void* user, CWidget* widget, CWidget*& taker, gCPoint& point);
     static int FrameGesture(void* user, CWidget* widget, CWidget*& taker, const gCPoint& point,
                             const CGestureData& gesture, EGestureState state);
+    // A right press: a click opens the menu, a drag moves the window.
+    int PopupClick();
     int ResizeLoop();
     int ContentLoop(bool zoom);
     int MoveLoop();

@@ -17,7 +17,9 @@
 #include "widgets/CCoWidget.h"
 #include "widgets/CImWidget.h"
 #include "widgets/CPaletteWindow.h"
+#include "widgets/WidgetRects.h"
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -74,7 +76,31 @@ int CPV2Reference::FrameRightClick(void* user, CWidget* widget, CWidget*& taker,
 {
     taker = widget;
     auto* self = static_cast<CPV2Reference*>(user);
-    return self ? self->DoReferencePopupMenu(nullptr) : int(kErrNone);
+    return self ? self->PopupClick() : int(kErrNone);
+}
+
+int CPV2Reference::PopupClick()
+{
+    constexpr int kDragSlop = 7;
+    CPaletteWindow* window = PaletteWindow();
+    if (!window)
+        return DoReferencePopupMenu(nullptr);
+    const gCRect from = window->ClientArea();
+    bool dragging = false;
+    {
+        CModalScope hold(m_pFrame);
+        // A press that wanders 7 points or more drags the window instead of opening the menu.
+        (void)CPaletteWindow::FollowHeldPointer([&](int dx, int dy) {
+            dragging = dragging || std::abs(dx) >= kDragSlop || std::abs(dy) >= kDragSlop;
+            if (dragging)
+                window->SetMacBounds(MovedRect(from, dx, dy));
+            return 0;
+        });
+    }
+    if (!dragging)
+        return DoReferencePopupMenu(nullptr);
+    ScriptChange();
+    return kErrNone;
 }
 
 int CPV2Reference::FrameGesture(void* user, CWidget* widget, CWidget*& taker, const gCPoint&,

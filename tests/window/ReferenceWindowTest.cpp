@@ -216,6 +216,18 @@ TEST(ReferenceWindow, ItsMenuTracesItAndAddsItToTheToolboxAndTheWindowMenuHidesA
     EXPECT_TRUE(session.WaitForFocus(session.Main().id)) << "the new window took the keyboard";
     KeepShot(session.ShootWhenStill(session.Main().box), "reference-from-window-menu.png");
 
+    // Dragged with the right button, the window moves and no menu opens.
+    const std::vector<WindowInfo> loaded = session.Windows();
+    const ScreenBox at = reference->box;
+    session.Drag(at.CentreX(), at.y + 60, at.CentreX() + 80, at.y + 100, 12, 3);
+    std::optional<WindowInfo> moved;
+    ASSERT_TRUE(session.WaitUntil([&] {
+        moved = session.WaitForWindowSettled(reference->id);
+        return moved && moved->box.x - at.x > 70 && moved->box.y - at.y > 30;
+    })) << "a right-drag did not move the window";
+    // A menu would have come with the release, before the window settled.
+    EXPECT_EQ(session.Windows().size(), loaded.size()) << "a right-drag opened the menu";
+
     session.ChooseMenuItem(kWindowMenu, kHideAllItem);
     ASSERT_TRUE(session.WaitUntil([&] { return !ReferenceWindow(session).has_value(); }))
         << "Hide All References left the window up";
