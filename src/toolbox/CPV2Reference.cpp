@@ -18,6 +18,7 @@
 #include "widgets/CCoWidget.h"
 #include "widgets/CPaletteWindow.h"
 #include "widgets/CImWidget.h"
+#include "widgets/CXFormWidget.h"
 #include <algorithm>
 #include <cstdlib>
 #include <new>
@@ -61,6 +62,8 @@ CPV2Reference::CPV2Reference()
     m_fCanDock = 0;
     m_fDefaultPosition = 1;
     m_fDestroyOnHide = 1;
+    // The root turns the whole content by the window's rotation.
+    m_fLocalRoot = 1;
     m_nUID = m_nNextRefUID++;
 }
 
@@ -73,6 +76,44 @@ CPV2Reference::~CPV2Reference()
 CImage* CPV2Reference::DisplayImage() const
 {
     return m_pImageWidget ? m_pImageWidget->Image() : nullptr;
+}
+
+CWidget* CPV2Reference::ConstructLocalRoot(float scale)
+{
+    auto* root = new (std::nothrow) CXFormWidget;
+    if (!root)
+        return nullptr;
+    root->SetUIScale(scale, 0);
+    // The window's own pinch handler scales and turns it; the root only pans.
+    root->SetGestures(1, 0, 0);
+    root->SetTransformationPin(gCRPoint{0.5f, 0.5f});
+    return root;
+}
+
+int CPV2Reference::SetupComplete()
+{
+    auto* root = dynamic_cast<CXFormWidget*>(Root());
+    CWidget* content = Content();
+    if (!root || !content)
+        return kErrNone;
+    (void)root->SetManagePaletteWindow(1, 0);
+    // Shown at its own size: the root starts as large as its content.
+    (void)root->SetSize(content->UIWidth(), content->UIHeight(), 0);
+    (void)root->SetContainerSize(content->UIWidth(), content->UIHeight(), 0);
+    (void)root->SetScale(1.0f, 0, 1, 0);
+    return root->DoPostConstruction(0);
+}
+
+int CPV2Reference::ContentSizeChanged(gCPoint size)
+{
+    auto* root = dynamic_cast<CXFormWidget*>(Root());
+    return root ? root->ResizeContainer(size.x, size.y, 0) : int(kErrNone);
+}
+
+void CPV2Reference::ApplyRotation()
+{
+    if (auto* root = dynamic_cast<CXFormWidget*>(Root()))
+        (void)root->SetRotation(m_View.rRotation / 6.28318530718f, 0, 1, 1);
 }
 
 int CPV2Reference::LocalSetup(int64_t value)
@@ -259,7 +300,9 @@ int CPV2Reference::Resize(gCPoint frame)
             (void)button->SetXPos(x, 0);
         x += int(kButtonWidth);
     }
-    return SetContentSize(frame.x, frame.y + kTrayHeight, 1, 0);
+    const int rc = SetContentSize(frame.x, frame.y + kTrayHeight, 1, 0);
+    ApplyRotation();
+    return rc;
 }
 
 int CPV2Reference::RebuildAndShow()

@@ -128,6 +128,9 @@ public:
     bool MarkerPoint(gCRPoint pixel, gCPoint& point) override;
 
 protected:
+    CWidget* ConstructLocalRoot(float scale) override;
+    int SetupComplete() override;
+    int ContentSizeChanged(gCPoint size) override;
     int LocalSetup(int64_t value) override;
     int PrepareForShow(int animate, int redraw, int64_t value) override;
     int LocalGetDefaultPositionForPane(CPV5PanePositioner* positioner) override;
@@ -143,6 +146,8 @@ private:
     int BuildTray(float width);
     gCRPoint FirstLocation() const;
     void ShowPalette(bool show);
+    // The content drawn turned by the window's rotation.
+    void ApplyRotation();
     static void KeepKeyboardOnMain();
     // The frame takes the size (interface units) and the picture follows.
     int Resize(gCPoint frame);
@@ -156,6 +161,8 @@ private:
     // A right press: a click opens the menu, a drag moves the window.
     int PopupClick();
     int ResizeLoop();
+    // A drag on an edge turns the window.
+    int TurnLoop();
     int ContentLoop(bool zoom);
     int MoveLoop();
     int SampleLoop();

@@ -17,6 +17,7 @@
 #include "widgets/CCoWidget.h"
 #include "widgets/CImWidget.h"
 #include "widgets/CPaletteWindow.h"
+#include "widgets/CXFormWidget.h"
 #include "widgets/WidgetRects.h"
 #include <cmath>
 #include <cstdlib>
@@ -35,6 +36,7 @@ int32_t CurrentTool()
 }
 
 bool Corner(uint32_t hit) { return hit == 0 || hit == 2 || hit == 4 || hit == 6; }
+bool Edge(uint32_t hit) { return hit == 1 || hit == 3 || hit == 5 || hit == 7; }
 
 } // namespace
 
@@ -62,6 +64,8 @@ int CPV2Reference::FrameClick(void* user, CWidget* widget, CWidget*& taker, gCPo
     int rc = kErrNone;
     if (Corner(hit))
         rc = self->ResizeLoop();
+    else if (Edge(hit))
+        rc = self->TurnLoop();
     else if (hit == CRefGeometry::kHitImage && app->IsShiftKeyDown())
         rc = self->ContentLoop(false);
     else if (hit == CRefGeometry::kHitImage && app->IsCtrlKeyDown())
@@ -114,9 +118,11 @@ int CPV2Reference::FrameGesture(void* user, CWidget* widget, CWidget*& taker, co
 int CPV2Reference::Pinch(const CGestureData& gesture, EGestureState state)
 {
     CPaletteWindow* window = PaletteWindow();
+    // The turning root hands the fingers' offset on as a point of its content: back to its own.
+    const auto* root = dynamic_cast<const CXFormWidget*>(Root());
+    const gCRPoint offset = root ? root->ContainerToLocal(gesture.m_ptOffset) : gesture.m_ptOffset;
     if (state == kGestureBegan) {
-        m_Pinch = {m_View.rRotation, FrameSize(), window ? window->ClientArea() : gCRect{0, 0, 0, 0},
-                   gesture.m_ptOffset};
+        m_Pinch = {m_View.rRotation, FrameSize(), window ? window->ClientArea() : gCRect{0, 0, 0, 0}, offset};
         return kErrNone;
     }
     constexpr float kTurn = 6.28318530718f;
@@ -126,9 +132,8 @@ int CPV2Reference::Pinch(const CGestureData& gesture, EGestureState state)
     m_View.rRotation = turned < 0 ? turned + kTurn : turned;
     if (const int rc = Resize(CRefGeometry::PinchFrame(gesture.m_rScale, m_Pinch.ptFrame)); rc)
         return rc;
-    const gCRPoint offset = gesture.m_ptOffset;
     if (window && (offset.x != m_Pinch.ptOffset.x || offset.y != m_Pinch.ptOffset.y)) {
-        // The window keeps its new size, centred where the fingers took the start's centre.
+        // The window keeps the size that holds the turned content, centred where the fingers took the start's centre.
         const gCRect now = window->ClientArea(), start = m_Pinch.rcWindow;
         const int32_t w = now.right - now.left, h = now.bottom - now.top;
         const int32_t cx = RoundHalfAway(offset.x) + (start.left + start.right) / 2,
@@ -173,6 +178,32 @@ int CPV2Reference::ResizeLoop()
         const gCPoint size = CRefGeometry::MinFrame({RoundHalfAway(k * frame.x), RoundHalfAway(k * frame.y)}, frame);
         if (const int rc = Resize(size); rc)
             return rc;
+    }
+    return kErrNone;
+}
+
+int CPV2Reference::TurnLoop()
+{
+    CAppBase* app = CAppBase::m_pApp;
+    CWidget* root = Root();
+    if (!root || !m_pFrame)
+        return kErrNone;
+    // The window turns about its centre as the pointer goes round it.
+    gCPoint centre{root->Width() / 2, root->Height() / 2};
+    root->LocalToDesktop(centre);
+    const gCPoint start = app->CursorLoc();
+    const double a0 = std::atan2(double(centre.y - start.y), double(centre.x - start.x));
+    const float r = m_View.rRotation;
+    CModalScope hold(m_pFrame);
+    gCPoint last = start;
+    while (app->LButtonStillDown()) {
+        (void)app->LoopHeart(1);
+        const gCPoint p = app->CursorLoc();
+        if (p.x == last.x && p.y == last.y)
+            continue;
+        last = p;
+        m_View.rRotation = float(std::atan2(double(centre.y - p.y), double(centre.x - p.x)) - a0) + r;
+        ApplyRotation();
     }
     return kErrNone;
 }

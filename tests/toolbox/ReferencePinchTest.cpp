@@ -17,6 +17,7 @@
 #include "toolbox/CToolboxPanesFactory.h"
 #include "ui/ZER3AVAzoride.h"
 #include "widgets/CPaletteWindow.h"
+#include "widgets/CXFormWidget.h"
 #include <gtest/gtest.h>
 #include <cmath>
 #include <memory>
@@ -120,15 +121,20 @@ TEST_F(ReferencePinch, TheFrameScalesWithTheFingersWithinItsLimits)
 TEST_F(ReferencePinch, TheWindowTurnsAgainstTheFingersAndMovesWithThem)
 {
     const float start = m_pWindow->View().rRotation;
+    auto* root = dynamic_cast<CXFormWidget*>(m_pWindow->Root());
+    ASSERT_NE(root, nullptr);
     const gCRect before = m_pWindow->PaletteWindow()->ClientArea();
     Feed(Pinched(1), CWidget::kGestureBegan);
     // A quarter turn anticlockwise, the fingers 30 right and 20 down.
     Feed(Pinched(1, 0.25f, {30, 20}), CWidget::kGestureChanged);
-    const float expected = std::fmod(start - 0.25f * 6.28318530718f + 6.28318530718f, 6.28318530718f);
+    constexpr float kTurn = 6.28318530718f;
+    const float expected = std::fmod(start - 0.25f * kTurn + kTurn, kTurn);
     EXPECT_NEAR(m_pWindow->View().rRotation, expected, 1e-4);
+    EXPECT_NEAR(root->Rotation(), expected / kTurn, 1e-4) << "the content is drawn turned";
+    // Turned a quarter, the window holds the frame on its side, its centre moved with the fingers.
     const gCRect after = m_pWindow->PaletteWindow()->ClientArea();
-    EXPECT_EQ(after.left - before.left, 30);
-    EXPECT_EQ(after.top - before.top, 20);
-    EXPECT_EQ(after.right - after.left, before.right - before.left) << "a move keeps the window's size";
+    EXPECT_GT(after.bottom - after.top, after.right - after.left);
+    EXPECT_NEAR((after.left + after.right) / 2 - (before.left + before.right) / 2, 30, 2);
+    EXPECT_NEAR((after.top + after.bottom) / 2 - (before.top + before.bottom) / 2, 20, 2);
     Feed(Pinched(1, 0.25f, {30, 20}), CWidget::kGestureEnded);
 }

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <optional>
 #include <vector>
 
@@ -23,7 +24,7 @@ constexpr int kWindowMenu = 3, kReferencesItem = 13, kLoadItem = 14, kShowAllIte
 constexpr int kViewMenu = 5, kToggleToolboxItem = 28;
 // A window's menu: Make Tracing Image is its fifth item and Add to Toolbox
 // its sixth (the keys pass over separators).
-constexpr int kMakeTracingDowns = 5, kAddToToolboxDowns = 6;
+constexpr int kDefaultSizeDowns = 1, kMakeTracingDowns = 5, kAddToToolboxDowns = 6;
 // The picture: 200 by 100, its left half red and its right half blue.
 constexpr int kWidth = 200, kHeight = 100;
 // The references pane's button sits under the title bar, across the pane.
@@ -97,7 +98,7 @@ std::optional<WindowInfo> LoadThroughWindowMenu(const WindowSession& session, co
 // A right click on the picture opens the window's menu; the item `downs` keys down is taken.
 void ChooseFromWindowMenu(const WindowSession& session, const WindowInfo& window, int downs)
 {
-    session.ClickForMenu(window.box.CentreX(), window.box.y + 60, 3);
+    session.ClickForMenu(window.box.CentreX(), window.box.CentreY(), 3);
     session.MenuKey("Down", downs);
     session.Key("Return");
 }
@@ -135,8 +136,9 @@ TEST(ReferenceWindow, ALoadedImageFloatsZoomsGivesAColourAndIsSaved)
         const Screenshot first = session.ShootWhenStill(reference->box);
         KeepShot(first, "reference-window.png");
         const ScreenBox image = PictureIn(first);
-        ASSERT_NEAR(image.width, kWidth, 2) << "the picture is not shown at its own size";
-        ASSERT_NEAR(image.height, kHeight, 2);
+        // A new window is tilted by up to 0.05 radians: a few pixels more round the picture.
+        ASSERT_NEAR(image.width, kWidth, 6) << "the picture is not shown at its own size";
+        ASSERT_NEAR(image.height, kHeight, 12);
         const int cy = image.CentreY();
         EXPECT_TRUE(IsRed(first.Pixel(image.x + 45, cy)));
         EXPECT_TRUE(IsBlue(first.Pixel(image.x + 150, cy)));
@@ -237,6 +239,26 @@ TEST(ReferenceWindow, ItsMenuTracesItAndAddsItToTheToolboxAndTheWindowMenuHidesA
         << "Show All References did not bring the window back";
     shown = session.WaitForWindowSettled(shown->id);
     ASSERT_TRUE(shown);
+
+    // Dragged round by its top edge, the window turns; Default Size turns it back.
+    const ScreenBox straight = PictureIn(session.ShootWhenStill(shown->box));
+    session.Drag(shown->box.CentreX(), shown->box.y + 7, shown->box.CentreX() + 120, shown->box.y + 7, 16);
+    std::optional<WindowInfo> turned;
+    ASSERT_TRUE(session.WaitUntil([&] {
+        turned = ReferenceWindow(session);
+        return turned && PictureIn(session.Shoot(turned->box)).height > straight.height + 40;
+    })) << "a drag on the top edge did not turn the window";
+    turned = session.WaitForWindowSettled(turned->id);
+    ASSERT_TRUE(turned);
+    KeepShot(session.ShootWhenStill(turned->box), "reference-turned.png");
+    ChooseFromWindowMenu(session, *turned, kDefaultSizeDowns);
+    ASSERT_TRUE(session.WaitUntil([&] {
+        shown = ReferenceWindow(session);
+        return shown && std::abs(PictureIn(session.Shoot(shown->box)).height - kHeight) <= 2;
+    })) << "Default Size did not turn the window back";
+    shown = session.WaitForWindowSettled(shown->id);
+    ASSERT_TRUE(shown);
+    KeepShot(session.ShootWhenStill(shown->box), "reference-straightened.png");
 
     // Make Tracing Image: the painting shows both halves through the veil.
     const ScreenBox painting = session.Painting();
