@@ -18,8 +18,9 @@ struct CRefBlock;
 
 // A reference image window: a picture pinned in a white frame that floats
 // above the main window in a palette window of its own, with a tray of a
-// name and buttons under it. The user moves it by the image, resizes it by
-// its corners, pans (Shift or the pan button) and zooms (Ctrl or the zoom
+// name and buttons under it, the whole window turned by its tilt. The user
+// moves it by the image, resizes it by its corners, turns it by its edges or
+// a trackpad pinch, pans (Shift or the pan button) and zooms (Ctrl or the zoom
 // button) its picture, picks colours from it with the sampler tool or Alt,
 // lays the painting's grid over it and removes it from its menu. It belongs
 // to one painting and shows only while that painting is the active one.
