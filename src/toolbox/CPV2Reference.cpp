@@ -25,7 +25,8 @@
 
 namespace {
 
-constexpr CPixel kFrameColour{0xFFFFFFFFu}, kTrayColour{0xFFF4F4F4u};
+constexpr CPixel kFrameColour{0xFFFFFFFFu}, kTrayColour{0xFFF4F4F4u}, kPinColour{0xFFC83228u};
+constexpr float kPinSide = 10;
 constexpr float kNamePoints = 12, kSmallestNamePoints = 10, kButtonWidth = 44;
 
 // The bytes from the stream's position to its end, the position kept.
@@ -228,6 +229,8 @@ int CPV2Reference::BuildWidgets()
     m_pImageWidget->SetUserData(0, m_nKind);
     if (const int rc = BuildTray(float(frame.x)); rc)
         return rc;
+    if (const int rc = BuildPin(); rc)
+        return rc;
     return Resize(frame);
 }
 
@@ -265,6 +268,18 @@ int CPV2Reference::BuildTray(float width)
     return kErrNone;
 }
 
+int CPV2Reference::BuildPin()
+{
+    // In front of everything, in the middle of the frame's top border.
+    m_pPin = PlaceRoundedBox(Content(), kPin, 0, 0, kPinSide, kPinSide, kPinSide / 2, kPinColour, 0xFF801810);
+    if (!m_pPin)
+        return kErrCreateObject;
+    m_pPin->EnableEvent(CWidget::kEventLeftButton | CWidget::kEventRightButton, 1);
+    m_pPin->SetButtonDownL(&PinClick, this);
+    m_pPin->SetButtonDownR(&FrameRightClick, this);
+    return kErrNone;
+}
+
 gCPoint CPV2Reference::FrameSize() const
 {
     return m_pFrame ? gCPoint{m_pFrame->UIWidth(), m_pFrame->UIHeight()} : gCPoint{};
@@ -282,6 +297,8 @@ int CPV2Reference::Resize(gCPoint frame)
         return kErrCreateObject;
     (void)m_pTray->SetPosition(0, frame.y, 0);
     (void)m_pTray->SetWidth(frame.x, 0);
+    if (m_pPin)
+        (void)m_pPin->SetPosition(RoundHalfAway((frame.x - kPinSide) / 2), 0, 0);
     const float s = std::max(m_pImageWidget->UIScale(), 0.01f);
     auto display = std::unique_ptr<CImage>(
         new (std::nothrow) CImage(RoundHalfAway(area.x * s), RoundHalfAway(area.y * s)));

@@ -28,6 +28,7 @@ class CPV2Reference : public CPV5Pane, public CCloneReference {
 public:
     static constexpr int32_t kPanelID = 100900;
     enum EWidget : uint32_t {
+        kPin = 100901,
         kImageArea = 100903,
         kTray = 151032,
         kPanButton = 151036,
@@ -145,6 +146,7 @@ private:
     int TakeSource(SCreate& create);
     int BuildWidgets();
     int BuildTray(float width);
+    int BuildPin();
     gCRPoint FirstLocation() const;
     void ShowPalette(bool show);
     // The content drawn turned by the window's rotation.
@@ -157,6 +159,8 @@ private:
     // The mouse on the frame: which part was pressed decides.
     static int FrameClick(void* user, CWidget* widget, CWidget*& taker, gCPoint& point);
     static int FrameRightClick(void* user, CWidget* widget, CWidget*& taker, gCPoint& point);
+    // The pin at the frame's top: a left drag moves the window.
+    static int PinClick(void* user, CWidget* widget, CWidget*& taker, gCPoint& point);
     static int FrameGesture(void* user, CWidget* widget, CWidget*& taker, const gCPoint& point,
                             const CGestureData& gesture, EGestureState state);
     // A right press: a click opens the menu, a drag moves the window.
@@ -189,6 +193,7 @@ private:
     CCoWidget* m_pFrame = nullptr;
     CImWidget* m_pImageWidget = nullptr;
     CWidget* m_pTray = nullptr;
+    CWidget* m_pPin = nullptr;
     // Where a pinch started: the rotation, the frame's size, the window's
     // client area on the desktop and the fingers' last offset.
     struct SPinch {

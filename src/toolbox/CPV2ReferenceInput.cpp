@@ -83,6 +83,17 @@ int CPV2Reference::FrameRightClick(void* user, CWidget* widget, CWidget*& taker,
     return self ? self->PopupClick() : int(kErrNone);
 }
 
+int CPV2Reference::PinClick(void* user, CWidget* widget, CWidget*& taker, gCPoint&)
+{
+    taker = widget;
+    auto* self = static_cast<CPV2Reference*>(user);
+    if (!self)
+        return kErrNone;
+    const int rc = self->MoveLoop();
+    self->ScriptChange();
+    return rc;
+}
+
 int CPV2Reference::PopupClick()
 {
     constexpr int kDragSlop = 7;

@@ -242,7 +242,9 @@ TEST(ReferenceWindow, ItsMenuTracesItAndAddsItToTheToolboxAndTheWindowMenuHidesA
 
     // Dragged round by its top edge, the window turns; Default Size turns it back.
     const ScreenBox straight = PictureIn(session.ShootWhenStill(shown->box));
-    session.Drag(shown->box.CentreX(), shown->box.y + 7, shown->box.CentreX() + 120, shown->box.y + 7, 16);
+    // (Left of the pin, which moves the window.)
+    const int edgeX = shown->box.CentreX() - 40;
+    session.Drag(edgeX, shown->box.y + 7, edgeX + 160, shown->box.y + 7, 16);
     std::optional<WindowInfo> turned;
     ASSERT_TRUE(session.WaitUntil([&] {
         turned = ReferenceWindow(session);
