@@ -1,6 +1,7 @@
-// A trackpad pinch on a reference window, fed to the window as the desktop
-// passes it on: the frame scales with the fingers within 120..1000 a side,
-// the window turns with them and moves where they move.
+// A reference window in the program started headless: a trackpad pinch,
+// fed to the window as the desktop passes it on, scales the frame with the
+// fingers within 120..1000 a side, turns the window with them and moves it
+// where they move; its menu's Make Tracing Image hands the picture over.
 #include "app/CHFMApp.h"
 #include "app/CHFMBackbone.h"
 #include "base/ErrorCodes.h"
@@ -10,8 +11,10 @@
 #include "panels/CAllPanesFactory.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "support/BuildRoot.h"
+#include "stencils/CTracingManager.h"
 #include "stickers/CStickerParts.h"
 #include "support/ScratchFolder.h"
+#include "support/TestStrings.h"
 #include "toolbox/CPV2Reference.h"
 #include "toolbox/CPV3ReferenceManager.h"
 #include "toolbox/CToolboxPanesFactory.h"
@@ -26,7 +29,7 @@ namespace {
 
 // The program started headless with its first painting, and one reference
 // window of a 200 x 100 picture on it.
-class ReferencePinch : public ::testing::Test {
+class ReferenceWindowApp : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -34,6 +37,7 @@ protected:
         CHFMApp::SetPartsMaker(&CStickerParts::Make);
         CStickerParts::InstallLayer();
         CPV3ReferenceManager::InstallLayer();
+        CTracingManager::InstallLayer();
         CHFMApp::SetUIMaker(&ZER3AVAzoride::Make);
         ZER3AVAzoride::SetPanelFactory(&m_Factory);
         platform::PlatformBackend::Select(std::make_unique<platform::HeadlessBackend>());
@@ -91,6 +95,9 @@ protected:
     CPV2Reference* m_pWindow = nullptr;
 };
 
+using ReferencePinch = ReferenceWindowApp;
+using ReferenceMenu = ReferenceWindowApp;
+
 } // namespace
 
 TEST_F(ReferencePinch, TheFrameScalesWithTheFingersWithinItsLimits)
@@ -137,4 +144,22 @@ TEST_F(ReferencePinch, TheWindowTurnsAgainstTheFingersAndMovesWithThem)
     EXPECT_NEAR((after.left + after.right) / 2 - (before.left + before.right) / 2, 30, 2);
     EXPECT_NEAR((after.top + after.bottom) / 2 - (before.top + before.bottom) / 2, 20, 2);
     Feed(Pinched(1, 0.25f, {30, 20}), CWidget::kGestureEnded);
+}
+
+TEST_F(ReferenceMenu, ThePictureBecomesTheShownTracingImageWithoutTheEarlierFilesName)
+{
+    // A tracing image read from a file names it; the painting would read that file again.
+    gCString earlier = Text("/pictures/earlier.png");
+    ASSERT_EQ(gCCmdTarget::SetBackboneData(CTracingManager::kDataName, &earlier, sizeof earlier), kErrNone);
+    ASSERT_EQ(m_pWindow->MakeTracingImage(), kErrNone);
+    const CImage* image = nullptr;
+    ASSERT_EQ(gCCmdTarget::GetBackboneData(CTracingManager::kDataImagePointer, &image, sizeof image), kErrNone);
+    ASSERT_NE(image, nullptr);
+    EXPECT_NE(image, m_pWindow->SourceImage()) << "the tracing image is a copy";
+    EXPECT_EQ(image->Width(), 200);
+    EXPECT_EQ(image->Height(), 100);
+    CTracingImageDef settings;
+    ASSERT_EQ(gCCmdTarget::GetBackboneData(CTracingManager::kDataDefinition, &settings, sizeof settings), kErrNone);
+    EXPECT_TRUE(settings.m_csName.IsEmpty()) << settings.m_csName.Utf8();
+    EXPECT_EQ(settings.m_fVisible, 1);
 }
