@@ -18,13 +18,15 @@
 #include "widgets/CCoWidget.h"
 #include "widgets/CPaletteWindow.h"
 #include "widgets/CImWidget.h"
+#include "widgets/CXFormWidget.h"
 #include <algorithm>
 #include <cstdlib>
 #include <new>
 
 namespace {
 
-constexpr CPixel kFrameColour{0xFFFFFFFFu}, kTrayColour{0xFFF4F4F4u};
+constexpr CPixel kFrameColour{0xFFFFFFFFu}, kTrayColour{0xFFF4F4F4u}, kPinColour{0xFFC83228u};
+constexpr float kPinSide = 10;
 constexpr float kNamePoints = 12, kSmallestNamePoints = 10, kButtonWidth = 44;
 
 // The bytes from the stream's position to its end, the position kept.
@@ -61,6 +63,8 @@ CPV2Reference::CPV2Reference()
     m_fCanDock = 0;
     m_fDefaultPosition = 1;
     m_fDestroyOnHide = 1;
+    // The root turns the whole content by the window's rotation.
+    m_fLocalRoot = 1;
     m_nUID = m_nNextRefUID++;
 }
 
@@ -73,6 +77,44 @@ CPV2Reference::~CPV2Reference()
 CImage* CPV2Reference::DisplayImage() const
 {
     return m_pImageWidget ? m_pImageWidget->Image() : nullptr;
+}
+
+CWidget* CPV2Reference::ConstructLocalRoot(float scale)
+{
+    auto* root = new (std::nothrow) CXFormWidget;
+    if (!root)
+        return nullptr;
+    root->SetUIScale(scale, 0);
+    // The window's own pinch handler scales and turns it; the root only pans.
+    root->SetGestures(1, 0, 0);
+    root->SetTransformationPin(gCRPoint{0.5f, 0.5f});
+    return root;
+}
+
+int CPV2Reference::SetupComplete()
+{
+    auto* root = dynamic_cast<CXFormWidget*>(Root());
+    CWidget* content = Content();
+    if (!root || !content)
+        return kErrNone;
+    (void)root->SetManagePaletteWindow(1, 0);
+    // Shown at its own size: the root starts as large as its content.
+    (void)root->SetSize(content->UIWidth(), content->UIHeight(), 0);
+    (void)root->SetContainerSize(content->UIWidth(), content->UIHeight(), 0);
+    (void)root->SetScale(1.0f, 0, 1, 0);
+    return root->DoPostConstruction(0);
+}
+
+int CPV2Reference::ContentSizeChanged(gCPoint size)
+{
+    auto* root = dynamic_cast<CXFormWidget*>(Root());
+    return root ? root->ResizeContainer(size.x, size.y, 0) : int(kErrNone);
+}
+
+void CPV2Reference::ApplyRotation()
+{
+    if (auto* root = dynamic_cast<CXFormWidget*>(Root()))
+        (void)root->SetRotation(m_View.rRotation / 6.28318530718f, 0, 1, 1);
 }
 
 int CPV2Reference::LocalSetup(int64_t value)
@@ -175,9 +217,10 @@ int CPV2Reference::BuildWidgets()
     m_pFrame->SetClientColour(kFrameColour, 0);
     m_pFrame->SetOpaqueBlit(1);
     m_pFrame->SetOpaqueThreshold(1);
-    m_pFrame->EnableEvent(CWidget::kEventLeftButton | CWidget::kEventRightButton, 1);
+    m_pFrame->EnableEvent(CWidget::kEventLeftButton | CWidget::kEventRightButton | CWidget::kEventGesture, 1);
     m_pFrame->SetButtonDownL(&FrameClick, this);
     m_pFrame->SetButtonDownR(&FrameRightClick, this);
+    m_pFrame->SetGesture(&FrameGesture, this);
     m_pImageWidget = PlaceWidget<CImWidget>(m_pFrame, kImageArea, float(CRefGeometry::kBorder),
                                             float(CRefGeometry::kBorder), float(m_ptSize.x), float(m_ptSize.y));
     if (!m_pImageWidget)
@@ -185,6 +228,8 @@ int CPV2Reference::BuildWidgets()
     m_pImageWidget->SetActive(0);
     m_pImageWidget->SetUserData(0, m_nKind);
     if (const int rc = BuildTray(float(frame.x)); rc)
+        return rc;
+    if (const int rc = BuildPin(); rc)
         return rc;
     return Resize(frame);
 }
@@ -223,6 +268,18 @@ int CPV2Reference::BuildTray(float width)
     return kErrNone;
 }
 
+int CPV2Reference::BuildPin()
+{
+    // In front of everything, in the middle of the frame's top border.
+    m_pPin = PlaceRoundedBox(Content(), kPin, 0, 0, kPinSide, kPinSide, kPinSide / 2, kPinColour, 0xFF801810);
+    if (!m_pPin)
+        return kErrCreateObject;
+    m_pPin->EnableEvent(CWidget::kEventLeftButton | CWidget::kEventRightButton, 1);
+    m_pPin->SetButtonDownL(&PinClick, this);
+    m_pPin->SetButtonDownR(&FrameRightClick, this);
+    return kErrNone;
+}
+
 gCPoint CPV2Reference::FrameSize() const
 {
     return m_pFrame ? gCPoint{m_pFrame->UIWidth(), m_pFrame->UIHeight()} : gCPoint{};
@@ -240,6 +297,8 @@ int CPV2Reference::Resize(gCPoint frame)
         return kErrCreateObject;
     (void)m_pTray->SetPosition(0, frame.y, 0);
     (void)m_pTray->SetWidth(frame.x, 0);
+    if (m_pPin)
+        (void)m_pPin->SetPosition(RoundHalfAway((frame.x - kPinSide) / 2), 0, 0);
     const float s = std::max(m_pImageWidget->UIScale(), 0.01f);
     auto display = std::unique_ptr<CImage>(
         new (std::nothrow) CImage(RoundHalfAway(area.x * s), RoundHalfAway(area.y * s)));
@@ -258,7 +317,9 @@ int CPV2Reference::Resize(gCPoint frame)
             (void)button->SetXPos(x, 0);
         x += int(kButtonWidth);
     }
-    return SetContentSize(frame.x, frame.y + kTrayHeight, 1, 0);
+    const int rc = SetContentSize(frame.x, frame.y + kTrayHeight, 1, 0);
+    ApplyRotation();
+    return rc;
 }
 
 int CPV2Reference::RebuildAndShow()
@@ -288,6 +349,7 @@ int CPV2Reference::LocalGetDefaultPositionForPane(CPV5PanePositioner* positioner
 
 int CPV2Reference::DoPostShowOperations()
 {
+    KeepKeyboardOnMain();
     m_fShown = 1;
     int32_t shown = 1;
     (void)SetUIData(kDataVisibility, this, shown);
@@ -298,8 +360,7 @@ int CPV2Reference::SetRefVisibility(int visible, int)
 {
     m_fShown = visible ? 1 : 0;
     ScriptVisibility();
-    if (CPaletteWindow* window = PaletteWindow())
-        (void)window->ShowWindow(m_fShown && m_fActive);
+    ShowPalette(m_fShown && m_fActive);
     int32_t shown = m_fShown;
     (void)SetUIData(kDataVisibility, this, shown);
     return kErrNone;
@@ -308,9 +369,26 @@ int CPV2Reference::SetRefVisibility(int visible, int)
 int CPV2Reference::ChangeMDIState(int active)
 {
     m_fActive = active ? 1 : 0;
-    if (CPaletteWindow* window = PaletteWindow())
-        (void)window->ShowWindow(m_fActive && m_fShown);
+    ShowPalette(m_fActive && m_fShown);
     return kErrNone;
+}
+
+void CPV2Reference::ShowPalette(bool show)
+{
+    CPaletteWindow* window = PaletteWindow();
+    if (!window)
+        return;
+    (void)window->ShowWindow(show ? 1 : 0);
+    if (show)
+        KeepKeyboardOnMain();
+}
+
+// A window coming up stays above the main window, which keeps the
+// keyboard: the painter goes on painting and using shortcuts.
+void CPV2Reference::KeepKeyboardOnMain()
+{
+    if (CWindowBase* main = CWindowBase::AppWindow())
+        main->BringToFront();
 }
 
 int CPV2Reference::SaveData(gCStream& stream)

@@ -18,8 +18,9 @@ struct CRefBlock;
 
 // A reference image window: a picture pinned in a white frame that floats
 // above the main window in a palette window of its own, with a tray of a
-// name and buttons under it. The user moves it by the image, resizes it by
-// its corners, pans (Shift or the pan button) and zooms (Ctrl or the zoom
+// name and buttons under it, the whole window turned by its tilt. The user
+// moves it by the image, resizes it by its corners, turns it by its edges or
+// a trackpad pinch, pans (Shift or the pan button) and zooms (Ctrl or the zoom
 // button) its picture, picks colours from it with the sampler tool or Alt,
 // lays the painting's grid over it and removes it from its menu. It belongs
 // to one painting and shows only while that painting is the active one.
@@ -27,6 +28,7 @@ class CPV2Reference : public CPV5Pane, public CCloneReference {
 public:
     static constexpr int32_t kPanelID = 100900;
     enum EWidget : uint32_t {
+        kPin = 100901,
         kImageArea = 100903,
         kTray = 151032,
         kPanButton = 151036,
@@ -39,10 +41,14 @@ public:
     enum EItem : uint32_t {
         kItemDefaultSize = 3000000313u,
         kItemRemove = 3000000314u,
+        kItemMakeTracing = 3000000315u,
         kItemResetView = 3000000316u,
         kItemShowHide = 3000000317u,
+        kItemAddToToolbox = 3000000727u,
         kItemGrid = 3000000820u,
     };
+    // The message when the picture cannot become the tracing image.
+    static constexpr uint32_t kStrNotTraced = 3000000248u;
     enum EData : int {
         kDataVisibility = int(0xFF0010C7), // UI: a window was shown (1) or hidden (0)
         kDataChanged = int(0xFF0010C4),    // backbone: a window's geometry or picture changed
@@ -50,6 +56,10 @@ public:
         kDataActiveCanvas = int(0xFF00114C),
         kDataCurrentTool = int(0xFF00003B),
         kDataPrimaryRGB = int(0xFF001193),
+        // backbone: the active painting's tracing image, its file's name and whether it shows
+        kDataTracingImage = int(0xFF00002D),
+        kDataTracingName = int(0xFF000037),
+        kDataTracingShown = int(0xFF00002E),
     };
     static constexpr int32_t kSamplerTool = 4909;
     static constexpr int kTrayHeight = 30;
@@ -94,6 +104,9 @@ public:
     int ResetView();
     // Opens the window's menu at the anchor (null: the pointer).
     int DoReferencePopupMenu(CWidget* anchor);
+    // The picture becomes the active painting's tracing image and shows;
+    // a failure is shown. 0 or its code.
+    int MakeTracingImage();
     // Draws the display image again and shows it: 0 or the drawing's code.
     int RebuildAndShow();
     // --- Script recording and replay (CPV2ReferenceScript.cpp) ---
@@ -107,12 +120,19 @@ public:
     // and the window's place on the main window. 0 or the resize's code.
     int UpdateFromScript(const struct SRefImageEvent& event);
 
+    // A trackpad pinch on the frame: it turns the window, scales its frame
+    // (each side 120..1000, the aspect kept) and moves it with the fingers.
+    int Pinch(const CGestureData& gesture, EGestureState state);
+
     // As the clone brush's source.
     CCanvas* ReferenceCanvas() override;
     CImage* ReferenceImage() override;
     bool MarkerPoint(gCRPoint pixel, gCPoint& point) override;
 
 protected:
+    CWidget* ConstructLocalRoot(float scale) override;
+    int SetupComplete() override;
+    int ContentSizeChanged(gCPoint size) override;
     int LocalSetup(int64_t value) override;
     int PrepareForShow(int animate, int redraw, int64_t value) override;
     int LocalGetDefaultPositionForPane(CPV5PanePositioner* positioner) override;
@@ -126,7 +146,12 @@ private:
     int TakeSource(SCreate& create);
     int BuildWidgets();
     int BuildTray(float width);
+    int BuildPin();
     gCRPoint FirstLocation() const;
+    void ShowPalette(bool show);
+    // The content drawn turned by the window's rotation.
+    void ApplyRotation();
+    static void KeepKeyboardOnMain();
     // The frame takes the size (interface units) and the picture follows.
     int Resize(gCPoint frame);
     gCPoint FrameSize() const;
@@ -134,7 +159,15 @@ private:
     // The mouse on the frame: which part was pressed decides.
     static int FrameClick(void* user, CWidget* widget, CWidget*& taker, gCPoint& point);
     static int FrameRightClick(void* user, CWidget* widget, CWidget*& taker, gCPoint& point);
+    // The pin at the frame's top: a left drag moves the window.
+    static int PinClick(void* user, CWidget* widget, CWidget*& taker, gCPoint& point);
+    static int FrameGesture(void* user, CWidget* widget, CWidget*& taker, const gCPoint& point,
+                            const CGestureData& gesture, EGestureState state);
+    // A right press: a click opens the menu, a drag moves the window.
+    int PopupClick();
     int ResizeLoop();
+    // A drag on an edge turns the window.
+    int TurnLoop();
     int ContentLoop(bool zoom);
     int MoveLoop();
     int SampleLoop();
@@ -160,6 +193,15 @@ private:
     CCoWidget* m_pFrame = nullptr;
     CImWidget* m_pImageWidget = nullptr;
     CWidget* m_pTray = nullptr;
+    CWidget* m_pPin = nullptr;
+    // Where a pinch started: the rotation, the frame's size, the window's
+    // client area on the desktop and the fingers' last offset.
+    struct SPinch {
+        float rRotation = 0;
+        gCPoint ptFrame;
+        gCRect rcWindow{0, 0, 0, 0};
+        gCRPoint ptOffset;
+    } m_Pinch;
 
     static inline uint32_t m_nNextRefUID = 1;
 };

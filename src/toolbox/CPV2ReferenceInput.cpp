@@ -1,5 +1,6 @@
 // A reference window under the mouse: resizing by the corners, moving,
 // panning, zooming, colour picking, the clone source, and its menu.
+#include "app/AppStrings.h"
 #include "base/ErrorCodes.h"
 #include "base/gRound.h"
 #include "brushes/CCloneBrush.h"
@@ -9,13 +10,17 @@
 #include "raster/CImNav.h"
 #include "text/CTextList.h"
 #include "toolbox/CPV2Reference.h"
+#include "toolbox/CPV4Toolbox.h"
 #include "ui/CModalScope.h"
 #include "ui/CPV3Control.h"
 #include "ui/CPV3MenuManager.h"
 #include "widgets/CCoWidget.h"
 #include "widgets/CImWidget.h"
 #include "widgets/CPaletteWindow.h"
+#include "widgets/CXFormWidget.h"
+#include "widgets/WidgetRects.h"
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -31,6 +36,7 @@ int32_t CurrentTool()
 }
 
 bool Corner(uint32_t hit) { return hit == 0 || hit == 2 || hit == 4 || hit == 6; }
+bool Edge(uint32_t hit) { return hit == 1 || hit == 3 || hit == 5 || hit == 7; }
 
 } // namespace
 
@@ -58,6 +64,8 @@ int CPV2Reference::FrameClick(void* user, CWidget* widget, CWidget*& taker, gCPo
     int rc = kErrNone;
     if (Corner(hit))
         rc = self->ResizeLoop();
+    else if (Edge(hit))
+        rc = self->TurnLoop();
     else if (hit == CRefGeometry::kHitImage && app->IsShiftKeyDown())
         rc = self->ContentLoop(false);
     else if (hit == CRefGeometry::kHitImage && app->IsCtrlKeyDown())
@@ -72,7 +80,81 @@ int CPV2Reference::FrameRightClick(void* user, CWidget* widget, CWidget*& taker,
 {
     taker = widget;
     auto* self = static_cast<CPV2Reference*>(user);
-    return self ? self->DoReferencePopupMenu(nullptr) : int(kErrNone);
+    return self ? self->PopupClick() : int(kErrNone);
+}
+
+int CPV2Reference::PinClick(void* user, CWidget* widget, CWidget*& taker, gCPoint&)
+{
+    taker = widget;
+    auto* self = static_cast<CPV2Reference*>(user);
+    if (!self)
+        return kErrNone;
+    const int rc = self->MoveLoop();
+    self->ScriptChange();
+    return rc;
+}
+
+int CPV2Reference::PopupClick()
+{
+    constexpr int kDragSlop = 7;
+    CPaletteWindow* window = PaletteWindow();
+    if (!window)
+        return DoReferencePopupMenu(nullptr);
+    const gCRect from = window->ClientArea();
+    bool dragging = false;
+    {
+        CModalScope hold(m_pFrame);
+        // A press that wanders 7 points or more drags the window instead of opening the menu.
+        (void)CPaletteWindow::FollowHeldPointer([&](int dx, int dy) {
+            dragging = dragging || std::abs(dx) >= kDragSlop || std::abs(dy) >= kDragSlop;
+            if (dragging)
+                window->SetMacBounds(MovedRect(from, dx, dy));
+            return 0;
+        });
+    }
+    if (!dragging)
+        return DoReferencePopupMenu(nullptr);
+    ScriptChange();
+    return kErrNone;
+}
+
+int CPV2Reference::FrameGesture(void* user, CWidget* widget, CWidget*& taker, const gCPoint&,
+                                const CGestureData& gesture, EGestureState state)
+{
+    taker = widget;
+    auto* self = static_cast<CPV2Reference*>(user);
+    return self ? self->Pinch(gesture, state) : int(kErrNone);
+}
+
+int CPV2Reference::Pinch(const CGestureData& gesture, EGestureState state)
+{
+    CPaletteWindow* window = PaletteWindow();
+    // The turning root hands the fingers' offset on as a point of its content: back to its own.
+    const auto* root = dynamic_cast<const CXFormWidget*>(Root());
+    const gCRPoint offset = root ? root->ContainerToLocal(gesture.m_ptOffset) : gesture.m_ptOffset;
+    if (state == kGestureBegan) {
+        m_Pinch = {m_View.rRotation, FrameSize(), window ? window->ClientArea() : gCRect{0, 0, 0, 0}, offset};
+        return kErrNone;
+    }
+    constexpr float kTurn = 6.28318530718f;
+    const float turned = std::isfinite(gesture.m_rRotation)
+                             ? std::fmod(m_Pinch.rRotation - gesture.m_rRotation * kTurn, kTurn)
+                             : m_Pinch.rRotation;
+    m_View.rRotation = turned < 0 ? turned + kTurn : turned;
+    if (const int rc = Resize(CRefGeometry::PinchFrame(gesture.m_rScale, m_Pinch.ptFrame)); rc)
+        return rc;
+    if (window && (offset.x != m_Pinch.ptOffset.x || offset.y != m_Pinch.ptOffset.y)) {
+        // The window keeps the size that holds the turned content, centred where the fingers took the start's centre.
+        const gCRect now = window->ClientArea(), start = m_Pinch.rcWindow;
+        const int32_t w = now.right - now.left, h = now.bottom - now.top;
+        const int32_t cx = RoundHalfAway(offset.x) + (start.left + start.right) / 2,
+                      cy = RoundHalfAway(offset.y) + (start.top + start.bottom) / 2;
+        window->SetMacBounds(gCRect{cx - w / 2, cy - h / 2, cx - w / 2 + w, cy - h / 2 + h});
+        m_Pinch.ptOffset = offset;
+    }
+    if (state == kGestureEnded)
+        Changed();
+    return kErrNone;
 }
 
 int CPV2Reference::MoveLoop()
@@ -107,6 +189,32 @@ int CPV2Reference::ResizeLoop()
         const gCPoint size = CRefGeometry::MinFrame({RoundHalfAway(k * frame.x), RoundHalfAway(k * frame.y)}, frame);
         if (const int rc = Resize(size); rc)
             return rc;
+    }
+    return kErrNone;
+}
+
+int CPV2Reference::TurnLoop()
+{
+    CAppBase* app = CAppBase::m_pApp;
+    CWidget* root = Root();
+    if (!root || !m_pFrame)
+        return kErrNone;
+    // The window turns about its centre as the pointer goes round it.
+    gCPoint centre{root->Width() / 2, root->Height() / 2};
+    root->LocalToDesktop(centre);
+    const gCPoint start = app->CursorLoc();
+    const double a0 = std::atan2(double(centre.y - start.y), double(centre.x - start.x));
+    const float r = m_View.rRotation;
+    CModalScope hold(m_pFrame);
+    gCPoint last = start;
+    while (app->LButtonStillDown()) {
+        (void)app->LoopHeart(1);
+        const gCPoint p = app->CursorLoc();
+        if (p.x == last.x && p.y == last.y)
+            continue;
+        last = p;
+        m_View.rRotation = float(std::atan2(double(centre.y - p.y), double(centre.x - p.x)) - a0) + r;
+        ApplyRotation();
     }
     return kErrNone;
 }
@@ -247,6 +355,13 @@ int CPV2Reference::LocalPopupMenuItemSelected(int menuID, int itemID)
     case kItemShowHide:
         (void)SetRefVisibility(!m_fShown, 0);
         break;
+    case kItemMakeTracing:
+        (void)MakeTracingImage();
+        break;
+    case kItemAddToToolbox:
+        if (CPV4Toolbox* toolbox = CPV4Toolbox::Current())
+            (void)toolbox->AddReference(m_nUID, 1);
+        break;
     case kItemGrid:
         if (m_pGrid) {
             m_pGrid->SetVisible(!m_pGrid->Visible());
@@ -257,6 +372,24 @@ int CPV2Reference::LocalPopupMenuItemSelected(int menuID, int itemID)
         return kErrNone;
     }
     return kErrHandled;
+}
+
+int CPV2Reference::MakeTracingImage()
+{
+    if (!m_pSourceImage)
+        return kErrNone;
+    // The tracing image takes a copy of the picture.
+    int rc = SetBackboneData(kDataTracingImage, m_pSourceImage.get(), int64_t(sizeof(CImage)));
+    if (rc == kErrNone) {
+        // A file the earlier tracing image came from would replace the
+        // picture when the saved painting is read again.
+        const gCString none;
+        (void)SetBackboneData(kDataTracingName, &none, int64_t(sizeof none));
+        rc = SetBackboneData(kDataTracingShown, this, 1);
+    }
+    if (rc)
+        ShowAppError(rc, kStrNotTraced);
+    return rc;
 }
 
 CCanvas* CPV2Reference::ReferenceCanvas() { return nullptr; }

@@ -77,7 +77,13 @@ int CPV3ReferenceManager::ProcessData(int id, const void* data, int64_t size, in
 
 int CPV3ReferenceManager::RunCommand(uint32_t command, int64_t)
 {
-    return command == kCmdLoadReferenceImage ? LoadReferenceImage(nullptr) : int(kErrHandled);
+    switch (command) {
+    case kCmdLoadReferenceImage: return LoadReferenceImage(nullptr);
+    // Each window's change is recorded as it is shown or hidden.
+    case kCmdHideAll: return SetReferenceVisibility(0, -1);
+    case kCmdShowAll: return SetReferenceVisibility(1, -1);
+    default: return kErrHandled;
+    }
 }
 
 int CPV3ReferenceManager::LoadReferenceImage(gCStream* stream)

@@ -29,7 +29,8 @@ public:
         kDataListChanged = int(0xFF0010CC), // UI: the active painting's list changed
         kDataPaintingChanged = int(0xFF00000D),
     };
-    static constexpr uint32_t kCmdLoadReferenceImage = 3001000014u, kCmdCreateFromStream = 3001000501u;
+    static constexpr uint32_t kCmdLoadReferenceImage = 3001000014u, kCmdHideAll = 3001000015u,
+                              kCmdShowAll = 3001000016u, kCmdCreateFromStream = 3001000501u;
     static constexpr uint32_t kLocationReferences = 0xFF004102u;
     // The references pod and its text: alone, after a count of 1, after other counts.
     static constexpr int32_t kRefsPod = 109035;

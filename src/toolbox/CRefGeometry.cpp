@@ -100,6 +100,22 @@ gCPoint CRefGeometry::MinFrame(gCPoint frame, gCPoint aspect)
     return frame;
 }
 
+gCPoint CRefGeometry::PinchFrame(float scale, gCPoint start)
+{
+    const double s = std::isfinite(scale) ? std::clamp(double(scale), 0.0, 1e4) : 1.0;
+    const double w0 = std::max(start.x, 1), h0 = std::max(start.y, 1);
+    gCPoint frame{RoundHalfAway(s * w0), RoundHalfAway(s * h0)};
+    if (frame.x < kMinFrame)
+        frame = {kMinFrame, RoundHalfAway(h0 * kMinFrame / w0)};
+    if (frame.y < kMinFrame)
+        frame = {RoundHalfAway(w0 * kMinFrame / h0), kMinFrame};
+    if (frame.x > kMaxPinch)
+        frame = {kMaxPinch, RoundHalfAway(h0 * kMaxPinch / w0)};
+    if (frame.y > kMaxPinch)
+        frame = {RoundHalfAway(w0 * kMaxPinch / h0), kMaxPinch};
+    return frame;
+}
+
 float CRefGeometry::Tilt(uint32_t a, uint32_t b, uint32_t c)
 {
     const uint32_t t = (b << 11) ^ a;

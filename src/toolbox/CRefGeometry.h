@@ -43,6 +43,10 @@ struct CRefGeometry {
     // The frame size for an image area of the size: no side below kMinFrame,
     // the aspect of `aspect` kept where a side is raised.
     static gCPoint MinFrame(gCPoint frame, gCPoint aspect);
+    // The frame a pinch makes of the start frame: scaled, each side held to
+    // kMinFrame..kMaxPinch with the start's aspect kept at a limit.
+    static constexpr int32_t kMaxPinch = 1000;
+    static gCPoint PinchFrame(float scale, gCPoint start);
     // The random tilt of a new window, radians in [-0.05, 0.05), from three rand() draws.
     static float Tilt(uint32_t a, uint32_t b, uint32_t c);
     // Where a point (frame units, relative to the frame's origin) falls on a

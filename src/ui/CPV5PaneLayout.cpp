@@ -277,13 +277,14 @@ int CPV5Pane::LayoutPanelContents(int invalidate, int sizePalette)
     for (CWidget* band : {m_pOKCancelArea, m_pResizer})
         if (band && band->Visible())
             height += band->UIHeight();
-    if (!m_fTrayCollapsed)
+    // A pane's own root (a turning one) sizes itself and its window around the content.
+    if (!m_fTrayCollapsed && !m_fLocalRoot)
         m_pRoot->SetSize(width, height, 0);
     if (m_pOKCancelArea && m_pOKCancelArea->Visible())
         LayoutRootControlArea(kAreaOKCancel, 0);
     if (m_pDockTarget)
         m_pDockTarget->ProcessData(kDataTrayHeight, this, height, 1);
-    if (sizePalette && m_pPaletteWindow) {
+    if (sizePalette && m_pPaletteWindow && !m_fLocalRoot) {
         gCRect area = m_pPaletteWindow->ClientArea();
         area.right = area.left + m_pRoot->UIWidth();
         area.bottom = area.top + m_pRoot->UIHeight();
@@ -356,7 +357,7 @@ int CPV5Pane::SetContentSize(int width, int height, int redraw, int anchor)
         CRedrawHold hold(m_pRoot->Backdrop());
         ChangeContentSize(size);
         LayoutPanelContents(0, 0);
-        if (m_pPaletteWindow) {
+        if (m_pPaletteWindow && !m_fLocalRoot) {
             const gCRect area = m_pPaletteWindow->ClientArea();
             if (anchor || area.right - area.left != m_pRoot->UIWidth() || area.bottom - area.top != m_pRoot->UIHeight())
                 m_pPaletteWindow->SetMacBounds(

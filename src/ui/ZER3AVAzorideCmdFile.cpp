@@ -27,6 +27,8 @@ enum : uint32_t {
     kFileClose = cidPV3Commands::kCmdFileClose,
     kRemoveAllReferences = 3001000017u,
     kLoadReferenceImage = 3001000014u,
+    kHideAllReferences = 3001000015u,
+    kShowAllReferences = 3001000016u,
     kLoadSpecificFile = 3001000417u,
     kLoadScript = 3001000301u,
     kRecordScript = 3001000300u,
@@ -91,6 +93,8 @@ bool ZER3AVAzoride::RunFileCommand(const SCommand& command, int& result)
         Script(command.nID);
         return true;
     case kLoadReferenceImage:
+    case kHideAllReferences:
+    case kShowAllReferences:
         result = RunManagerCommand(kReferenceManager, command.nID, 0);
         return true;
     default:

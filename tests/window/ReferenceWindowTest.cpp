@@ -9,14 +9,22 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <optional>
 #include <vector>
 
 namespace {
 
-// Window stands third right of File and References is its fourteenth item;
+// Window stands third right of File and References is its fourteenth item,
+// followed by Load Reference Image…, Show All and Hide All References;
 // Tools stands fourth, with the oil brush first and the sampler sixth.
-constexpr int kWindowMenu = 3, kReferencesItem = 13, kToolsMenu = 4, kOilBrushItem = 0, kSamplerItem = 5;
+constexpr int kWindowMenu = 3, kReferencesItem = 13, kLoadItem = 14, kShowAllItem = 15, kHideAllItem = 16,
+              kToolsMenu = 4, kOilBrushItem = 0, kSamplerItem = 5;
+// View stands fifth; Toggle Toolbox is its twenty-ninth item.
+constexpr int kViewMenu = 5, kToggleToolboxItem = 28;
+// A window's menu: Make Tracing Image is its fifth item and Add to Toolbox
+// its sixth (the keys pass over separators).
+constexpr int kDefaultSizeDowns = 1, kMakeTracingDowns = 5, kAddToToolboxDowns = 6;
 // The picture: 200 by 100, its left half red and its right half blue.
 constexpr int kWidth = 200, kHeight = 100;
 // The references pane's button sits under the title bar, across the pane.
@@ -25,6 +33,17 @@ constexpr int kTitleBar = 30, kButtonCentreY = kTitleBar + 10 + 15;
 bool IsRed(uint32_t p) { return (p >> 16 & 0xFF) > 200 && (p >> 8 & 0xFF) < 60 && (p & 0xFF) < 60; }
 bool IsBlue(uint32_t p) { return (p & 0xFF) > 200 && (p >> 16 & 0xFF) < 60 && (p >> 8 & 0xFF) < 60; }
 bool IsPicture(uint32_t p) { return IsRed(p) || IsBlue(p); }
+// The picture's halves seen through the tracing veil: paler, one hue still ahead.
+bool IsVeiledRed(uint32_t p)
+{
+    const int r = int(p >> 16 & 0xFF), g = int(p >> 8 & 0xFF), b = int(p & 0xFF);
+    return g > 80 && r > g + 40 && r > b + 40;
+}
+bool IsVeiledBlue(uint32_t p)
+{
+    const int r = int(p >> 16 & 0xFF), g = int(p >> 8 & 0xFF), b = int(p & 0xFF);
+    return g > 80 && b > g + 40 && b > r + 40;
+}
 // What a reference window shows where its picture ends.
 bool IsOutside(uint32_t p) { return ColourDistance(p, 0xF0F0F8) < 6; }
 
@@ -63,6 +82,27 @@ std::optional<WindowInfo> ReferenceWindow(const WindowSession& session)
     return std::nullopt;
 }
 
+// Window ▸ Load Reference Image… and the chooser: the window that shows the picture.
+std::optional<WindowInfo> LoadThroughWindowMenu(const WindowSession& session, const std::string& path)
+{
+    session.ChooseMenuItem(kWindowMenu, kLoadItem);
+    const std::optional<WindowInfo> chooser = session.WaitForWindow("Open");
+    if (!chooser || !session.WaitForFocus(chooser->id) || !session.ChooseInFileChooser(*chooser, path))
+        return std::nullopt;
+    std::optional<WindowInfo> reference;
+    if (!session.WaitUntil([&] { return (reference = ReferenceWindow(session)).has_value(); }))
+        return std::nullopt;
+    return session.WaitForWindowSettled(reference->id);
+}
+
+// A right click on the picture opens the window's menu; the item `downs` keys down is taken.
+void ChooseFromWindowMenu(const WindowSession& session, const WindowInfo& window, int downs)
+{
+    session.ClickForMenu(window.box.CentreX(), window.box.CentreY(), 3);
+    session.MenuKey("Down", downs);
+    session.Key("Return");
+}
+
 } // namespace
 
 TEST(ReferenceWindow, ALoadedImageFloatsZoomsGivesAColourAndIsSaved)
@@ -96,8 +136,9 @@ TEST(ReferenceWindow, ALoadedImageFloatsZoomsGivesAColourAndIsSaved)
         const Screenshot first = session.ShootWhenStill(reference->box);
         KeepShot(first, "reference-window.png");
         const ScreenBox image = PictureIn(first);
-        ASSERT_NEAR(image.width, kWidth, 2) << "the picture is not shown at its own size";
-        ASSERT_NEAR(image.height, kHeight, 2);
+        // A new window is tilted by up to 0.05 radians: a few pixels more round the picture.
+        ASSERT_NEAR(image.width, kWidth, 6) << "the picture is not shown at its own size";
+        ASSERT_NEAR(image.height, kHeight, 12);
         const int cy = image.CentreY();
         EXPECT_TRUE(IsRed(first.Pixel(image.x + 45, cy)));
         EXPECT_TRUE(IsBlue(first.Pixel(image.x + 150, cy)));
@@ -159,6 +200,98 @@ TEST(ReferenceWindow, ALoadedImageFloatsZoomsGivesAColourAndIsSaved)
         << "the reopened painting brought no reference window";
     const Screenshot kept = reopened.ShootWhenStill(again->box);
     KeepShot(kept, "reference-reopened.png");
+    EXPECT_TRUE(reopened.WaitForFocus(reopened.Main().id)) << "the restored window took the keyboard";
     EXPECT_EQ(Count(kept, &IsRed), 0) << "the window did not keep its zoom on the blue half";
     EXPECT_GT(Count(kept, &IsBlue), 5000);
+}
+
+// From the Window menu a picture is loaded, hidden with every other window
+// and shown again; its own menu makes it the tracing image, which veils the
+// painting with its halves, and adds it to the toolbox, whose panel shows it.
+TEST(ReferenceWindow, ItsMenuTracesItAndAddsItToTheToolboxAndTheWindowMenuHidesAndShowsAll)
+{
+    WindowSession session;
+    ASSERT_TRUE(session.Start({}, "Untitled"));
+    ASSERT_TRUE(WriteHalvesPicture(session.HomeFolder() + "/halves.png", kWidth, kHeight));
+    const std::optional<WindowInfo> reference = LoadThroughWindowMenu(session, "~/halves.png");
+    ASSERT_TRUE(reference) << "Window ▸ Load Reference Image… brought up no window with the picture";
+    EXPECT_TRUE(session.WaitForFocus(session.Main().id)) << "the new window took the keyboard";
+    KeepShot(session.ShootWhenStill(session.Main().box), "reference-from-window-menu.png");
+
+    // Dragged with the right button, the window moves and no menu opens.
+    const std::vector<WindowInfo> loaded = session.Windows();
+    const ScreenBox at = reference->box;
+    session.Drag(at.CentreX(), at.y + 60, at.CentreX() + 80, at.y + 100, 12, 3);
+    std::optional<WindowInfo> moved;
+    ASSERT_TRUE(session.WaitUntil([&] {
+        moved = session.WaitForWindowSettled(reference->id);
+        return moved && moved->box.x - at.x > 70 && moved->box.y - at.y > 30;
+    })) << "a right-drag did not move the window";
+    // A menu would have come with the release, before the window settled.
+    EXPECT_EQ(session.Windows().size(), loaded.size()) << "a right-drag opened the menu";
+
+    session.ChooseMenuItem(kWindowMenu, kHideAllItem);
+    ASSERT_TRUE(session.WaitUntil([&] { return !ReferenceWindow(session).has_value(); }))
+        << "Hide All References left the window up";
+    session.ChooseMenuItem(kWindowMenu, kShowAllItem);
+    std::optional<WindowInfo> shown;
+    ASSERT_TRUE(session.WaitUntil([&] { return (shown = ReferenceWindow(session)).has_value(); }))
+        << "Show All References did not bring the window back";
+    shown = session.WaitForWindowSettled(shown->id);
+    ASSERT_TRUE(shown);
+
+    // Dragged round by its top edge, the window turns; Default Size turns it back.
+    const ScreenBox straight = PictureIn(session.ShootWhenStill(shown->box));
+    // (Left of the pin, which moves the window.)
+    const int edgeX = shown->box.CentreX() - 40;
+    session.Drag(edgeX, shown->box.y + 7, edgeX + 160, shown->box.y + 7, 16);
+    std::optional<WindowInfo> turned;
+    ASSERT_TRUE(session.WaitUntil([&] {
+        turned = ReferenceWindow(session);
+        return turned && PictureIn(session.Shoot(turned->box)).height > straight.height + 40;
+    })) << "a drag on the top edge did not turn the window";
+    turned = session.WaitForWindowSettled(turned->id);
+    ASSERT_TRUE(turned);
+    KeepShot(session.ShootWhenStill(turned->box), "reference-turned.png");
+    ChooseFromWindowMenu(session, *turned, kDefaultSizeDowns);
+    ASSERT_TRUE(session.WaitUntil([&] {
+        shown = ReferenceWindow(session);
+        return shown && std::abs(PictureIn(session.Shoot(shown->box)).height - kHeight) <= 2;
+    })) << "Default Size did not turn the window back";
+    shown = session.WaitForWindowSettled(shown->id);
+    ASSERT_TRUE(shown);
+    KeepShot(session.ShootWhenStill(shown->box), "reference-straightened.png");
+
+    // Make Tracing Image: the painting shows both halves through the veil.
+    const ScreenBox painting = session.Painting();
+    ChooseFromWindowMenu(session, *shown, kMakeTracingDowns);
+    session.ParkPointer();
+    ASSERT_TRUE(session.WaitUntil([&] {
+        const Screenshot shot = session.Shoot(painting);
+        return Count(shot, &IsVeiledRed) > 2000 && Count(shot, &IsVeiledBlue) > 2000;
+    })) << "the painting shows no tracing image of the picture";
+    KeepShot(session.ShootWhenStill(painting), "reference-traced.png");
+
+    // Add to Toolbox asks for a name; the toolbox panel then shows the picture.
+    std::vector<WindowInfo> known = session.Windows();
+    ChooseFromWindowMenu(session, *shown, kAddToToolboxDowns);
+    const std::optional<WindowInfo> prompt = session.WaitForNewWindow(known);
+    ASSERT_TRUE(prompt) << "Add to Toolbox asked for no name";
+    ASSERT_TRUE(session.WaitForFocus(prompt->id));
+    session.Key("ctrl+a");
+    session.Type("Halves");
+    session.Key("Return");
+    ASSERT_TRUE(session.WaitForWindowGone(prompt->id));
+    // Hidden, the window cannot stand in front of the panel in the pictures.
+    session.ChooseMenuItem(kWindowMenu, kHideAllItem);
+    ASSERT_TRUE(session.WaitUntil([&] { return !ReferenceWindow(session).has_value(); }));
+    known = session.Windows();
+    session.ChooseMenuItem(kViewMenu, kToggleToolboxItem);
+    const std::optional<WindowInfo> panel = session.WaitForNewSettledWindow(known);
+    ASSERT_TRUE(panel) << "View ▸ Toggle Toolbox showed no panel";
+    const Screenshot toolbox = session.ShootWhenStill(panel->box);
+    KeepShot(toolbox, "reference-in-toolbox.png");
+    EXPECT_GT(Count(toolbox, &IsRed), 100) << "the toolbox shows no red half";
+    EXPECT_GT(Count(toolbox, &IsBlue), 100) << "the toolbox shows no blue half";
+    EXPECT_TRUE(session.Running());
 }

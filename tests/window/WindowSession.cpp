@@ -397,17 +397,17 @@ void WindowSession::ParkPointer() const
         WaitUntil([&] { return Shoot(around) != before; }, kOutlineLimit);
 }
 
-void WindowSession::Drag(int x0, int y0, int x1, int y1, int steps) const
+void WindowSession::Drag(int x0, int y0, int x1, int y1, int steps, int button) const
 {
     // One run of xdotool: each step is a separate motion that the program
     // sees, a little apart in time as a hand's would be.
     std::vector<std::string> args = {"xdotool", "mousemove", std::to_string(x0), std::to_string(y0),
-                                     "sleep", "0.05", "mousedown", "1"};
+                                     "sleep", "0.05", "mousedown", std::to_string(button)};
     for (int i = 1; i <= steps; ++i) {
         const int x = x0 + (x1 - x0) * i / steps, y = y0 + (y1 - y0) * i / steps;
         args.insert(args.end(), {"sleep", "0.02", "mousemove", std::to_string(x), std::to_string(y)});
     }
-    args.insert(args.end(), {"sleep", "0.05", "mouseup", "1"});
+    args.insert(args.end(), {"sleep", "0.05", "mouseup", std::to_string(button)});
     Desktop().Tool(args);
 }
 

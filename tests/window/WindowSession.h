@@ -120,8 +120,9 @@ public:
     // under it has gone, so that pictures of the canvas show only the
     // painting. Start leaves the pointer there.
     void ParkPointer() const;
-    // Presses the left button at the start, moves in `steps` even steps and releases at the end.
-    void Drag(int x0, int y0, int x1, int y1, int steps = 16) const;
+    // Presses the button (the left one unless told) at the start, moves in
+    // `steps` even steps and releases it at the end.
+    void Drag(int x0, int y0, int x1, int y1, int steps = 16, int button = 1) const;
     // Moves the pointer there and presses the left button, or lets it go
     // where the pointer is: a press held while the test looks.
     void Press(int x, int y) const;
