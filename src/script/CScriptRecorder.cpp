@@ -30,6 +30,7 @@ void CScriptRecorder::CommandApplied(const SCommandEvent& event)
 void CScriptRecorder::BinaryStarted(uint32_t command)
 {
     m_fBinaryOpen = 0;
+    m_nBinaryCommand = command;
     if (m_Manager.State() != CScriptManager::eScriptRecording)
         return;
     const std::u16string name = ScriptUnits(cidPV3Commands::GetCommandStringForCommandID(command));
@@ -50,5 +51,7 @@ void CScriptRecorder::BinaryEnded(const gCString& piece)
 {
     if (m_fBinaryOpen && m_Manager.ScriptEndBinary(ScriptUnits(piece)) != 0)
         (void)m_Manager.CutRecordBack(m_nBinaryStart);
+    else if (m_fBinaryOpen && m_nBinaryCommand == kLayerImportFromStream)
+        m_Manager.NoteLayerImport(m_nBinaryStart);
     m_fBinaryOpen = 0;
 }
