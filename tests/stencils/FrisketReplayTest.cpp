@@ -223,3 +223,21 @@ TEST_F(FrisketReplayTest, AStencilFromALayerIsRecordedWithItsMaskAndReplaysTheSa
     EXPECT_EQ(replayed->Position().x, made->Position().x);
     EXPECT_EQ(replayed->Position().y, made->Position().y);
 }
+
+// Hidden or shown from the stencil's own menu, a stencil is recorded as
+// shown or hidden by its id.
+TEST_F(FrisketReplayTest, AStencilHiddenFromItsMenuIsRecordedByItsId)
+{
+    CFrisketWidget* ruler = StencilManagerTest::Ruler();
+    ASSERT_NE(ruler, nullptr);
+    CFrisketLog log;
+    {
+        const CRecorderInstalled installed(log);
+        EXPECT_EQ(m_Manager.SetFrisketShown(*ruler, 0), kErrHandled);
+    }
+    EXPECT_EQ(ruler->Shown(), 0);
+    ASSERT_EQ(log.m_aEvents.size(), 1u);
+    EXPECT_EQ(log.m_aEvents[0].eKind, SFrisketEvent::kShow);
+    EXPECT_EQ(log.m_aEvents[0].nID, ruler->UniqueID());
+    EXPECT_EQ(log.m_aEvents[0].fVisible, 0);
+}
