@@ -795,3 +795,61 @@ TEST(ReplayWindow, AReferenceImageAndItsPanReplay)
         KeepShot(player.ShootWhenStill(replayed->box), "replay-reference-replayed.png");
     EXPECT_TRUE(same) << "the replay shows the picture in no window, or not panned as recorded";
 }
+
+// Window ▸ Canvas Settings, four up from the menu's end; on its panel the
+// grain scale slider's row and its track's ends, as its own window test
+// finds them.
+constexpr int kCanvasSettingsUp = 4, kGrainScaleRowY = 30 + 352 + 13, kGrainTrackLeft = 12 + 110,
+              kGrainTrackRight = 12 + 376 - 56 - 4;
+// The painting is painted again with the new paper, which takes long under
+// the sanitizers on a busy machine.
+constexpr std::chrono::seconds kRepaintLimit{180};
+
+// The canvas settings panel's grain scale slider dragged to its right end
+// and let go: the painting's paper changes; the panel is put away again.
+bool WidenTheGrain(WindowSession& session)
+{
+    const std::optional<WindowInfo> panel = TogglePanel(session, kCanvasSettingsUp);
+    if (!panel)
+        return false;
+    const ScreenBox canvas = session.Canvas();
+    const ScreenBox left{canvas.x, canvas.y, std::max(panel->box.x - canvas.x - 8, 40), canvas.height};
+    const Screenshot before = session.ShootWhenStill(left);
+    const int y = panel->box.y + kGrainScaleRowY, x0 = panel->box.x + kGrainTrackLeft,
+              x1 = panel->box.x + kGrainTrackRight;
+    session.Press(x0 + 2, y);
+    session.MoveTo((x0 + x1) / 2, y);
+    session.MoveTo(x1 - 2, y);
+    session.Release();
+    return session.WaitUntil([&] { return !session.Shoot(left).SamePixels(before); }, kRepaintLimit) &&
+           ClosePanel(session, *panel);
+}
+
+// The paper's grain widened in the canvas settings panel after a stroke,
+// while recording: the script holds the paper change, and its replay into
+// a new painting shows the same stroke on the same paper.
+TEST(ReplayWindow, APaperChangeReplays)
+{
+    ScratchFolder files;
+    const std::string script = files / "paper.pvscript";
+    Screenshot recorded;
+    ScreenBox centre;
+    {
+        WindowSession session;
+        ASSERT_TRUE(session.Start({}, "Untitled"));
+        const std::optional<WindowInfo> strip = StartRecording(session);
+        ASSERT_TRUE(strip) << "File ▸ Record Script… started no recording";
+        const ScreenBox canvas = session.Canvas();
+        centre = AboveStrip(AwayFromPods(canvas), *strip);
+        Stroke(session, 0);
+        ASSERT_TRUE(WidenTheGrain(session)) << "the grain scale slider left the paper as it was";
+        session.ParkPointer();
+        recorded = session.ShootWhenStill(canvas);
+        KeepShot(recorded, "replay-paper-recorded.png");
+        ASSERT_TRUE(session.WaitForFocus(session.Main().id));
+        ASSERT_TRUE(SaveRecording(session, script)) << "the recording was not saved";
+    }
+    ExpectEvents(script, {"CommandID: PaperChange"});
+    EXPECT_TRUE(ReplaysTheBox(script, recorded, centre, "replay-paper-replayed.png"))
+        << "the replayed stroke or paper differs from the recorded one";
+}
