@@ -21,10 +21,14 @@ void CScriptRecorder::CommandApplied(const SCommandEvent& event)
     const std::u16string name = ScriptUnits(cidPV3Commands::GetCommandStringForCommandID(event.nCommand));
     if (name.empty())
         return;
+    // A pasted layer is placed as an imported one is, and given up the same way.
+    const int64_t start = event.nCommand == kPaste ? m_Manager.RecordLength() : 0;
     if (event.sType.IsEmpty())
         m_Manager.Script(name);
     else
         m_Manager.Script(name, ScriptUnits(event.sType), ScriptUnits(event.sValue));
+    if (start > 0)
+        m_Manager.NoteLayerImport(start);
 }
 
 void CScriptRecorder::BinaryStarted(uint32_t command)

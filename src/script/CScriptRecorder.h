@@ -16,8 +16,8 @@ public:
     void BinaryEnded(const gCString& piece) override;
 
 private:
-    // The layer import whose image the command carries.
-    static constexpr uint32_t kLayerImportFromStream = 3001000506u;
+    // The layer import whose image the command carries, and the paste.
+    static constexpr uint32_t kLayerImportFromStream = 3001000506u, kPaste = 3001000114u;
 
     CScriptManager& m_Manager;
     int64_t m_nBinaryStart = 0;

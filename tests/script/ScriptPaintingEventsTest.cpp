@@ -289,8 +289,8 @@ size_t Holding(const std::vector<std::u16string>& lines, std::u16string_view tex
 
 } // namespace
 
-// A layer imported and then given up before it was placed takes its import
-// out of the recording, so that the replay does not bring it back; but only
+// A layer imported (or pasted) and then given up before it was placed takes
+// its import out of the recording, so that the replay does not bring it back; but only
 // when nothing was recorded after the import, and never once it was placed.
 TEST_F(ScriptPaintingEventsTest, AGivenUpImportLeavesTheRecordingOnlyWhenNothingCameAfterIt)
 {
@@ -322,4 +322,12 @@ TEST_F(ScriptPaintingEventsTest, AGivenUpImportLeavesTheRecordingOnlyWhenNothing
         ended(0);
     });
     EXPECT_EQ(Holding(lines, kImport), 1u) << "a placed layer's import stays";
+    // A pasted layer is given up the same way.
+    SCommandEvent paste;
+    paste.nCommand = 3001000114u;
+    EXPECT_TRUE(Base::Record([&] {
+                    commands.CommandApplied(paste);
+                    ended(0);
+                }).empty())
+        << "a paste given up at once";
 }
