@@ -52,6 +52,7 @@ int CLayerManager::CancelTransform(CDynamicRenderer& dynamic)
         DeleteLayerNoUndo(n);
         if (m_pUndo)
             m_pUndo->RollBackUndo();
+        (void)SetBackboneData(int(kLayerMsgImportEnded), nullptr, 0);
         if (Layer(m_nTransformReturnLayer)) {
             SetActiveLayer(m_nTransformReturnLayer);
             (void)SetUIData(int(kLayerMsgActiveChanged), this, m_nActiveLayer);
@@ -119,6 +120,7 @@ int CLayerManager::ApplyTransform(CDynamicRenderer& dynamic)
 
 int CLayerManager::ApplyImportTransform(int32_t n)
 {
+    (void)SetBackboneData(int(kLayerMsgImportEnded), nullptr, 1);
     if (const int rc = FixTransformedLayers())
         return rc;
     if (!Layer(n))

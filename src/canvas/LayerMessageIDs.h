@@ -85,6 +85,9 @@ enum ELayerMessageID : uint32_t {
     // the painting or of a layer, so that a recording script can note it.
     kLayerMsgTransformApplied = 0xFF0012A1, // SLayerTransformApplied
     kLayerMsgPaperApplied = 0xFF0012A2,     // SLayerPaperApplied
+    // Sent when the placing of an imported or pasted layer ends: value 1
+    // placed, 0 given up (the layer is gone again).
+    kLayerMsgImportEnded = 0xFF0012A4,
 };
 
 // The record of kLayerMsgNameAndType: the index asked about, then the

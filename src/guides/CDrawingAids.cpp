@@ -1,6 +1,7 @@
 // A document's grid, guides and symmetry axes for snapping and drawing.
 #include "guides/CDrawingAids.h"
 #include "canvas/CCanvas.h"
+#include "canvas/CStrokeTool.h"
 #include "cells/CCanvasViewHost.h"
 #include "documents/CDocument.h"
 #include "framework/CAppBase.h"
@@ -103,6 +104,11 @@ void CDrawingAids::RenderGuideLabels(const SCanvasView& view, const gCRect& rc, 
 
 void CDrawingAids::AidsRelease()
 {
+    if (m_fGuidePress) {
+        m_fGuidePress = false;
+        (void)m_GuideMove.End(m_ptGuideAt);
+        return;
+    }
     if (m_fPerspectivePress) {
         PerspectiveRelease();
         return;
@@ -114,11 +120,59 @@ bool CDrawingAids::AidsPress(const gCPoint& point)
 {
     if (PerspectivePress(point))
         return true;
+    if (GuidePress(point))
+        return true;
     return m_HandleDrag.Press(m_rDocument, point);
+}
+
+gCRPoint CDrawingAids::CanvasPoint(const gCPoint& widgetPoint) const
+{
+    CTabletPoint at;
+    at.x = float(widgetPoint.x);
+    at.y = float(widgetPoint.y);
+    m_rDocument.Canvas().Translate(at);
+    return {at.x, at.y};
+}
+
+bool CDrawingAids::GuidePress(const gCPoint& point)
+{
+    CCanvas& canvas = m_rDocument.Canvas();
+    const CStrokeTool* tool = canvas.CurrentTool();
+    const CDrawingAidSet& set = m_rDocument.Live(CDrawingAidSet::kGuides);
+    if (!tool || tool->Type() != CStrokeTool::kTypeMove || !set.Visible() || !(canvas.Scale() > 0))
+        return false;
+    const gCRPoint at = CanvasPoint(point);
+    const float reach = kGuideReach * InterfaceScale() / canvas.Scale();
+    for (int32_t list = 0; list < 2; ++list) {
+        const std::vector<int32_t> lines = set.Lines(list);
+        int32_t position = 0;
+        if (!CGuideManager::Nearest(lines, list ? at.y : at.x, reach, position))
+            continue;
+        m_GuideMove.BeginMove(m_rDocument, list,
+                              int32_t(std::lower_bound(lines.begin(), lines.end(), position) - lines.begin()));
+        m_fGuidePress = m_GuideMove.Dragging();
+        m_ptGuidePress = point;
+        m_ptGuideAt = at;
+        return m_fGuidePress;
+    }
+    return false;
+}
+
+void CDrawingAids::GuideDrag(const gCPoint& point)
+{
+    const int32_t dx = point.x - m_ptGuidePress.x, dy = point.y - m_ptGuidePress.y;
+    if (!m_GuideMove.Placed() && dx * dx + dy * dy <= kGuideDragStart * kGuideDragStart)
+        return;
+    m_ptGuideAt = CanvasPoint(point);
+    m_GuideMove.Follow(m_ptGuideAt);
 }
 
 void CDrawingAids::AidsDrag(const gCPoint& point)
 {
+    if (m_fGuidePress) {
+        GuideDrag(point);
+        return;
+    }
     if (m_fPerspectivePress) {
         PerspectiveDrag(point);
         return;

@@ -1,5 +1,6 @@
 #pragma once
 #include "documents/CSnapAids.h"
+#include "guides/CGuideDrag.h"
 #include "guides/CGuideLabels.h"
 #include "guides/CPerspectiveEdit.h"
 #include "guides/CPerspectiveOverlay.h"
@@ -47,6 +48,15 @@ public:
     int CancelPerspectiveDrag();
 
 private:
+    // With the move tool a press within 4 interface pixels of a guide takes
+    // it up (down guides first); it follows once the pointer has gone more
+    // than 2 pixels, and is let go where the button is released.
+    static constexpr float kGuideReach = 4;
+    static constexpr int32_t kGuideDragStart = 2;
+    bool GuidePress(const gCPoint& point);
+    void GuideDrag(const gCPoint& point);
+    gCRPoint CanvasPoint(const gCPoint& widgetPoint) const;
+
     void RenderPerspective(const SCanvasView& view, const gCRect& rc, CImNav& nav);
     // Shows or hides the perspective; the first showing of an empty one
     // makes the room perspective.
@@ -64,6 +74,10 @@ private:
     CDocument& m_rDocument;
     CGuideLabels m_Labels;
     CSymmetryHandleDrag m_HandleDrag;
+    CGuideDrag m_GuideMove;
+    bool m_fGuidePress = false;
+    gCPoint m_ptGuidePress;
+    gCRPoint m_ptGuideAt;
     CPerspectiveOverlay m_PerspectiveOverlay;
     CPerspectiveEdit m_PerspectiveEdit;
     bool m_fPerspectivePress = false;

@@ -29,6 +29,12 @@ bool CanvasPoint(CWidget& widget, gCPoint point, CCanvas& canvas, gCRPoint& out)
     return std::isfinite(at.x) && std::isfinite(at.y);
 }
 
+// A canvas coordinate at its whole pixel, and whether a guide there stays
+// on a canvas side of the size (its edges included).
+int32_t Pixel(float v) { return RoundHalfAway(std::clamp(v, -1e6f, 1e6f)); }
+
+bool Inside(int32_t at, int32_t size) { return at >= 0 && at <= size; }
+
 bool CancelAsked()
 {
     const CAppBase* app = CAppBase::m_pApp;
@@ -42,6 +48,7 @@ void CGuideDrag::Begin(CDocument& document, uint32_t which)
     m_pDocument = &document;
     m_nWhich = which;
     m_fPlaced = false;
+    m_nMovedIndex = -1;
     CDrawingAidSet& guides = document.Live(CDrawingAidSet::kGuides);
     // Guides are dragged out to be seen.
     guides.SetVisible(1);
@@ -53,17 +60,30 @@ void CGuideDrag::Begin(CDocument& document, uint32_t which)
     m_Timer.StartTimer();
 }
 
+void CGuideDrag::BeginMove(CDocument& document, int32_t list, int32_t index)
+{
+    Begin(document, list == 1 ? kAcross : kDown);
+    const size_t count = m_aBefore[list == 1].size();
+    if (index < 0 || size_t(index) >= count) {
+        m_pDocument = nullptr;
+        return;
+    }
+    m_nMovedList = list == 1 ? 1 : 0;
+    m_nMovedIndex = index;
+}
+
 void CGuideDrag::Place(const gCRPoint& canvasPoint, bool keepOnlyInside)
 {
     CDrawingAidSet& guides = m_pDocument->Live(CDrawingAidSet::kGuides);
     const CCanvas& canvas = m_pDocument->Canvas();
-    const int32_t at[2] = {RoundHalfAway(std::clamp(canvasPoint.x, -1e6f, 1e6f)),
-                           RoundHalfAway(std::clamp(canvasPoint.y, -1e6f, 1e6f))};
+    const int32_t at[2] = {Pixel(canvasPoint.x), Pixel(canvasPoint.y)};
     const int32_t size[2] = {canvas.Width(), canvas.Height()};
     for (int32_t list = 0; list < 2; ++list) {
         std::vector<int32_t> lines = m_aBefore[list];
+        if (m_nMovedIndex >= 0 && list == m_nMovedList)
+            lines.erase(lines.begin() + m_nMovedIndex);
         const bool dragged = m_nWhich == kBoth || (list == 1) == (m_nWhich == kAcross);
-        if (dragged && (!keepOnlyInside || (at[list] >= 0 && at[list] <= size[list])))
+        if (dragged && (!keepOnlyInside || Inside(at[list], size[list])))
             lines.push_back(at[list]);
         guides.SetLines(list, lines);
     }
@@ -83,6 +103,14 @@ void CGuideDrag::MoveTo(const gCRPoint& canvasPoint)
     Place(canvasPoint, false);
 }
 
+void CGuideDrag::Follow(const gCRPoint& canvasPoint)
+{
+    if (CancelAsked())
+        Cancel();
+    else
+        MoveTo(canvasPoint);
+}
+
 int CGuideDrag::End(const gCRPoint& canvasPoint)
 {
     if (!m_pDocument || !m_fPlaced) {
@@ -92,8 +120,25 @@ int CGuideDrag::End(const gCRPoint& canvasPoint)
     Place(canvasPoint, true);
     // The painting is changed, and its title says so.
     gCCmdTarget::SetBackboneData(kDataChanged, nullptr, 0);
-    // Each guide that stayed is recorded as added.
+    ScriptDrag(canvasPoint);
+    m_pDocument = nullptr;
+    return kErrNone;
+}
+
+void CGuideDrag::ScriptDrag(const gCRPoint& canvasPoint) const
+{
     const CDrawingAidSet& guides = m_pDocument->Live(CDrawingAidSet::kGuides);
+    if (m_nMovedIndex >= 0) {
+        // A moved guide is found by its index from before the drag; one let go off the canvas is taken away.
+        const int32_t list = m_nMovedList;
+        const int32_t at = Pixel(list ? canvasPoint.y : canvasPoint.x);
+        const CCanvas& canvas = m_pDocument->Canvas();
+        const bool kept = Inside(at, list ? canvas.Height() : canvas.Width());
+        (void)m_pDocument->ScriptGuideChange(list, kept ? at : m_aBefore[list][size_t(m_nMovedIndex)], kept ? 1 : 2,
+                                             m_nMovedIndex);
+        return;
+    }
+    // Each new guide that stayed is recorded as added.
     for (int32_t list = 0; list < 2; ++list) {
         const std::vector<int32_t> lines = guides.Lines(list);
         std::vector<int32_t> added;
@@ -102,8 +147,6 @@ int CGuideDrag::End(const gCRPoint& canvasPoint)
         for (int32_t at : added)
             (void)m_pDocument->ScriptGuideChange(list, at, 0);
     }
-    m_pDocument = nullptr;
-    return kErrNone;
 }
 
 void CGuideDrag::Cancel()

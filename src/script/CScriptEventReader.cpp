@@ -56,6 +56,7 @@ void CScriptManager::ResetTransformState()
     SScriptTransform& t = m_pEvents->transform;
     t = SScriptTransform();
     m_pEvents->aTransformStack.clear();
+    m_pEvents->referenceWindows.clear();
     CProjectInfo* info = nullptr;
     GetBackboneData(kDataActiveInfo, &info, 0);
     if (info) {

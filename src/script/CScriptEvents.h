@@ -19,6 +19,7 @@
 
 class CCanvas;
 class CCanvasInfo;
+class CCloneReference;
 
 // One playback transform: replayed points are scaled about the centre,
 // turned, then moved by the offset and scaled by the global scale.
@@ -152,6 +153,12 @@ struct SScriptEventState {
     // each new stencil takes an id no other stencil has.
     std::unique_ptr<struct SFrisketEvent> pPendingFrisket;
     std::map<uint32_t, uint32_t> frisketIDs;
+    // The reference windows this playback made, by the index the recording
+    // gave them (the pointer is only compared, never followed: the user may
+    // close a window while the script plays), and the recorded index of the
+    // window whose image block is being read.
+    std::map<int32_t, CCloneReference*> referenceWindows;
+    int32_t nPendingReference = -1;
     // The list block being read, by its name, and the layer effect event it holds.
     std::u16string sListName;
     SScriptLayerEffect layerEffect;

@@ -377,6 +377,7 @@ int CScriptManager::Reset()
     m_pEvents->fStrokeBlockClosed = 1;
     m_pEvents->sHeldSamples.clear();
     m_pEvents->firstUse.clear();
+    ForgetLayerImport();
     if (m_nRecordFd >= 0)
         ::close(m_nRecordFd);
     m_nRecordFd = -1;

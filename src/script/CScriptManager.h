@@ -18,6 +18,7 @@
 
 class CCommandEventSink;
 class CCanvasInfo;
+class CCloneReference;
 struct CDynamicTransformInfo;
 struct SDocResize;
 class CScriptAnnotationManager;
@@ -237,9 +238,16 @@ public:
     // A tool setting changed: a command line, or a line of the open stroke block.
     int ScriptToolProperty(uint32_t id, float value);
     int ScriptToolSettingEffect(int32_t input, uint32_t toolType, uint32_t id, float effect);
-    int ScriptCloneSourceChange(CToolBase* tool, gCPoint source, gCPoint destination, int reference);
+    // The source is the painting, or the reference window of the clone reference.
+    int ScriptCloneSourceChange(CToolBase* tool, gCPoint source, gCPoint destination, CCloneReference* reference);
     // --- Layer, paper, view and painting size events ---
     int ScriptLayerTransform(int32_t index, const CDynamicTransformInfo& info, int32_t rasterise);
+    // An imported layer's event was written from the record position on; a
+    // layer that is then given up takes it out again when nothing was
+    // recorded after it (the placing of one that stays forgets it).
+    void NoteLayerImport(int64_t start);
+    int ScriptLayerTransformDiscard();
+    void ForgetLayerImport() { m_nImportStart = m_nImportEnd = 0; }
     int ScriptLayerName(int32_t index, std::u16string name);
     // The paper of the painting (index -1) or of a layer; the grain image
     // goes along when it changed. 0 or the grain encoder's code.
@@ -248,8 +256,6 @@ public:
     int ScriptDocumentResize(const SDocResize& size);
     int ScriptDocumentRotate90(int clockwise);
     int ScriptDocumentRotate180();
-    // Set from the player pane: replayed views are passed over.
-    void SetIgnoreView(int ignore) { m_fIgnoreView = ignore; }
     // A polygon selection: its event line, its points ten to a line, and
     // the closing line of its points block.
     int ScriptSelectionPolygon(const gCArray<gCRPoint>& points, int mode);
@@ -418,6 +424,7 @@ public:
     void SetHonourWaits(int32_t honour) { m_fHonourWaits = honour; }
     void SetScaleToPainting(int32_t scale) { m_fScaleToPainting = scale; }
     int32_t ScalesToPainting() const { return m_fScaleToPainting; }
+    // Set from the player pane's keep-the-view toggle: replayed views are passed over.
     void SetKeepCanvasView(int32_t keep) { m_fKeepCanvasView = keep; }
     int32_t KeepsCanvasView() const { return m_fKeepCanvasView; }
     // The wait before the next event is given up: it runs at the next heartbeat.
@@ -465,6 +472,15 @@ private:
     int ConsumeReferenceImage(std::string& bytes);
     // DeleteReferenceImage, ShowReferenceImage and ReferenceImageXForm.
     int ProcessRefImageChange(std::u16string_view text);
+    // A recorded index of the list of every painting's windows as this
+    // playback knows it: the window a replayed LoadReferenceImage made for
+    // it (INT32_MAX when that one was closed since), else the index itself.
+    int32_t ReplayedReferenceIndex(int32_t recorded);
+    // The recorded window at the index (-1: every one) was taken away: the
+    // recorded indexes above it move down one.
+    void ForgetReplayedReference(int32_t recorded);
+    // The reference window at an index of the list, or null.
+    CCloneReference* ReferenceAt(int32_t index);
     int ProcessPerspectiveChange(std::u16string_view text);
     int ProcessTracingImageLoaded(std::u16string_view text);
     int ConsumeTracingImage(std::string& bytes);
@@ -598,6 +614,7 @@ private:
     CTimer m_StepClock;
     uint32_t m_nPendingWaitMs = 0;
     int64_t m_nPlayStartPos = 0; // where in the running file the playback began
+    int64_t m_nImportStart = 0, m_nImportEnd = 0; // the last layer import's event, 0 none
     float m_rLongWaitSeconds = 4.0f;
     ScriptText m_sLine;
     ScriptText m_sCurrentLine;
@@ -634,6 +651,5 @@ private:
     std::unique_ptr<SScriptEventState> m_pEvents;
     // Set while replay sends data, so that the manager's own handler does not take it as the user's.
     int32_t m_fReplaySending = 0;
-    int32_t m_fIgnoreView = 0;
     int32_t m_nNoteCounter = 0;
 };

@@ -24,6 +24,7 @@
 #include "script/CScriptMessages.h"
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 using namespace CScriptVarDef;
 
@@ -139,6 +140,12 @@ void CScriptManager::RecordPaintingNotice(int id, const void* data, int64_t size
                                       ScriptUnits(*name));
         }
         break;
+    case kLayerMsgImportEnded:
+        if (size == 0)
+            (void)ScriptLayerTransformDiscard();
+        else
+            ForgetLayerImport();
+        break;
     case kLayerMsgPaperApplied:
         if (data && size >= int64_t(sizeof(SLayerPaperApplied))) {
             const auto& applied = *static_cast<const SLayerPaperApplied*>(data);
@@ -172,6 +179,20 @@ void CScriptManager::RecordPaintingNotice(int id, const void* data, int64_t size
         break;
     default: break;
     }
+}
+
+void CScriptManager::NoteLayerImport(int64_t start)
+{
+    m_nImportStart = start;
+    m_nImportEnd = RecordLength();
+}
+
+int CScriptManager::ScriptLayerTransformDiscard()
+{
+    const int64_t start = std::exchange(m_nImportStart, 0), end = std::exchange(m_nImportEnd, 0);
+    if (start > 0 && start < end && RecordLength() == end)
+        (void)CutRecordBack(start);
+    return kErrNone;
 }
 
 int CScriptManager::ScriptLayerTransform(int32_t index, const CDynamicTransformInfo& info, int32_t rasterise)
@@ -445,7 +466,7 @@ int CScriptManager::ConsumeGrainImage(std::string& bytes)
 
 int CScriptManager::ProcessCanvasXForm(std::u16string_view text)
 {
-    if (m_fIgnoreView)
+    if (m_fKeepCanvasView)
         return kErrNone;
     CScriptFields fields(*this);
     float zoom = 1, rotation = 0;

@@ -16,7 +16,11 @@ public:
     void BinaryEnded(const gCString& piece) override;
 
 private:
+    // The layer import whose image the command carries, and the paste.
+    static constexpr uint32_t kLayerImportFromStream = 3001000506u, kPaste = 3001000114u;
+
     CScriptManager& m_Manager;
     int64_t m_nBinaryStart = 0;
+    uint32_t m_nBinaryCommand = 0;
     int32_t m_fBinaryOpen = 0;
 };

@@ -223,10 +223,12 @@ void CScriptStrokeRecorder::ScriptToolSettingEffect(int kind, int32_t toolType, 
     (void)m_Manager.ScriptToolSettingEffect(kind, uint32_t(toolType), setting, amount);
 }
 
-int CScriptStrokeRecorder::ScriptCloneSourceChange(CToolBase* pTool, gCPoint source, gCPoint anchor, void*,
+// The clone brush keeps a reference source as its clone reference.
+int CScriptStrokeRecorder::ScriptCloneSourceChange(CToolBase* pTool, gCPoint source, gCPoint anchor, void* pSource,
                                                    int fReference)
 {
-    return m_Manager.ScriptCloneSourceChange(pTool, source, anchor, fReference);
+    CCloneReference* reference = fReference ? static_cast<CCloneReference*>(pSource) : nullptr;
+    return m_Manager.ScriptCloneSourceChange(pTool, source, anchor, reference);
 }
 
 // A sample's numbers are written in full (the shortest text that reads back

@@ -7,10 +7,12 @@
 #include "base/ErrorCodes.h"
 #include "base/gCMemFile.h"
 #include "brushes/CCloneBrush.h"
+#include "brushes/CCloneReference.h"
 #include "script/CScriptEvents.h"
 #include "script/CScriptFields.h"
 #include "script/CScriptManager.h"
 #include "script/CScriptMessages.h"
+#include "tools/CStrokeRecorder.h"
 #include "ui/cidPV3Commands.h"
 #include <algorithm>
 #include <cmath>
@@ -135,13 +137,20 @@ int CScriptManager::ScriptToolSettingEffect(int32_t input, uint32_t toolType, ui
 
 // The reference windows of this program give the clone brush no index to
 // record, so a source is recorded as the painting's.
-int CScriptManager::ScriptCloneSourceChange(CToolBase* tool, gCPoint source, gCPoint destination, int)
+int CScriptManager::ScriptCloneSourceChange(CToolBase* tool, gCPoint source, gCPoint destination,
+                                            CCloneReference* reference)
 {
     (void)ScriptToolFirstUsePreset(tool);
+    // A reference window is named by its index in the list of every painting's windows.
+    SRefImageEvent e;
+    e.eKind = SRefImageEvent::kCloneIndex;
+    e.pReference = reference;
+    if (reference)
+        (void)SetUIData(SRefImageEvent::kDataReplay, &e, sizeof e);
     std::u16string line = CommandPreamble();
     line.append(u"\tCommandID: CloneSourceChange\tSrcLoc: (").append(Decimal(source.x)).append(u", ");
     line.append(Decimal(source.y)).append(u")\tDstLoc: (").append(Decimal(destination.x)).append(u", ");
-    line.append(Decimal(destination.y)).append(u")\tRefID: -1");
+    line.append(Decimal(destination.y)).append(u")\tRefID: ").append(Decimal(reference ? e.nIndex : -1));
     return RecordCommandEvent(line);
 }
 
@@ -235,11 +244,14 @@ int CScriptManager::ProcessCloneSourceChange(std::u16string_view text)
     bool found = false;
     (void)fields.ReadPoint(u"SrcLoc:", text, source, found);
     (void)fields.ReadPoint(u"DstLoc:", text, destination, found);
-    // No reference window is listed for a script to name: every source is the painting.
+    int32_t index = -1;
+    (void)fields.FoundCommandInt(u"RefID:", text, index);
     auto* clone = dynamic_cast<CCloneBrush*>(CurrentTool());
     if (!clone || uint32_t(clone->Type()) != kTypeClone || !std::isfinite(destination.x) ||
         !std::isfinite(destination.y))
         return kErrNone;
+    // A window that is not there (an index out of range) leaves the painting as the source.
+    CCloneReference* reference = index >= 0 ? ReferenceAt(ReplayedReferenceIndex(index)) : nullptr;
     const auto rounded = [](float v) { return int32_t(std::lround(std::clamp(v, -1.0e9f, 1.0e9f))); };
-    return clone->SetCloneSourceFromScript(nullptr, source, gCPoint{rounded(destination.x), rounded(destination.y)});
+    return clone->SetCloneSourceFromScript(reference, source, gCPoint{rounded(destination.x), rounded(destination.y)});
 }

@@ -171,6 +171,8 @@ public:
     // it came from one), set or placed (null: every one), or taken away
     // (id 0: every one).
     void ScriptAdded(const CFrisketWidget& stencil, gCStream* stream);
+    // The same for a stencil made from a layer or the selection, its mask as a PNG.
+    void ScriptAddedWithMask(const CFrisketWidget& stencil);
     void ScriptXForm(const CFrisketWidget& stencil);
     void ScriptXFormAll(const CFrisketWidget* stencil);
     void ScriptRemoved(uint32_t id);

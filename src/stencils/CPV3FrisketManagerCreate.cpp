@@ -2,6 +2,7 @@
 // stencils cut from a layer's paint.
 #include "stencils/CPV3FrisketManager.h"
 #include "base/ErrorCodes.h"
+#include "base/gCMemFile.h"
 #include "canvas/CCanvas.h"
 #include "documents/CDocument.h"
 #include "formats/gCImageIO.h"
@@ -171,8 +172,25 @@ int CPV3FrisketManager::CreateFrisketFromLayerOrSelection(int32_t layer, int fro
     if (CDocument* document = DocumentOf(stencil))
         (void)document->Undo().ProtectFrisketCreatedFromLayer(*stencil, fromSelection ? -1 : layer);
     MarkModified();
+    ScriptAddedWithMask(*stencil);
     (void)SetUIData(kDataFromLayerMade, nullptr, 0);
     return kErrNone;
+}
+
+// The recording carries the mask itself, so that the replay makes the same
+// stencil whatever the replayed layers hold, and later events find it by
+// its id. A mask that cannot be encoded leaves the event out.
+void CPV3FrisketManager::ScriptAddedWithMask(const CFrisketWidget& stencil)
+{
+    if (!Recorded(&stencil) || stencil.Levels().empty())
+        return;
+    gCMemFile png;
+    gCString format;
+    format = u"PNG";
+    if (gCImageIO::WriteImage(png, stencil.Levels().front().get(), format, gCImageIO::m_sDefaultSaveParams) ==
+            kErrNone &&
+        png.Rewind() == kErrNone)
+        ScriptAdded(stencil, &png);
 }
 
 int CPV3FrisketManager::LoadFrisketFromProjectFile(gCStream& stream, int64_t length)

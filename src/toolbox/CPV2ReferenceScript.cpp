@@ -84,10 +84,21 @@ int CPV2Reference::UpdateFromScript(const SRefImageEvent& event)
     return kErrNone;
 }
 
-int CPV3ReferenceManager::Replay(const SRefImageEvent& event)
+int CPV3ReferenceManager::Replay(SRefImageEvent& event)
 {
     const bool named = event.nIndex >= 0 && size_t(event.nIndex) < m_aReferences.size();
+    const auto cloneOf = [&event](const CPV2Reference* window) {
+        return static_cast<const CCloneReference*>(window) == event.pReference;
+    };
     switch (event.eKind) {
+    case SRefImageEvent::kCloneIndex: {
+        const auto at = std::find_if(m_aReferences.begin(), m_aReferences.end(), cloneOf);
+        event.nIndex = event.pReference && at != m_aReferences.end() ? int32_t(at - m_aReferences.begin()) : -1;
+        return kErrNone;
+    }
+    case SRefImageEvent::kCloneAt:
+        event.pReference = named ? m_aReferences[size_t(event.nIndex)] : nullptr;
+        return kErrNone;
     case SRefImageEvent::kRemove: return RemoveReferenceImage(named ? m_aReferences[size_t(event.nIndex)] : nullptr);
     case SRefImageEvent::kShow: return SetReferenceVisibility(event.fVisible, event.nIndex);
     case SRefImageEvent::kPlace: return named ? m_aReferences[size_t(event.nIndex)]->UpdateFromScript(event) : int(kErrNone);

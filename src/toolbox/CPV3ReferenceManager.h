@@ -78,8 +78,9 @@ public:
     void Adopt(CPV2Reference* window) { m_aReferences.push_back(window); }
     void Forget(CPV2Reference* window);
 
-    // A recorded window event played back: 0, or the placing's code.
-    int Replay(const struct SRefImageEvent& event);
+    // A recorded window event played back: 0, or the placing's code. The
+    // clone brush's questions are answered in the event.
+    int Replay(struct SRefImageEvent& event);
 
 private:
     static std::unique_ptr<gCCmdTarget> Make(ZER3AVAzoride& manager);

@@ -3,6 +3,7 @@
 #include "tools/CToolBase.h"
 #include <string_view>
 
+class CCloneReference;
 class CImage;
 class CLayerEffects;
 class gCStream;
@@ -13,10 +14,12 @@ struct CNavierStokesAdjustInfo;
 // or placed: its centre as fractions of the main window, its image area,
 // its picture's zoom, rotation and pan. The recording writes it; replay
 // hands it to the reference windows (UI data kDataReplay), which put their
-// result in nResult.
+// result in nResult. Two questions go the same way for the clone brush's
+// source: the index of the window whose clone reference pReference is (-1:
+// none), and the clone reference of the window at nIndex (null: none).
 struct SRefImageEvent {
     static constexpr int kDataReplay = int(0xFF0010C9);
-    enum EKind : int32_t { kRemove, kShow, kPlace };
+    enum EKind : int32_t { kRemove, kShow, kPlace, kCloneIndex, kCloneAt };
     EKind eKind = kRemove;
     int32_t nIndex = -1;
     int32_t fVisible = 1;
@@ -24,6 +27,7 @@ struct SRefImageEvent {
     gCPoint ptSize;
     float rScale = 1, rRotation = 0;
     gCRPoint ptOffset;
+    CCloneReference* pReference = nullptr;
     int nResult = 0;
 };
 

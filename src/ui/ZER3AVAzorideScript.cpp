@@ -12,7 +12,7 @@ namespace {
 // View changes that peers follow but a recording leaves out, and the
 // stencils made and taken away, which a recording keeps as their own events.
 constexpr uint32_t kNotRecorded[] = {3001000089u, 3001000090u, 3001000103u, 3001000104u, 3001000105u,
-                                     3001000227u, 3001000451u};
+                                     3001000029u, 3001000227u, 3001000387u, 3001000451u};
 
 } // namespace
 

@@ -3,9 +3,12 @@
 #include "base/ErrorCodes.h"
 #include "documents/CDocument.h"
 #include "guides/CGuideDrag.h"
+#include "support/RecorderStub.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -71,4 +74,57 @@ TEST_F(GuideDragTest, CancelPutsTheGuidesBackAndADragIsOneUndoStep)
     EXPECT_EQ(Guides().Lines(0), (Lines{40}));
     ASSERT_EQ(m_Doc.DoUndoRedo(0), kErrNone);
     EXPECT_EQ(Guides().Lines(1), (Lines{80}));
+}
+
+namespace {
+
+// The guide events a recording script would write, as text.
+class CGuideEventLog : public CRecorderStub {
+public:
+    int ScriptGuidesChange(int32_t index, int32_t horizontal, int32_t position, int32_t action, uint32_t) override
+    {
+        m_aEvents.push_back(std::to_string(action) + " " + std::to_string(index) + " " + std::to_string(horizontal) +
+                            " " + std::to_string(position));
+        return kErrNone;
+    }
+    std::vector<std::string> m_aEvents;
+};
+
+} // namespace
+
+// A placed guide taken up moves to where it is let go and is recorded as a
+// move of its index from before the drag, so that the replay moves the same
+// guide; let go off the canvas it goes and is recorded as taken away. A
+// press that never moves changes and records nothing.
+TEST_F(GuideDragTest, APlacedGuideMovesOrGoesAndIsRecordedByItsFormerIndex)
+{
+    CGuideEventLog log;
+    auto installed = std::make_unique<CRecorderInstalled>(log);
+    Guides().SetLines(0, {40, 120, 200});
+    Guides().SetLines(1, {50});
+
+    m_Drag.BeginMove(m_Doc, 0, 1);
+    m_Drag.MoveTo({150, 10});
+    ASSERT_EQ(m_Drag.End({250.4f, 10}), kErrNone);
+    EXPECT_EQ(Guides().Lines(0), (Lines{40, 200, 250}));
+    EXPECT_EQ(Guides().Lines(1), (Lines{50}));
+
+    m_Drag.BeginMove(m_Doc, 1, 0);
+    m_Drag.MoveTo({10, 100});
+    ASSERT_EQ(m_Drag.End({10, 201}), kErrNone);
+    EXPECT_EQ(Guides().Lines(1), (Lines{}));
+
+    m_Drag.BeginMove(m_Doc, 0, 0);
+    ASSERT_EQ(m_Drag.End({90, 10}), kErrNone);
+    m_Drag.BeginMove(m_Doc, 0, 3); // no such guide
+    m_Drag.MoveTo({90, 10});
+    EXPECT_FALSE(m_Drag.Dragging());
+    installed.reset();
+
+    EXPECT_EQ(Guides().Lines(0), (Lines{40, 200, 250}));
+    EXPECT_EQ(log.m_aEvents, (std::vector<std::string>{"1 1 0 250", "2 0 1 50"}));
+    ASSERT_EQ(m_Doc.DoUndoRedo(1), kErrNone);
+    EXPECT_EQ(Guides().Lines(1), (Lines{50}));
+    ASSERT_EQ(m_Doc.DoUndoRedo(1), kErrNone);
+    EXPECT_EQ(Guides().Lines(0), (Lines{40, 120, 200}));
 }

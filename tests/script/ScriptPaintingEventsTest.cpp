@@ -6,6 +6,9 @@
 #include "app/CProjectInfo.h"
 #include "canvas/CanvasDataIDs.h"
 #include "script/CScriptEvents.h"
+#include "script/CScriptRecorder.h"
+#include <algorithm>
+#include <string_view>
 #include <cmath>
 
 namespace {
@@ -259,11 +262,11 @@ TEST_F(ScriptPaintingEventsTest, ViewsAreWrittenAndReplayedZoomedDownByLargerPla
         EXPECT_FLOAT_EQ(m_Canvas.Scale(), zoom) << factor;
         EXPECT_FLOAT_EQ(m_Canvas.Rotation(), 0.125f) << factor;
     }
-    // Passed over while the player ignores views; without a canvas the step goes on.
-    m_Manager.SetIgnoreView(1);
+    // Passed over while the player keeps the view; without a canvas the step goes on.
+    m_Manager.SetKeepCanvasView(1);
     EXPECT_EQ(Play(Event("CanvasXForm\tScale: 3")), 0u);
     EXPECT_FLOAT_EQ(m_Canvas.Scale(), 2.0f) << "an ignored view changes nothing";
-    m_Manager.SetIgnoreView(0);
+    m_Manager.SetKeepCanvasView(0);
     m_Backbone.m_pCanvas = nullptr;
     m_Manager.Reset();
     ASSERT_EQ(m_Manager.StartRecording(1, 0), 0);
@@ -274,3 +277,57 @@ TEST_F(ScriptPaintingEventsTest, ViewsAreWrittenAndReplayedZoomedDownByLargerPla
 }
 
 } // namespace
+
+namespace {
+
+// How many of the lines hold the text.
+size_t Holding(const std::vector<std::u16string>& lines, std::u16string_view text)
+{
+    return size_t(std::count_if(lines.begin(), lines.end(),
+                                [&](const std::u16string& line) { return line.find(text) != std::u16string::npos; }));
+}
+
+} // namespace
+
+// A layer imported (or pasted) and then given up before it was placed takes
+// its import out of the recording, so that the replay does not bring it back; but only
+// when nothing was recorded after the import, and never once it was placed.
+TEST_F(ScriptPaintingEventsTest, AGivenUpImportLeavesTheRecordingOnlyWhenNothingCameAfterIt)
+{
+    CScriptRecorder commands(m_Manager);
+    const auto import = [&] {
+        commands.BinaryStarted(3001000506u);
+        commands.BinaryEnded(gCString());
+    };
+    const auto ended = [&](int64_t placed) { m_Manager.ProcessData(int(kLayerMsgImportEnded), nullptr, placed, 1); };
+    const SLayerTransformApplied moved{0, 0, {}};
+    constexpr std::u16string_view kImport = u"CID_LayerImportFromStream";
+
+    EXPECT_EQ(Holding(Base::Record([&] { import(); }), kImport), 1u) << "an import is recorded";
+    EXPECT_TRUE(Base::Record([&] {
+                    import();
+                    ended(0);
+                }).empty())
+        << "given up at once";
+    std::vector<std::u16string> lines = Base::Record([&] {
+        import();
+        m_Manager.ProcessData(int(kLayerMsgTransformApplied), &moved, sizeof moved, 1);
+        ended(0);
+    });
+    EXPECT_EQ(Holding(lines, kImport), 1u) << "a later event keeps it";
+    EXPECT_EQ(Holding(lines, u"CommandID: LayerXForm"), 1u);
+    lines = Base::Record([&] {
+        import();
+        ended(1);
+        ended(0);
+    });
+    EXPECT_EQ(Holding(lines, kImport), 1u) << "a placed layer's import stays";
+    // A pasted layer is given up the same way.
+    SCommandEvent paste;
+    paste.nCommand = 3001000114u;
+    EXPECT_TRUE(Base::Record([&] {
+                    commands.CommandApplied(paste);
+                    ended(0);
+                }).empty())
+        << "a paste given up at once";
+}

@@ -5,9 +5,12 @@
 #include "ScriptEventBus.h"
 #include "ScriptTestKit.h"
 #include "base/ErrorCodes.h"
+#include "brushes/CCloneBrush.h"
+#include "brushes/CCloneReference.h"
 #include "raster/CImage.h"
 #include "script/CScriptEvents.h"
 #include "tools/CStrokeRecorder.h"
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -152,6 +155,130 @@ TEST_F(ScriptReferenceEventsTest, WindowEventsKeepTheirFieldsAndNeedTheirIndex)
     // A place the window cannot take stops the playback with its code.
     m_Windows.m_nResult = kErrOutOfMemory;
     EXPECT_FALSE(Plays(event + "ReferenceImageXForm\tIdx: 0\n"));
+}
+
+// A reference window as the clone brush takes it.
+class CFakeReference : public CCloneReference {
+public:
+    CCanvas* ReferenceCanvas() override { return nullptr; }
+    CImage* ReferenceImage() override { return nullptr; }
+    bool MarkerPoint(gCRPoint, gCPoint&) override { return false; }
+};
+
+// The list of every painting's windows: it counts them and answers the
+// clone brush's questions; the other window events are kept.
+class CRefList : public CRefWindows {
+public:
+    int ProcessData(int id, const void* data, int64_t size, int set) override
+    {
+        if (!set && id == int(0xFF0010BF) && data) {
+            *static_cast<int32_t*>(const_cast<void*>(data)) = int32_t(m_aList.size());
+            return kErrHandled;
+        }
+        auto* e = static_cast<SRefImageEvent*>(const_cast<void*>(data));
+        if (!set || id != SRefImageEvent::kDataReplay || !e ||
+            (e->eKind != SRefImageEvent::kCloneIndex && e->eKind != SRefImageEvent::kCloneAt))
+            return CRefWindows::ProcessData(id, data, size, set);
+        if (e->eKind == SRefImageEvent::kCloneAt) {
+            e->pReference = e->nIndex >= 0 && size_t(e->nIndex) < m_aList.size() ? m_aList[size_t(e->nIndex)].get() : nullptr;
+            return kErrHandled;
+        }
+        e->nIndex = -1;
+        for (size_t i = 0; i < m_aList.size(); ++i)
+            if (m_aList[i].get() == e->pReference)
+                e->nIndex = int32_t(i);
+        return kErrHandled;
+    }
+    void Open() { m_aList.push_back(std::make_unique<CFakeReference>()); }
+    std::vector<std::unique_ptr<CFakeReference>> m_aList;
+};
+
+// The backbone: a replayed image file opens a window at the end of the
+// list, and the clone brush is the current tool.
+class CCloneBackbone : public CRefBackbone {
+public:
+    int ProcessData(int id, const void* data, int64_t size, int set) override
+    {
+        if (!set && id == int(0xFF001113) && data) {
+            *static_cast<CBackboneTool**>(const_cast<void*>(data)) = &m_Clone;
+            return 0;
+        }
+        if (set && id == int(0xFF0010C5))
+            m_pList->Open();
+        return CRefBackbone::ProcessData(id, data, size, set);
+    }
+    CRefList* m_pList = nullptr;
+    CCloneBrush m_Clone;
+};
+
+class ScriptCloneReferenceTest : public ScriptTest {
+protected:
+    void SetUp() override
+    {
+        ScriptTest::SetUp();
+        CToolBase::CreateGaussLut();
+        m_pSavedBackbone = gCCmdTarget::BackboneModule();
+        m_Backbone.m_pList = &m_List;
+        gCCmdTarget::SetBackboneModule(&m_Backbone);
+        gCCmdTarget::SetUIModule(&m_List);
+    }
+    void TearDown() override
+    {
+        m_Manager.Reset();
+        gCCmdTarget::SetBackboneModule(m_pSavedBackbone);
+        ScriptTest::TearDown();
+    }
+    CCloneBrush& Clone() { return m_Backbone.m_Clone; }
+
+    CRefList m_List;
+    CCloneBackbone m_Backbone;
+    gCCmdTarget* m_pSavedBackbone = nullptr;
+};
+
+// The clone brush's source window is recorded by its index in the list of
+// every window; replayed, the index names the window the script itself
+// opened under that index (a window open before the playback keeps its
+// place), a place or a removal of that index reaches the same window, and
+// an index that names no window leaves the painting as the source.
+TEST_F(ScriptCloneReferenceTest, ACloneSourceWindowIsRecordedByIndexAndReplaysAsTheWindowTheScriptOpened)
+{
+    const std::string file = std::string("GIF89a\x01\x00\x01\x00\x80\x00\x00", 13) + std::string(40, '\x7F');
+    gCMemFile stream;
+    ASSERT_EQ(stream.WriteBlock(file.data(), int64_t(file.size())), 0);
+    m_List.Open();
+    SRefImageEvent place;
+    place.eKind = SRefImageEvent::kPlace;
+    place.nIndex = 0;
+    const std::vector<std::u16string> lines = RecordLines(
+        [&] {
+            ASSERT_EQ(m_Manager.ScriptLoadRefImage(0, &stream, nullptr), 0);
+            ASSERT_EQ(m_Manager.ScriptCloneSourceChange(&Clone(), gCPoint{4, 5}, gCPoint{6, 7}, m_List.m_aList[0].get()), 0);
+            ASSERT_EQ(m_Manager.ScriptRefImage(place), 0);
+        },
+        0);
+    std::u16string clone;
+    for (const std::u16string& line : lines)
+        if (line.find(u"CloneSourceChange") != std::u16string::npos)
+            clone = line;
+    EXPECT_NE(clone.find(u"\tSrcLoc: (4, 5)\tDstLoc: (6, 7)\tRefID: 0"), std::u16string::npos);
+
+    // Played where one window was open already: the script's window is the second.
+    const std::string event = "Wait: 0\tEvType: Command\tCommandID: ";
+    ASSERT_TRUE(Plays(scripttest::ScriptOf(lines) + event + "DeleteReferenceImage\tIdx: 0\n"));
+    ASSERT_EQ(m_List.m_aList.size(), 2u);
+    EXPECT_EQ(Clone().SourceReference(), m_List.m_aList[1].get());
+    EXPECT_EQ(Clone().m_ptSource.x, 4);
+    EXPECT_EQ(Clone().m_ptAnchor.y, 7);
+    ASSERT_EQ(m_List.m_aEvents.size(), 2u);
+    EXPECT_EQ(m_List.m_aEvents[0].eKind, SRefImageEvent::kPlace);
+    EXPECT_EQ(m_List.m_aEvents[0].nIndex, 1);
+    EXPECT_EQ(m_List.m_aEvents[1].eKind, SRefImageEvent::kRemove);
+    EXPECT_EQ(m_List.m_aEvents[1].nIndex, 1);
+
+    ASSERT_TRUE(Plays(event + "CloneSourceChange\tSrcLoc: (1, 2)\tDstLoc: (3, 4)\tRefID: 9\n"));
+    EXPECT_EQ(Clone().SourceReference(), nullptr) << "no such window: the painting";
+    ASSERT_TRUE(Plays(event + "CloneSourceChange\tSrcLoc: (1, 2)\tDstLoc: (3, 4)\tRefID: 1\n"));
+    EXPECT_EQ(Clone().SourceReference(), m_List.m_aList[1].get()) << "a window the script did not open, by its index";
 }
 
 } // namespace

@@ -6,15 +6,21 @@
 #include "base/ErrorCodes.h"
 #include "base/gCMemFile.h"
 #include "canvas/CCanvas.h"
+#include "canvas/LayerFixture.h"
 #include "formats/gCImageIO.h"
+#include "raster/CImNav8.h"
 #include "raster/CImage8.h"
 #include "stencils/CFrisketWidget.h"
 #include "stencils/CPV3FrisketManager.h"
 #include "stencils/StencilManagerFixture.h"
+#include "support/RecorderStub.h"
 #include "tools/CStrokeRecorder.h"
 #include "widgets/CWidget.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -154,3 +160,84 @@ TEST_F(FrisketReplayTest, StencilsAreShownHiddenAndTakenAwayOneOrAll)
 }
 
 } // namespace
+
+namespace {
+
+// The stencil events a recording would write, with the image each carries.
+class CFrisketLog : public CRecorderStub {
+public:
+    int ScriptFrisket(const SFrisketEvent& e, gCStream* stream) override
+    {
+        m_aEvents.push_back(e);
+        if (auto* file = dynamic_cast<gCMemFile*>(stream))
+            (void)m_Image.WriteBlock(file->Data(), file->Length());
+        return kErrNone;
+    }
+    std::vector<SFrisketEvent> m_aEvents;
+    gCMemFile m_Image;
+};
+
+} // namespace
+
+// A stencil cut from a layer is recorded as a stencil made with its mask,
+// not as the layer command: the replay makes the same stencil at the same
+// place whatever the replayed layer holds, and the recording's later
+// events find it by the id it was recorded with.
+TEST_F(FrisketReplayTest, AStencilFromALayerIsRecordedWithItsMaskAndReplaysTheSame)
+{
+    ASSERT_EQ(m_Canvas.SetupCanvasWidget(&m_Container), 0);
+    auto* layer = dynamic_cast<CLayer*>(m_Canvas.LayerManager().Layer(0));
+    ASSERT_NE(layer, nullptr);
+    for (int32_t y = 40; y < 60; ++y)
+        for (int32_t x = 100; x < 100 + (y - 30); ++x)
+            layertest::CellAt(*layer, x, y) = layertest::Cell(0xFF000000, 0);
+    CFrisketLog log;
+    CFrisketWidget* made = nullptr;
+    {
+        const CRecorderInstalled installed(log);
+        ASSERT_EQ(m_Manager.CreateFrisketFromLayer(0, &made), 0);
+    }
+    ASSERT_NE(made, nullptr);
+    ASSERT_EQ(log.m_aEvents.size(), 2u) << "the stencil made, then its setting";
+    EXPECT_EQ(log.m_aEvents[1].eKind, SFrisketEvent::kXForm);
+    SFrisketEvent e = log.m_aEvents[0];
+    EXPECT_EQ(e.eKind, SFrisketEvent::kLoaded);
+    EXPECT_EQ(e.nType, CFrisketWidget::kKindImage);
+    EXPECT_EQ(e.nID, made->UniqueID());
+    ASSERT_GT(log.m_Image.Length(), 0);
+
+    // Replayed (here into the same painting) after the layer was cleared.
+    layertest::FillLayer(*layer, layertest::Cell(0, 0));
+    ASSERT_EQ(log.m_Image.Rewind(), 0);
+    e.pStream = &log.m_Image;
+    CFrisketWidget* replayed = Made(e);
+    ASSERT_NE(replayed, nullptr);
+    ASSERT_NE(replayed, made);
+    const CImage8& want = *made->Levels().front();
+    const CImage8& got = *replayed->Levels().front();
+    ASSERT_EQ(got.Width(), want.Width());
+    ASSERT_EQ(got.Height(), want.Height());
+    CImNav8 a(const_cast<CImage8*>(&want)), b(const_cast<CImage8*>(&got));
+    for (int32_t y = 0; y < want.Height(); ++y)
+        EXPECT_EQ(std::memcmp(a.Row(y), b.Row(y), size_t(want.Width())), 0) << "row " << y;
+    EXPECT_EQ(replayed->Position().x, made->Position().x);
+    EXPECT_EQ(replayed->Position().y, made->Position().y);
+}
+
+// Hidden or shown from the stencil's own menu, a stencil is recorded as
+// shown or hidden by its id.
+TEST_F(FrisketReplayTest, AStencilHiddenFromItsMenuIsRecordedByItsId)
+{
+    CFrisketWidget* ruler = StencilManagerTest::Ruler();
+    ASSERT_NE(ruler, nullptr);
+    CFrisketLog log;
+    {
+        const CRecorderInstalled installed(log);
+        EXPECT_EQ(m_Manager.SetFrisketShown(*ruler, 0), kErrHandled);
+    }
+    EXPECT_EQ(ruler->Shown(), 0);
+    ASSERT_EQ(log.m_aEvents.size(), 1u);
+    EXPECT_EQ(log.m_aEvents[0].eKind, SFrisketEvent::kShow);
+    EXPECT_EQ(log.m_aEvents[0].nID, ruler->UniqueID());
+    EXPECT_EQ(log.m_aEvents[0].fVisible, 0);
+}

@@ -4,6 +4,7 @@
 // sampler takes a colour from it that a stroke then paints with, and the
 // window comes back, zoomed as it was, when the saved painting reopens.
 #include "support/ScratchFolder.h"
+#include "window/ReferencePicture.h"
 #include "window/ShotKeeping.h"
 #include "window/WindowSession.h"
 
@@ -15,24 +16,18 @@
 
 namespace {
 
-// Window stands third right of File and References is its fourteenth item,
-// followed by Load Reference Image…, Show All and Hide All References;
-// Tools stands fourth, with the oil brush first and the sampler sixth.
-constexpr int kWindowMenu = 3, kReferencesItem = 13, kLoadItem = 14, kShowAllItem = 15, kHideAllItem = 16,
-              kToolsMenu = 4, kOilBrushItem = 0, kSamplerItem = 5;
+using namespace refpicture;
+
+// Load Reference Image…, Show All and Hide All References follow References
+// in the Window menu; Tools stands fourth, with the oil brush first and the
+// sampler sixth.
+constexpr int kLoadItem = kReferencesItem + 1, kShowAllItem = kReferencesItem + 2,
+              kHideAllItem = kReferencesItem + 3, kToolsMenu = 4, kOilBrushItem = 0, kSamplerItem = 5;
 // View stands fifth; Toggle Toolbox is its twenty-ninth item.
 constexpr int kViewMenu = 5, kToggleToolboxItem = 28;
 // A window's menu: Make Tracing Image is its fifth item and Add to Toolbox
 // its sixth (the keys pass over separators).
 constexpr int kDefaultSizeDowns = 1, kMakeTracingDowns = 5, kAddToToolboxDowns = 6;
-// The picture: 200 by 100, its left half red and its right half blue.
-constexpr int kWidth = 200, kHeight = 100;
-// The references pane's button sits under the title bar, across the pane.
-constexpr int kTitleBar = 30, kButtonCentreY = kTitleBar + 10 + 15;
-
-bool IsRed(uint32_t p) { return (p >> 16 & 0xFF) > 200 && (p >> 8 & 0xFF) < 60 && (p & 0xFF) < 60; }
-bool IsBlue(uint32_t p) { return (p & 0xFF) > 200 && (p >> 16 & 0xFF) < 60 && (p >> 8 & 0xFF) < 60; }
-bool IsPicture(uint32_t p) { return IsRed(p) || IsBlue(p); }
 // The picture's halves seen through the tracing veil: paler, one hue still ahead.
 bool IsVeiledRed(uint32_t p)
 {
@@ -47,7 +42,6 @@ bool IsVeiledBlue(uint32_t p)
 // What a reference window shows where its picture ends.
 bool IsOutside(uint32_t p) { return ColourDistance(p, 0xF0F0F8) < 6; }
 
-
 // The smallest box round the picture's pixels in the shot: empty when none.
 ScreenBox PictureIn(const Screenshot& shot)
 {
@@ -59,27 +53,6 @@ ScreenBox PictureIn(const Screenshot& shot)
                 left = std::min(left, x), right = std::max(right, x), top = std::min(top, y),
                 bottom = std::max(bottom, y);
     return right < left ? ScreenBox{} : ScreenBox{left, top, right - left + 1, bottom - top + 1};
-}
-
-int Count(const Screenshot& shot, bool (*match)(uint32_t))
-{
-    int n = 0;
-    const ScreenBox box = shot.Box();
-    for (int y = box.y; y < box.y + box.height; ++y)
-        for (int x = box.x; x < box.x + box.width; ++x)
-            n += match(shot.Pixel(x, y)) ? 1 : 0;
-    return n;
-}
-
-// The program's window other than the main one that shows the picture
-// (the references pane's thumbnail of it is far smaller).
-std::optional<WindowInfo> ReferenceWindow(const WindowSession& session)
-{
-    constexpr int kMostOfThePicture = kWidth * kHeight / 3;
-    for (const WindowInfo& window : session.Windows())
-        if (window.id != session.Main().id && Count(session.Shoot(window.box), &IsPicture) > kMostOfThePicture)
-            return window;
-    return std::nullopt;
 }
 
 // Window ▸ Load Reference Image… and the chooser: the window that shows the picture.
@@ -115,21 +88,12 @@ TEST(ReferenceWindow, ALoadedImageFloatsZoomsGivesAColourAndIsSaved)
         ASSERT_TRUE(WriteHalvesPicture(session.HomeFolder() + "/halves.png", kWidth, kHeight));
 
         // Window ▸ References opens the pane.
-        const std::vector<WindowInfo> before = session.Windows();
-        session.ChooseMenuItem(kWindowMenu, kReferencesItem);
-        const std::optional<WindowInfo> pane = session.WaitForNewSettledWindow(before);
+        const std::optional<WindowInfo> pane = OpenReferencesPane(session);
         ASSERT_TRUE(pane) << "Window ▸ References showed no pane";
         KeepShot(session.ShootWhenStill(pane->box), "references-pane.png");
 
         // Its button asks for the picture.
-        const std::vector<WindowInfo> withPane = session.Windows();
-        session.Click(pane->box.CentreX(), pane->box.y + kButtonCentreY);
-        const std::optional<WindowInfo> chooser = session.WaitForWindow("Open");
-        ASSERT_TRUE(chooser) << "Load Reference Image showed no chooser";
-        ASSERT_TRUE(session.WaitForFocus(chooser->id));
-        ASSERT_TRUE(session.ChooseInFileChooser(*chooser, "~/halves.png"));
-        const std::optional<WindowInfo> shown = session.WaitForNewSettledWindow(withPane);
-        ASSERT_TRUE(shown) << "the picture came up in no window";
+        ASSERT_TRUE(LoadFromPane(session, *pane, "~/halves.png")) << "the picture came up in no window";
         std::optional<WindowInfo> reference;
         ASSERT_TRUE(session.WaitUntil([&] { return (reference = ReferenceWindow(session)).has_value(); }))
             << "no window shows the picture";

@@ -5,6 +5,7 @@
 // a new painting, which then shows the same picture.
 #include "support/ScratchFolder.h"
 #include "window/LayerStack.h"
+#include "window/ReferencePicture.h"
 #include "window/ShotKeeping.h"
 #include "window/ToolPod.h"
 #include "window/WindowSession.h"
@@ -17,6 +18,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <initializer_list>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -621,4 +623,233 @@ TEST(ReplayWindow, ALayerEffectReplays)
     };
     EXPECT_TRUE(ReplaysInto(script, same, "replay-effects-replayed.png"))
         << "the replayed shadowed stroke differs from the recorded one";
+}
+
+// Tools ▸ Move, as the sticker window tests choose it.
+constexpr int kMoveItem = 3;
+
+// The canvas away from the pods and the view's buttons.
+ScreenBox AwayFromPods(const ScreenBox& canvas)
+{
+    return {canvas.x + kPodsAside, canvas.y + kPodsAside, canvas.width - 2 * kPodsAside, canvas.height - 2 * kPodsAside};
+}
+
+// Each event is in the saved script.
+void ExpectEvents(const std::string& script, std::initializer_list<const char*> events)
+{
+    const std::string text = ScriptText(script);
+    for (const char* event : events)
+        EXPECT_NE(text.find(event), std::string::npos) << event << " is not in the script";
+}
+
+// The replay into a new painting shows the box as recorded.
+bool ReplaysTheBox(const std::string& script, const Screenshot& recorded, const ScreenBox& box, const char* shot,
+                   std::chrono::seconds within = std::chrono::seconds(180))
+{
+    const auto same = [&](const Screenshot& replayed, const Screenshot&) {
+        return replayed.Crop(box).SamePixels(recorded.Crop(box));
+    };
+    return ReplaysInto(script, same, shot, within);
+}
+
+// A guide dragged out of its button and then taken up with the move tool
+// and moved further down while recording: the script holds the move, and
+// the replay into a new painting shows the guide only where it was left.
+TEST(ReplayWindow, AGuideMovedWithTheMoveToolReplaysWhereItWasLeft)
+{
+    ScratchFolder files;
+    const std::string script = files / "guide.pvscript";
+    Screenshot recorded;
+    ScreenBox centre;
+    {
+        WindowSession session;
+        ASSERT_TRUE(session.Start({}, "Untitled"));
+        ASSERT_TRUE(StartRecording(session)) << "File ▸ Record Script… started no recording";
+        const ScreenBox canvas = session.Canvas();
+        centre = AwayFromPods(canvas);
+        ASSERT_GT(centre.height, 200) << "the window is too small for the test";
+        const int row = centre.y + 30, moved = row + 90, x = centre.CentreX() + 40;
+        session.Drag(canvas.x + kGuideButtonX, canvas.y + kGuideButtonY, centre.CentreX(), row, 24);
+        session.ParkPointer();
+        ASSERT_TRUE(session.WaitUntil([&] { return IsGuideBlue(session.Shoot(canvas).Pixel(x, row)); }))
+            << "no guide where it was let go";
+        session.ChooseMenuItem(kToolsMenu, kMoveItem);
+        session.Drag(centre.CentreX() - 60, row, centre.CentreX() - 60, moved, 24);
+        session.ParkPointer();
+        ASSERT_TRUE(session.WaitUntil([&] {
+            const Screenshot shot = session.Shoot(canvas);
+            return IsGuideBlue(shot.Pixel(x, moved)) && !IsGuideBlue(shot.Pixel(x, row));
+        })) << "the move tool did not take the guide along";
+        recorded = session.ShootWhenStill(canvas);
+        KeepShot(recorded, "replay-guide-moved-recorded.png");
+        ASSERT_TRUE(SaveRecording(session, script)) << "the recording was not saved";
+    }
+    ExpectEvents(script, {"CommandID: CustomGuideAdd", "CommandID: CustomGuideMove\tIdx: 0\tHoriz: YES"});
+    EXPECT_TRUE(ReplaysTheBox(script, recorded, centre, "replay-guide-moved-replayed.png"))
+        << "the replayed guide is not where the recording left it";
+}
+
+// View ▸ Make Stencil From Layer, as the stencil window tests choose it.
+constexpr int kStencilFromLayerItem = 17;
+
+// A stroke made into a stencil with View ▸ Make Stencil From Layer, and the
+// stencil then dragged down with the space bar held, while recording: the
+// script carries the stencil with its mask and the move of that stencil,
+// and its replay into a new painting shows the stencil where it was left.
+TEST(ReplayWindow, AStencilFromALayerAndItsMoveReplay)
+{
+    ScratchFolder files;
+    const std::string script = files / "layer-stencil.pvscript";
+    Screenshot recorded;
+    ScreenBox centre;
+    {
+        WindowSession session;
+        ASSERT_TRUE(session.Start({}, "Untitled"));
+        ASSERT_TRUE(StartRecording(session)) << "File ▸ Record Script… started no recording";
+        const ScreenBox canvas = session.Canvas();
+        centre = AwayFromPods(canvas);
+        ASSERT_GT(centre.height, 200) << "the window is too small for the test";
+        const int cx = centre.CentreX(), cy = centre.y + 50;
+        const Screenshot blank = session.ShootWhenStill(canvas);
+        session.Drag(cx - 60, cy, cx + 60, cy, 16);
+        session.ParkPointer();
+        ASSERT_TRUE(session.WaitUntil([&] { return session.Shoot(canvas) != blank; })) << "the stroke painted nothing";
+        const Screenshot painted = session.ShootWhenStill(canvas);
+        session.ChooseMenuItem(kViewMenu, kStencilFromLayerItem);
+        session.ParkPointer();
+        ASSERT_TRUE(session.WaitUntil([&] { return session.Shoot(canvas) != painted; })) << "no stencil showed";
+        const Screenshot stencilled = session.ShootWhenStill(canvas);
+        const ScreenBox stencil = painted.Difference(stencilled);
+        ASSERT_GT(stencil.width, 120) << "no stencil round the stroke";
+        // Taken by its margin, which the stencil covers.
+        const int grip = stencil.x + 6;
+        session.Hold("space", true);
+        session.Drag(grip, stencil.CentreY(), grip, stencil.CentreY() + 100, 20);
+        session.Hold("space", false);
+        session.ParkPointer();
+        ASSERT_TRUE(session.WaitUntil([&] { return session.Shoot(canvas) != stencilled; })) << "the stencil did not move";
+        recorded = session.ShootWhenStill(canvas);
+        KeepShot(recorded, "replay-layer-stencil-recorded.png");
+        ASSERT_TRUE(SaveRecording(session, script)) << "the recording was not saved";
+    }
+    EXPECT_EQ(ScriptText(script).find("StencilFromSpecificLayer"), std::string::npos) << "the layer command was recorded";
+    ExpectEvents(script, {"CommandID: FrisketLoaded", "Frisket Image: {", "CommandID: FrisketXForm"});
+    EXPECT_TRUE(ReplaysTheBox(script, recorded, centre, "replay-layer-stencil-replayed.png", std::chrono::seconds(600)))
+        << "the replayed stencil is not where the recording left it";
+}
+
+// A picture loaded from Window ▸ References and panned in its window with
+// Shift held while recording: the script carries the picture and the
+// window's place, and its replay opens a window that shows the picture
+// panned the same way.
+TEST(ReplayWindow, AReferenceImageAndItsPanReplay)
+{
+    using namespace refpicture;
+    ScratchFolder files;
+    const std::string script = files / "reference.pvscript";
+    int red = 0, blue = 0;
+    {
+        WindowSession session;
+        ASSERT_TRUE(session.Start({}, "Untitled"));
+        ASSERT_TRUE(WriteHalvesPicture(session.HomeFolder() + "/halves.png", kWidth, kHeight));
+        ASSERT_TRUE(StartRecording(session)) << "File ▸ Record Script… started no recording";
+        const std::optional<WindowInfo> pane = OpenReferencesPane(session);
+        ASSERT_TRUE(pane) << "Window ▸ References showed no pane";
+        ASSERT_TRUE(LoadFromPane(session, *pane, "~/halves.png")) << "the picture came up in no window";
+        std::optional<WindowInfo> reference;
+        ASSERT_TRUE(session.WaitUntil([&] { return (reference = ReferenceWindow(session)).has_value(); }))
+            << "no window shows the picture";
+        const Screenshot first = session.ShootWhenStill(reference->box);
+        const int cy = reference->box.CentreY(), cx = reference->box.CentreX();
+        session.Hold("shift", true);
+        session.Drag(cx + 40, cy, cx - 20, cy, 12);
+        session.Hold("shift", false);
+        session.ParkPointer();
+        ASSERT_TRUE(session.WaitUntil([&] { return !session.Shoot(reference->box).SamePixels(first); }))
+            << "Shift-dragging did not pan the picture";
+        const Screenshot panned = session.ShootWhenStill(reference->box);
+        KeepShot(panned, "replay-reference-recorded.png");
+        red = Count(panned, &IsRed), blue = Count(panned, &IsBlue);
+        ASSERT_TRUE(SaveRecording(session, script)) << "the recording was not saved";
+    }
+    ExpectEvents(script, {"CommandID: LoadReferenceImage", "Reference Image: {", "CommandID: ReferenceImageXForm"});
+
+    WindowSession player;
+    ASSERT_TRUE(player.Start({}, "Untitled"));
+    player.ChooseMenuItem(0, kLoadScriptItem);
+    const std::optional<WindowInfo> chooser = player.WaitForWindow("Open");
+    ASSERT_TRUE(chooser && player.WaitForFocus(chooser->id) && player.ChooseInFileChooser(*chooser, script));
+    player.ParkPointer();
+    // The same share of each half, give or take the window's edges.
+    const auto near = [](int a, int b) { return std::abs(a - b) <= std::max(a, b) / 20 + 50; };
+    std::optional<WindowInfo> replayed;
+    const bool same = player.WaitUntil(
+        [&] {
+            if (!(replayed = ReferenceWindow(player)))
+                return false;
+            const Screenshot shot = player.ShootWhenStill(replayed->box);
+            return near(Count(shot, &IsRed), red) && near(Count(shot, &IsBlue), blue);
+        },
+        std::chrono::seconds(180));
+    if (replayed)
+        KeepShot(player.ShootWhenStill(replayed->box), "replay-reference-replayed.png");
+    EXPECT_TRUE(same) << "the replay shows the picture in no window, or not panned as recorded";
+}
+
+// Window ▸ Canvas Settings, four up from the menu's end; on its panel the
+// grain scale slider's row and its track's ends, as its own window test
+// finds them.
+constexpr int kCanvasSettingsUp = 4, kGrainScaleRowY = 30 + 352 + 13, kGrainTrackLeft = 12 + 110,
+              kGrainTrackRight = 12 + 376 - 56 - 4;
+// The painting is painted again with the new paper, which takes long under
+// the sanitizers on a busy machine.
+constexpr std::chrono::seconds kRepaintLimit{180};
+
+// The canvas settings panel's grain scale slider dragged to its right end
+// and let go: the painting's paper changes; the panel is put away again.
+bool WidenTheGrain(WindowSession& session)
+{
+    const std::optional<WindowInfo> panel = TogglePanel(session, kCanvasSettingsUp);
+    if (!panel)
+        return false;
+    const ScreenBox canvas = session.Canvas();
+    const ScreenBox left{canvas.x, canvas.y, std::max(panel->box.x - canvas.x - 8, 40), canvas.height};
+    const Screenshot before = session.ShootWhenStill(left);
+    const int y = panel->box.y + kGrainScaleRowY, x0 = panel->box.x + kGrainTrackLeft,
+              x1 = panel->box.x + kGrainTrackRight;
+    session.Press(x0 + 2, y);
+    session.MoveTo((x0 + x1) / 2, y);
+    session.MoveTo(x1 - 2, y);
+    session.Release();
+    return session.WaitUntil([&] { return !session.Shoot(left).SamePixels(before); }, kRepaintLimit) &&
+           ClosePanel(session, *panel);
+}
+
+// The paper's grain widened in the canvas settings panel after a stroke,
+// while recording: the script holds the paper change, and its replay into
+// a new painting shows the same stroke on the same paper.
+TEST(ReplayWindow, APaperChangeReplays)
+{
+    ScratchFolder files;
+    const std::string script = files / "paper.pvscript";
+    Screenshot recorded;
+    ScreenBox centre;
+    {
+        WindowSession session;
+        ASSERT_TRUE(session.Start({}, "Untitled"));
+        const std::optional<WindowInfo> strip = StartRecording(session);
+        ASSERT_TRUE(strip) << "File ▸ Record Script… started no recording";
+        const ScreenBox canvas = session.Canvas();
+        centre = AboveStrip(AwayFromPods(canvas), *strip);
+        Stroke(session, 0);
+        ASSERT_TRUE(WidenTheGrain(session)) << "the grain scale slider left the paper as it was";
+        session.ParkPointer();
+        recorded = session.ShootWhenStill(canvas);
+        KeepShot(recorded, "replay-paper-recorded.png");
+        ASSERT_TRUE(session.WaitForFocus(session.Main().id));
+        ASSERT_TRUE(SaveRecording(session, script)) << "the recording was not saved";
+    }
+    ExpectEvents(script, {"CommandID: PaperChange"});
+    EXPECT_TRUE(ReplaysTheBox(script, recorded, centre, "replay-paper-replayed.png"))
+        << "the replayed stroke or paper differs from the recorded one";
 }
