@@ -86,7 +86,7 @@ CStickerGun::TestValues CStickerGun::MeasureTestValues(CLayerNavs* pNavs, bool f
     TestValues values;
     auto& v = values.v;
     values.nSequence = m_nSegmentIndex;
-    const CPixel colour = const_cast<CStickerGun*>(this)->CurrentColour();
+    const CPixel colour = SprayColour();
     if (colour.Alpha() != 0)
         CColourSpace::RGBtoHLS(float(colour.Red()) / 255, float(colour.Green()) / 255, float(colour.Blue()) / 255,
                                v[kTestHue], v[kTestLightness], v[kTestSaturation]);
@@ -158,7 +158,8 @@ void CStickerGun::DrawVariation(const TestValues& values, float pixelSize, bool 
 int CStickerGun::StrokeMain(CLayerNavs* pNavs, gCRect& rect)
 {
     rect = gCRect{};
-    if (!m_pCurrentSheet)
+    // The spray itself places every symmetry copy of its stickers.
+    if (!m_pCurrentSheet || m_nSymmetryCopy != 0)
         return kErrNone;
     if (m_nSegmentIndex == 0) {
         if (const int rc = SettleSheet(pNavs))
@@ -196,7 +197,7 @@ int CStickerGun::StrokeMain(CLayerNavs* pNavs, gCRect& rect)
     }
     m_rNextSpacing = std::max(1.0f, pixelSize * (1 - m_rSpacing) * param.m_rScale);
     m_rDistanceSincePlacement = 0;
-    if (const int rc = AddSingleStickerInstance(pNavs, rect, param))
+    if (const int rc = PlaceWithSymmetry(pNavs, rect, param))
         return rc;
     return kErrHandled;
 }

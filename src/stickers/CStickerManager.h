@@ -102,6 +102,7 @@ public:
     static constexpr uint32_t kStickerMenu = 128750;
     enum EStickerItem : uint32_t {
         kItemDelete = 0xB2D06027,
+        kItemTransform = 0xB2D06028,
         kItemColour = 0xB2D06029,
         kItemShadow = 0xB2D0602A,
         kItemOpacity = 0xB2D0602B,
@@ -205,6 +206,9 @@ public:
     // sticker layer: 16 when the stream is no picture, 5 without pixels.
     int LoadImageAsSticker(gCStream& stream, CDocument* document);
     int LoadImageAsSticker(std::unique_ptr<CImage> image, CDocument* document);
+    // The sticker placed last on the active painting's active sticker layer
+    // comes under the transform overlay: 5 when that layer is no sticker layer.
+    static int TransformNewest();
     // Shows the menu of a placed sticker at the pointer and acts on the choice.
     int HandleStickerRightClick(const CStickerInstanceProp& prop);
     // A choice of the sticker menu: 2 when taken, 0 when no sticker is named.

@@ -1,5 +1,5 @@
-// The menu of a placed sticker: its stacking items and delete, and the
-// choices made in it.
+// The menu of a placed sticker: its transform, colour, shadow, opacity,
+// stacking and delete items, and the choices made in it.
 #include "stickers/CStickerManager.h"
 
 #include "app/CUIModule.h"
@@ -57,7 +57,9 @@ platform::PopupMenuItem Separator()
 
 std::vector<platform::PopupMenuItem> CStickerManager::StickerMenuItems(const CStickerInstanceProp& prop)
 {
-    std::vector<platform::PopupMenuItem> items{Item(kItemColour, "Colour\u2026"), Item(kItemShadow, "Shadow\u2026"),
+    std::vector<platform::PopupMenuItem> items{Item(kItemTransform, "Transform\u2026"), Separator(),
+                                               Item(kItemColour, "Colour\u2026"),
+                                               Item(kItemShadow, "Shadow\u2026"),
                                                Item(kItemOpacity, "Opacity\u2026"), Separator(),
                                                Item(kItemDelete, "Delete Sticker")};
     const CStickerLayer* layer = StickerLayerAt(prop.m_nLayerIndex);
@@ -103,6 +105,13 @@ int CStickerManager::HandlePopupSelection(int64_t menuID, int64_t itemID, int32_
             (void)ui->ExecuteCommand(kCmdDeleteSpecificLayer, layerIndex, nullptr, ECommandOrigin::kUser);
         else
             (void)SetBackboneData(int(CStickerLayer::kDataDeleteSticker), &prop, sizeof prop);
+        return kErrHandled;
+    }
+    if (itemID == kItemTransform) {
+        CStickerLayer* layer = StickerLayerAt(layerIndex);
+        if (!layer)
+            return kErrOutOfMemory;
+        (void)layer->SetXFormOverlay(stickerIndex);
         return kErrHandled;
     }
     if (itemID == kItemColour || itemID == kItemShadow || itemID == kItemOpacity) {
