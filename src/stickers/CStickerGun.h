@@ -8,6 +8,7 @@
 #include "tools/CToolBase.h"
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class CImageBase;
 class CPaintSymmetryManager;
@@ -138,7 +139,9 @@ public:
     // The sticker and, while the spray follows the painting's symmetry, its
     // copy in every other segment (moved, turned and mirrored as the
     // segment's strokes are); the changed rectangle covers them all.
-    int PlaceWithSymmetry(CLayerNavs* pNavs, gCRect& changed, const CStickerInstance::Param& param);
+    // Where the symmetry clips to segments each copy keeps to the segment
+    // its first sticker of the stroke fell in.
+    int PlaceWithSymmetry(CLayerNavs* pNavs, gCRect& changed, const CStickerInstance::Param& param, bool fFirst);
     // The sticker's copy for tool copy `copy` of the painting's symmetry.
     static CStickerInstance::Param SymmetryCopy(const CStickerInstance::Param& param, const CPaintSymmetryManager& symmetry,
                                                 int32_t copy);
@@ -187,4 +190,10 @@ private:
     void ResolveLoadedSheet();
 
     std::unique_ptr<CStickerSheet> m_pBitmapSheet;
+    // While a copy is placed in a painting clipped to segments: the
+    // symmetry, and the segment the copy keeps to.
+    const CPaintSymmetryManager* m_pClip = nullptr;
+    int32_t m_nClipSegment = 0;
+    // The segment the spray's own sticker and each copy started the stroke in.
+    std::vector<int32_t> m_aCopySegments;
 };

@@ -13,6 +13,7 @@
 #include "tools/StrokeMaths.h"
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -84,16 +85,28 @@ CStickerInstance::Param CStickerGun::SymmetryCopy(const CStickerInstance::Param&
     return p;
 }
 
-int CStickerGun::PlaceWithSymmetry(CLayerNavs* pNavs, gCRect& changed, const CStickerInstance::Param& param)
+int CStickerGun::PlaceWithSymmetry(CLayerNavs* pNavs, gCRect& changed, const CStickerInstance::Param& param,
+                                   bool fFirst)
 {
-    CStickerInstance::Param own = param;
-    if (const int rc = AddSingleStickerInstance(pNavs, changed, own))
-        return rc;
+    changed = gCRect{};
     const CPaintSymmetryManager* symmetry = FollowedSymmetry();
-    for (int32_t copy = 0; symmetry && copy < symmetry->CopyCount(); ++copy) {
-        CStickerInstance::Param p = SymmetryCopy(param, *symmetry, copy);
+    const int32_t copies = symmetry ? symmetry->CopyCount() : 0;
+    std::vector<CStickerInstance::Param> placed{param};
+    for (int32_t copy = 0; copy < copies; ++copy)
+        placed.push_back(SymmetryCopy(param, *symmetry, copy));
+    const bool clip = symmetry && symmetry->ClipToSegment();
+    if (clip && (fFirst || m_aCopySegments.size() != placed.size())) {
+        m_aCopySegments.clear();
+        for (const CStickerInstance::Param& p : placed)
+            m_aCopySegments.push_back(symmetry->InSegment(p.m_ptOrigin));
+    }
+    for (size_t i = 0; i < placed.size(); ++i) {
+        m_pClip = clip ? symmetry : nullptr;
+        m_nClipSegment = clip ? m_aCopySegments[i] : 0;
         gCRect area;
-        if (const int rc = AddSingleStickerInstance(pNavs, area, p))
+        const int rc = AddSingleStickerInstance(pNavs, area, placed[i]);
+        m_pClip = nullptr;
+        if (rc)
             return rc;
         if (area.left < area.right && area.top < area.bottom)
             changed = changed.left < changed.right ? gCRect::Union(changed, area) : area;

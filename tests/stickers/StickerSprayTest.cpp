@@ -308,6 +308,35 @@ TEST_F(StickerSpray, WithSymmetryEverySegmentGetsItsCopyOfEachSticker)
     symmetry.SetUseSymmetry(0);
 }
 
+// Clipped to segments, a stroke across the mirror's axis keeps each copy on
+// the side where the stroke began: on a sticker layer by the sticker's
+// origin, in a paint layer pixel by pixel.
+TEST_F(StickerSpray, ClippedToSegmentsEachCopyKeepsToItsSide)
+{
+    CPaintSymmetryManager& symmetry = Document().Symmetry();
+    symmetry.SetSymmetryType(CPaintSymmetryManager::kMirrorH);
+    symmetry.SetUseSymmetry(1);
+    symmetry.SetClipToSegment(1);
+    ASSERT_NO_FATAL_FAILURE(Spray(*m_pLayer, Line(60, 140, 40)));
+    ASSERT_FALSE(Placed().empty());
+    for (const CStickerLayer::Param& p : Placed())
+        EXPECT_TRUE(p.m_fMirrorHoriz ? p.m_ptOrigin.x >= 100 : p.m_ptOrigin.x <= 100) << p.m_ptOrigin.x;
+
+    CLayerManager& layers = Document().Canvas().LayerManager();
+    ASSERT_EQ(layers.AddLayerNoUndo(layers.LayerCount(), CLayerBase::kPaint), kErrNone);
+    auto& paint = static_cast<CLayer&>(*layers.Layer(layers.LayerCount() - 1));
+    layers.SetActiveLayer(layers.LayerCount() - 1);
+    // One half-opaque sticker of 10 pixels at (97, 100), reaching over the
+    // axis, and its mirror at (103, 100).
+    m_Gun.m_aAmounts[kOpacity] = Only({{kFixed, 0.5f}});
+    ASSERT_NO_FATAL_FAILURE(Spray(paint, Line(97, 97, 100)));
+    const int own = int(Cell(&paint, 98, 100) >> 24), mirror = int(Cell(&paint, 102, 100) >> 24);
+    EXPECT_GT(own, 100);
+    EXPECT_LT(own, 160) << "near the axis each pixel is painted by one copy only";
+    EXPECT_NEAR(own, mirror, 8);
+    symmetry.SetUseSymmetry(0);
+}
+
 TEST_F(StickerSpray, AToolCopyOfTheSymmetryPlacesNothing)
 {
     m_Gun.m_nSymmetryCopy = 1;
