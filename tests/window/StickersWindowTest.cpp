@@ -232,6 +232,45 @@ TEST_F(StickerEditingWindow, TransformHandlesMoveTheStickerUntilEscapePutsItBack
     KeepShot(session.ShootWhenStill(canvas), "sticker-transform-undone.png");
 }
 
+// Layer ▸ Transform Layer… on the sticker layer: a drag inside the handles
+// moves both stickers, and after Return they are still stickers at their
+// new places (a right click there opens a sticker's menu).
+TEST_F(StickerEditingWindow, TransformLayerMovesTheStickersThemselves)
+{
+    constexpr int kLayerMenu = 2, kTransformFromEnd = 3, kDown = 40;
+    std::vector<WindowInfo> known = session.Windows();
+    session.OpenMenu(kLayerMenu);
+    session.MenuKey("Up", kTransformFromEnd);
+    session.Key("Return");
+    std::optional<WindowInfo> pane = session.WaitForNewSettledWindow(known);
+    ASSERT_TRUE(pane) << "Layer ▸ Transform Layer… showed no pane";
+    WindowDesktop::Shared()->Tool(
+        {"xdotool", "windowmove", "--sync", std::to_string(pane->id), "0", std::to_string(pane->box.y)});
+    pane = session.WaitForWindowSettled(pane->id);
+    ASSERT_TRUE(pane);
+    session.Drag(red.CentreX(), red.CentreY(), red.CentreX(), red.CentreY() + kDown, 24);
+    EXPECT_TRUE(session.WaitUntil([&] { return BlueNow({pane->box}).CentreY() >= blue.CentreY() + kDown - 2; }))
+        << "the drag inside the handles did not move the layer";
+    session.Key("Return");
+    ASSERT_TRUE(session.WaitForWindowGone(pane->id)) << "Return did not end the transform";
+    const Screenshot applied = session.ShootWhenStill(canvas);
+    KeepShot(applied, "sticker-layer-transformed.png");
+    ScreenBox moved = blue;
+    moved.y += kDown;
+    EXPECT_TRUE(SameBox(BlueNow(), moved)) << "the blue sticker is not where the layer was moved";
+    EXPECT_TRUE(IsRed(applied.Pixel(red.CentreX(), red.CentreY() + kDown))) << "the red sticker went with it";
+    EXPECT_FALSE(IsBlue(applied.Pixel(blue.CentreX(), blue.y + 4))) << "the old place is cleared";
+
+    known = session.Windows();
+    session.Click(moved.CentreX(), moved.CentreY(), 3);
+    const std::optional<WindowInfo> menu = session.WaitForNewWindow(known);
+    EXPECT_TRUE(menu) << "no sticker's menu where the sticker was moved to";
+    if (menu) {
+        KeepShot(session.ShootWhenStill(session.Main().box), "sticker-layer-transformed-menu.png");
+        session.Key("Escape");
+    }
+}
+
 TEST_F(StickerEditingWindow, TheMoveToolDragsAStickerToAPlaceThatIsSaved)
 {
 
