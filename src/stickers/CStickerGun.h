@@ -143,8 +143,8 @@ public:
     // its first sticker of the stroke fell in.
     int PlaceWithSymmetry(CLayerNavs* pNavs, gCRect& changed, const CStickerInstance::Param& param, bool fFirst);
     // The sticker's copy for tool copy `copy` of the painting's symmetry.
-    static CStickerInstance::Param SymmetryCopy(const CStickerInstance::Param& param, const CPaintSymmetryManager& symmetry,
-                                                int32_t copy);
+    static CStickerInstance::Param SymmetryCopy(const CStickerInstance::Param& param,
+                                                const CPaintSymmetryManager& symmetry, int32_t copy);
     // The rows first..end - 1 (relative to the rectangle) of a sticker
     // rendered into a paint layer.
     int PlaceStickerChunk(CStickerInstance& sticker, CLayerNavs* pNavs, const gCRect& rect, gCRect& changed,

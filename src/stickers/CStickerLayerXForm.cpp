@@ -143,7 +143,8 @@ int CStickerLayer::OverlayChange(int32_t index, const CXFormParams& params, int 
 {
     const int32_t count = StickerCount();
     if (state == CXFormOverlayManager::kStateNext || state == CXFormOverlayManager::kStatePrevious) {
-        const int32_t j = state == CXFormOverlayManager::kStateNext ? (index + 1) % count : (index < 1 ? count : index) - 1;
+        const bool next = state == CXFormOverlayManager::kStateNext;
+        const int32_t j = next ? (index + 1) % count : (index < 1 ? count : index) - 1;
         return j != index ? SetXFormOverlay(j) : int(kErrNone);
     }
     SOverlayEdit& edit = Edit();

@@ -100,6 +100,9 @@ public:
     };
     // The menu of a placed sticker and its items.
     static constexpr uint32_t kStickerMenu = 128750;
+    // The collection's menu: its own items, then a submenu of sheets for
+    // each category of the library.
+    static constexpr uint32_t kCollectionMenu = 100026;
     enum EStickerItem : uint32_t {
         kItemDelete = 0xB2D06027,
         kItemTransform = 0xB2D06028,
@@ -211,10 +214,15 @@ public:
     static int TransformNewest();
     // Shows the menu of a placed sticker at the pointer and acts on the choice.
     int HandleStickerRightClick(const CStickerInstanceProp& prop);
-    // A choice of the sticker menu: 2 when taken, 0 when no sticker is named.
+    // A choice of the sticker menu (2 when taken, 0 when no sticker is
+    // named) or of the collection's menu (2).
     int HandlePopupSelection(int64_t menuID, int64_t itemID, int32_t stickerIndex, int32_t layerIndex);
     // The entries of a placed sticker's menu.
     static std::vector<platform::PopupMenuItem> StickerMenuItems(const CStickerInstanceProp& prop);
+    // Shows the collection's menu at the pointer (holding the stickers pod
+    // asks for it); a sheet chosen floats, an item of its own runs. 0.
+    int DoStickerPopupMenu();
+    std::vector<platform::PopupMenuItem> CollectionMenuItems();
     // The string prompt of the interface (not owned; null takes it back).
     static void SetPrompts(IStickerPrompts* prompts);
     // What the answers of the colour, shadow and opacity dialogs make of a

@@ -268,7 +268,8 @@ TEST_F(StickerSpray, WithSymmetryEverySegmentGetsItsCopyOfEachSticker)
     CPaintSymmetryManager& symmetry = Document().Symmetry();
     m_Gun.m_aAmounts[kAngle][kRandom] = 1;
     struct SCase { int32_t type, segments; bool mirrored; };
-    for (const SCase& c : {SCase{CPaintSymmetryManager::kMirrorH, 2, true}, SCase{CPaintSymmetryManager::kRotate, 4, false}}) {
+    for (const SCase& c :
+         {SCase{CPaintSymmetryManager::kMirrorH, 2, true}, SCase{CPaintSymmetryManager::kRotate, 4, false}}) {
         symmetry.SetSymmetryType(c.type);
         symmetry.SetSegmentCount(c.segments);
         symmetry.SetUseSymmetry(1);
@@ -287,7 +288,8 @@ TEST_F(StickerSpray, WithSymmetryEverySegmentGetsItsCopyOfEachSticker)
                 EXPECT_NEAR(copy.m_ptOrigin.x, 200 - own.m_ptOrigin.x, 1e-3f);
                 EXPECT_NEAR(copy.m_ptOrigin.y, own.m_ptOrigin.y, 1e-3f);
                 EXPECT_EQ(copy.m_fMirrorHoriz, 1);
-                EXPECT_NEAR(std::fmod(copy.m_rAngle + own.m_rAngle + 0.5f, 1.0f), 0.5f, 1e-4f) << "turned the other way";
+                EXPECT_NEAR(std::fmod(copy.m_rAngle + own.m_rAngle + 0.5f, 1.0f), 0.5f, 1e-4f)
+                    << "turned the other way";
             } else {
                 // The next segment lies a quarter turn on, clockwise on the screen.
                 EXPECT_NEAR(copy.m_ptOrigin.x, 100 - (own.m_ptOrigin.y - 75), 1e-3f);
