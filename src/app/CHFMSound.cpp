@@ -23,10 +23,12 @@ CSound* CHFMSound::SoundAt(int index) const
 
 int CHFMSound::ProcessData(int id, const void* data, int64_t size, int)
 {
-    if (id != kIdPlaySound || !m_rSoundsOn || !data || size < int64_t(sizeof(int32_t)))
+    if (id != kIdPlaySound || !m_rSoundsOn || (data && size < int64_t(sizeof(int32_t))))
         return kErrNone;
-    const int32_t index = *static_cast<const int32_t*>(data);
-    if (CSound* sound = SoundAt(index))
+    const int64_t index = data ? *static_cast<const int32_t*>(data) : size;
+    if (index < 0 || index >= kSoundCount)
+        return kErrNone;
+    if (CSound* sound = SoundAt(int(index)))
         sound->Play(CMusic::kOwnPitch);
     return kErrNone;
 }

@@ -10,8 +10,9 @@ class CSound;
 // interface, while the interface sounds are switched on.
 class CHFMSound : public gCCmdTarget {
 public:
-    // UI data: play an interface sound. The data is the address of the
-    // int32 sound number, 0 to kSoundCount - 1.
+    // UI data: play an interface sound, numbered 0 to kSoundCount - 1: the
+    // data is the address of the int32 number, or null with the number as
+    // the value (as the panes and managers send it).
     static constexpr int kIdPlaySound = int(0xFF000024);
     static constexpr int32_t kFirstSoundID = 90000;
     static constexpr int32_t kSoundCount = 8;

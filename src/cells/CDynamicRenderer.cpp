@@ -286,23 +286,8 @@ int CDynamicRenderer::DynamicRenderFastNasty(CImage* pOutput, const CDynamicRend
 int CDynamicRenderer::RenderThroughTransform(CImage* pOutput, const CDynamicRenderSource& source,
                                              const CRegion& region, int32_t nFirstLayer, int32_t nLastLayer)
 {
-    if (m_Transform.m_eMode == CDynamicTransformInfo::eBilinear ||
-        m_Transform.m_eMode == CDynamicTransformInfo::ePerspective) {
-        gCRRect rc = m_Transform.m_rcSource;
-        if (m_Transform.m_fMirrorH)
-            std::swap(rc.left, rc.right);
-        if (m_Transform.m_fMirrorV)
-            std::swap(rc.top, rc.bottom);
-        if (m_Transform.m_eMode == CDynamicTransformInfo::eBilinear) {
-            auto p = std::make_unique<CDistortion::CBilinear>();
-            p->CreateMapping(m_Transform.m_aQuad, rc);
-            m_pDistortion = std::move(p);
-        } else {
-            auto p = std::make_unique<CDistortion::CPerspective>();
-            p->CreateMapping(m_Transform.m_aQuad, rc);
-            m_pDistortion = std::move(p);
-        }
-    }
+    if (auto mapping = m_Transform.CornerMapping())
+        m_pDistortion = std::move(mapping);
     const int nResult = RenderRegion(pOutput, source, region, nFirstLayer, nLastLayer);
     m_pDistortion.reset();
     return nResult;

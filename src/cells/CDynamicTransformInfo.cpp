@@ -1,6 +1,7 @@
 #include "cells/CDynamicTransformInfo.h"
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -24,4 +25,24 @@ bool CDynamicTransformInfo::IsUsable() const
         if (!Finite(m_aQuad[i]) || !Finite(m_aQuad2[i]))
             return false;
     return Finite(m_rcSource) && Finite(m_rcSource2);
+}
+
+std::unique_ptr<CDistortion::CDistortionBase> CDynamicTransformInfo::CornerMapping() const
+{
+    gCRRect rc = m_rcSource;
+    if (m_fMirrorH)
+        std::swap(rc.left, rc.right);
+    if (m_fMirrorV)
+        std::swap(rc.top, rc.bottom);
+    if (m_eMode == eBilinear) {
+        auto mapping = std::make_unique<CDistortion::CBilinear>();
+        mapping->CreateMapping(m_aQuad, rc);
+        return mapping;
+    }
+    if (m_eMode == ePerspective) {
+        auto mapping = std::make_unique<CDistortion::CPerspective>();
+        mapping->CreateMapping(m_aQuad, rc);
+        return mapping;
+    }
+    return nullptr;
 }

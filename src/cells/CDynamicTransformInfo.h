@@ -1,7 +1,10 @@
 #pragma once
 #include <cstdint>
 
+#include <memory>
+
 #include "base/gCGeometry.h"
+#include "raster/CDistortion.h"
 
 // The parameters of one transform of a layer's cells: rotation, scale,
 // offset and mirroring, or a bilinear or perspective quad with the source
@@ -27,4 +30,8 @@ struct CDynamicTransformInfo {
     // scales non-zero. Records come from scripts and peers, so nothing else
     // may be assumed of them.
     bool IsUsable() const;
+    // The mapping between the source rectangle (swapped where mirrored)
+    // and the quad of a bilinear or perspective transform; null for any
+    // other mode.
+    std::unique_ptr<CDistortion::CDistortionBase> CornerMapping() const;
 };

@@ -61,3 +61,9 @@ int CStickerCollection::ReadCategoryContents(int32_t categoryUID)
     CPV3ResourceCategory* category = CategoryByUID(categoryUID);
     return category ? category->InitialiseCategoryContents(0) : int(kErrBadParam);
 }
+
+gCString CStickerCollection::CategoryName(int32_t categoryUID)
+{
+    const CPV3ResourceCategory* category = CategoryByUID(categoryUID);
+    return category ? category->CategoryName() : gCString();
+}

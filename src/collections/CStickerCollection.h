@@ -21,6 +21,7 @@ public:
     int CategoryCount() override { return CPV3ResourceCollection::CategoryCount(); }
     int32_t CategoryUID(int index) override;
     bool HasCategory(int32_t categoryUID) override { return CategoryByUID(categoryUID) != nullptr; }
+    gCString CategoryName(int32_t categoryUID) override;
     int ObjectCount(int32_t categoryUID) override;
     gCFRef* Object(int32_t categoryUID, int index) override { return ItemByUID(categoryUID, index); }
     gCFolderRef* ObjectFolder(int32_t categoryUID, int index) override;

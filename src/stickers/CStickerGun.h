@@ -8,15 +8,19 @@
 #include "tools/CToolBase.h"
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class CImageBase;
+class CPaintSymmetryManager;
 class gCStream;
 
 // The sticker spray: a canvas tool that scatters stickers of one sheet along
 // a stroke. Each placed sticker's variation (which sticker, scale, angle,
 // colour shifts, opacity, scatter) is drawn from a table of weights over
 // sixteen test values. On a sticker layer the stickers stay objects; on a
-// paint layer they are rendered straight into the cells.
+// paint layer they are rendered straight into the cells. With the painting's
+// symmetry on, the spray itself places every segment's copy of a sticker
+// (its tool copies place none), so that the copies mirror one another.
 class CStickerGun : public CToolBase {
 public:
     static constexpr int32_t kType = 4920;
@@ -132,6 +136,15 @@ public:
     using CToolBase::StrokeMain;
     using CToolBase::StrokeStart;
     int AddSingleStickerInstance(CLayerNavs* pNavs, gCRect& changed, CStickerInstance::Param& param);
+    // The sticker and, while the spray follows the painting's symmetry, its
+    // copy in every other segment (moved, turned and mirrored as the
+    // segment's strokes are); the changed rectangle covers them all.
+    // Where the symmetry clips to segments each copy keeps to the segment
+    // its first sticker of the stroke fell in.
+    int PlaceWithSymmetry(CLayerNavs* pNavs, gCRect& changed, const CStickerInstance::Param& param, bool fFirst);
+    // The sticker's copy for tool copy `copy` of the painting's symmetry.
+    static CStickerInstance::Param SymmetryCopy(const CStickerInstance::Param& param,
+                                                const CPaintSymmetryManager& symmetry, int32_t copy);
     // The rows first..end - 1 (relative to the rectangle) of a sticker
     // rendered into a paint layer.
     int PlaceStickerChunk(CStickerInstance& sticker, CLayerNavs* pNavs, const gCRect& rect, gCRect& changed,
@@ -163,6 +176,11 @@ public:
 private:
     int SettleSheet(CLayerNavs* pNavs);
     TestValues MeasureTestValues(CLayerNavs* pNavs, bool fFirst) const;
+    // The colour the variation reads: the tracing image's under the pen
+    // when it lends one there, else the current colour.
+    CPixel SprayColour() const;
+    // The symmetry the spray follows, or null.
+    const CPaintSymmetryManager* FollowedSymmetry() const;
     void DrawVariation(const TestValues& values, float pixelSize, bool fFirst, CStickerInstance::Param& param);
     int PlaceOnPaintLayer(CLayerNavs* pNavs, gCRect& changed, const CStickerInstance::Param& param);
     // The library sheet at the index, or the sheet of the identifier when
@@ -172,4 +190,10 @@ private:
     void ResolveLoadedSheet();
 
     std::unique_ptr<CStickerSheet> m_pBitmapSheet;
+    // While a copy is placed in a painting clipped to segments: the
+    // symmetry, and the segment the copy keeps to.
+    const CPaintSymmetryManager* m_pClip = nullptr;
+    int32_t m_nClipSegment = 0;
+    // The segment the spray's own sticker and each copy started the stroke in.
+    std::vector<int32_t> m_aCopySegments;
 };

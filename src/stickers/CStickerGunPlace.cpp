@@ -14,6 +14,7 @@
 #include "cells/CPaintCellMap.h"
 #include "cells/CPaintCellNav.h"
 #include "cells/CPaintCellTile.h"
+#include "documents/CPaintSymmetryManager.h"
 #include "framework/CAppBase.h"
 #include "raster/CColourSpace.h"
 #include "raster/CImNav16.h"
@@ -86,7 +87,7 @@ CStickerGun::TestValues CStickerGun::MeasureTestValues(CLayerNavs* pNavs, bool f
     TestValues values;
     auto& v = values.v;
     values.nSequence = m_nSegmentIndex;
-    const CPixel colour = const_cast<CStickerGun*>(this)->CurrentColour();
+    const CPixel colour = SprayColour();
     if (colour.Alpha() != 0)
         CColourSpace::RGBtoHLS(float(colour.Red()) / 255, float(colour.Green()) / 255, float(colour.Blue()) / 255,
                                v[kTestHue], v[kTestLightness], v[kTestSaturation]);
@@ -158,7 +159,8 @@ void CStickerGun::DrawVariation(const TestValues& values, float pixelSize, bool 
 int CStickerGun::StrokeMain(CLayerNavs* pNavs, gCRect& rect)
 {
     rect = gCRect{};
-    if (!m_pCurrentSheet)
+    // The spray itself places every symmetry copy of its stickers.
+    if (!m_pCurrentSheet || m_nSymmetryCopy != 0)
         return kErrNone;
     if (m_nSegmentIndex == 0) {
         if (const int rc = SettleSheet(pNavs))
@@ -196,7 +198,7 @@ int CStickerGun::StrokeMain(CLayerNavs* pNavs, gCRect& rect)
     }
     m_rNextSpacing = std::max(1.0f, pixelSize * (1 - m_rSpacing) * param.m_rScale);
     m_rDistanceSincePlacement = 0;
-    if (const int rc = AddSingleStickerInstance(pNavs, rect, param))
+    if (const int rc = PlaceWithSymmetry(pNavs, rect, param, fFirst))
         return rc;
     return kErrHandled;
 }
@@ -206,6 +208,11 @@ int CStickerGun::AddSingleStickerInstance(CLayerNavs* pNavs, gCRect& changed, CS
     changed = gCRect{};
     CLayer* layer = pNavs ? pNavs->m_pLayer : nullptr;
     if (layer && layer->LayerType() == CLayerBase::kSticker) {
+        // A sticker kept as an object keeps to its segment by its origin.
+        if (m_pClip && m_pClip->InSegment(param.m_ptOrigin) != m_nClipSegment) {
+            m_timPlacement.StartTimer();
+            return kErrNone;
+        }
         if (const int rc = static_cast<CStickerLayer*>(layer)->AddStickerInstance(param, changed, 1))
             return rc;
     } else if (layer && layer->LayerType() == CLayerBase::kPaint) {
@@ -277,6 +284,8 @@ int CStickerGun::PlaceStickerChunk(CStickerInstance& sticker, CLayerNavs* pNavs,
             const CPixel p = pixels[size_t(i)];
             const int32_t x = rect.left + i;
             if (p.Alpha() == 0)
+                continue;
+            if (m_pClip && m_pClip->InSegment(gCRPoint{float(x), float(y)}) != m_nClipSegment)
                 continue;
             CPaintCellMap::CPaintCellTile* tile = map->GetTile(map->SlotOf(x, y), fLocked ? 1 : 0);
             if (!tile || !tile->Cells())

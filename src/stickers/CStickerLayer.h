@@ -5,6 +5,8 @@
 
 #include "canvas/CLayer.h"
 #include "canvas/CStickerInstanceProp.h"
+#include "canvas/CXFormOverlayManager.h"
+#include "raster/CDistortion.h"
 #include "stickers/CStickerInstance.h"
 
 class CRegion;
@@ -44,6 +46,10 @@ public:
     int Resize(const SDocResize& resize) override;
     int RotateDocument90(int direction) override;
     int RotateDocument180() override;
+    // Every sticker follows a transform of the whole layer (turned, scaled,
+    // mirrored and moved, or carried by a four-corner distortion), and the
+    // cells are drawn anew from them.
+    int Transform(const CDynamicTransformInfo& info, gCPoint canvasSize, int import) override;
     int Copy(CLayerBase* pOther) override;
     int SaveExtraLayerData(gCStream& stream, CImNav16* pMaskNav) override;
     // A layer of exactly one sticker shows that sticker, fitted on a clear
@@ -88,6 +94,18 @@ public:
     // another layer or no sticker of this one is left alone.
     int StickerProperties(CStickerInstanceProp& prop, int apply);
 
+    // Puts one sticker under the transform overlay (with its pane): the
+    // handles move, scale, turn and mirror it; applying keeps the change as
+    // one undo step, cancelling puts the sticker back. 6: no such sticker.
+    int SetXFormOverlay(int index);
+    using CLayer::SetXFormOverlay;
+    static int XFormCallbackProc(void* object, int64_t value, CXFormOverlayManager::CXFormParams& params, int state);
+    // The overlay's parameters for a sticker as it stands.
+    static CXFormOverlayManager::CXFormParams OverlayParams(const CStickerInstance& sticker);
+    // A recorded transform of one sticker (its origin, turn, scale,
+    // perspective scale and mirroring), its own undo step; equal values do nothing.
+    int TransformSticker(int index, const CXFormOverlayManager::CXFormParams& params);
+
     int32_t StickerCount() const { return int32_t(m_aStickers.size()); }
     CStickerInstance* Sticker(int index) const
     {
@@ -112,6 +130,13 @@ private:
     int Replace(F&& origin, float turns);
     int SheetReplaced(const void* pOld, int64_t nNew);
     int DeleteThroughMessage(const void* data);
+    void CarryByCorners(CStickerInstance& sticker, const CDistortion::CDistortionBase& mapping,
+                        const CDynamicTransformInfo& info);
+    void CarryPlainly(CStickerInstance& sticker, const CDynamicTransformInfo& info);
+    int OverlayChange(int32_t index, const CXFormOverlayManager::CXFormParams& params, int state);
+    // Changes one sticker, rebuilds it and draws the area it left and took.
+    template <class F>
+    int RepaintSticker(int32_t index, F&& change);
 
     std::vector<std::unique_ptr<CStickerInstance>> m_aStickers;
 };

@@ -3,6 +3,7 @@
 #include "base/ErrorCodes.h"
 #include "documents/CDocument.h"
 #include "documents/CDocumentManager.h"
+#include "framework/CAppBase.h"
 #include "raster/CImNav.h"
 #include "raster/CImage.h"
 
@@ -93,14 +94,23 @@ int CStickerManager::ProcessData(int id, const void* data, int64_t size, int set
     case kDataRescan:
         m_fScanned = 0;
         return ScanForStickerSheets();
-    case kDataDropSticker:
-        return data && set ? DropSticker(*static_cast<CStickerDropInfo*>(const_cast<void*>(data))) : int(kErrNone);
+    case kDataDropSticker: {
+        if (!data || !set)
+            return kErrNone;
+        // Shift held while dropping puts the new sticker under the overlay.
+        const int rc = DropSticker(*static_cast<CStickerDropInfo*>(const_cast<void*>(data)));
+        const bool shift = CAppBase::m_pApp && CAppBase::m_pApp->IsShiftKeyDown();
+        return rc || !shift ? rc : TransformNewest();
+    }
     case kDataStickerRightClick:
         return data && set ? HandleStickerRightClick(*static_cast<const CStickerInstanceProp*>(data)) : int(kErrNone);
-    case kDataImageAsSticker:
-        return data && set ? LoadImageAsSticker(*static_cast<gCStream*>(const_cast<void*>(data)),
-                                                CDocumentManager::RegisteredActive())
-                           : int(kErrNone);
+    case kDataImageAsSticker: {
+        if (!data || !set)
+            return kErrNone;
+        const int rc =
+            LoadImageAsSticker(*static_cast<gCStream*>(const_cast<void*>(data)), CDocumentManager::RegisteredActive());
+        return rc ? rc : TransformNewest();
+    }
     case kAnswerText:
     case kAnswerShadow:
     case kAnswerColour:

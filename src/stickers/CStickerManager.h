@@ -100,8 +100,12 @@ public:
     };
     // The menu of a placed sticker and its items.
     static constexpr uint32_t kStickerMenu = 128750;
+    // The collection's menu: its own items, then a submenu of sheets for
+    // each category of the library.
+    static constexpr uint32_t kCollectionMenu = 100026;
     enum EStickerItem : uint32_t {
         kItemDelete = 0xB2D06027,
+        kItemTransform = 0xB2D06028,
         kItemColour = 0xB2D06029,
         kItemShadow = 0xB2D0602A,
         kItemOpacity = 0xB2D0602B,
@@ -205,12 +209,20 @@ public:
     // sticker layer: 16 when the stream is no picture, 5 without pixels.
     int LoadImageAsSticker(gCStream& stream, CDocument* document);
     int LoadImageAsSticker(std::unique_ptr<CImage> image, CDocument* document);
+    // The sticker placed last on the active painting's active sticker layer
+    // comes under the transform overlay: 5 when that layer is no sticker layer.
+    static int TransformNewest();
     // Shows the menu of a placed sticker at the pointer and acts on the choice.
     int HandleStickerRightClick(const CStickerInstanceProp& prop);
-    // A choice of the sticker menu: 2 when taken, 0 when no sticker is named.
+    // A choice of the sticker menu (2 when taken, 0 when no sticker is
+    // named) or of the collection's menu (2).
     int HandlePopupSelection(int64_t menuID, int64_t itemID, int32_t stickerIndex, int32_t layerIndex);
     // The entries of a placed sticker's menu.
     static std::vector<platform::PopupMenuItem> StickerMenuItems(const CStickerInstanceProp& prop);
+    // Shows the collection's menu at the pointer (holding the stickers pod
+    // asks for it); a sheet chosen floats, an item of its own runs. 0.
+    int DoStickerPopupMenu();
+    std::vector<platform::PopupMenuItem> CollectionMenuItems();
     // The string prompt of the interface (not owned; null takes it back).
     static void SetPrompts(IStickerPrompts* prompts);
     // What the answers of the colour, shadow and opacity dialogs make of a

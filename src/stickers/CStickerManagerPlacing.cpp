@@ -155,3 +155,10 @@ int CStickerManager::LoadImageAsSticker(std::unique_ptr<CImage> image, CDocument
     SetShadow(param, true);
     return PlaceOnLayer(canvas, *layer, param);
 }
+
+int CStickerManager::TransformNewest()
+{
+    CDocument* document = CDocumentManager::RegisteredActive();
+    CStickerLayer* layer = document ? ActiveStickerLayer(document->Canvas()) : nullptr;
+    return layer ? layer->SetXFormOverlay(layer->StickerCount() - 1) : int(kErrOutOfMemory);
+}

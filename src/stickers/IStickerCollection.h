@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "base/gCString.h"
+
 class gCCmdTarget;
 class gCFile;
 class gCFRef;
@@ -38,6 +40,8 @@ public:
     virtual int CategoryCount() = 0;
     virtual int32_t CategoryUID(int index) = 0;
     virtual bool HasCategory(int32_t categoryUID) = 0;
+    // The category's name; empty when no category has the UID.
+    virtual gCString CategoryName(int32_t categoryUID) = 0;
     virtual int ObjectCount(int32_t categoryUID) = 0;
     // The category's file at the index and the folder holding it; null when
     // there is none.

@@ -63,6 +63,18 @@ void Changed(const CStickerInstanceProp& p)
     Record(text);
 }
 
+void Transformed(int32_t index, float scale, float turns, gCRPoint origin, int32_t mirrorH, int32_t mirrorV)
+{
+    if (!Recording())
+        return;
+    char text[256];
+    std::snprintf(text, sizeof text,
+                  "\tCommandID: StickerXForm\tIdx: %d\tScale: (%g, %g)\tRot: %g\tOff: (%g, %g)\tMirH: %s\tMirV: %s",
+                  int(index), double(scale), double(scale), double(turns), double(origin.x), double(origin.y),
+                  mirrorH ? "YES" : "NO", mirrorV ? "YES" : "NO");
+    Record(text);
+}
+
 void Deleted(int32_t layer, int32_t sticker)
 {
     if (!Recording())

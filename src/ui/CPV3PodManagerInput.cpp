@@ -9,6 +9,7 @@
 #include "framework/ErrorReport.h"
 #include "platform/PlatformBackend.h"
 #include "platform/PlatformClock.h"
+#include "stickers/CStickerManager.h"
 #include "text/CTextList.h"
 #include "ui/CModalScope.h"
 #include "ui/CPV3Pod.h"
@@ -226,6 +227,9 @@ int CPV3PodManager::TriggerPodSpecialBehaviour(CPV2Control* pod)
                                          ECommandOrigin::kUser);
         return kErrNone;
     }
+    // The stickers pod opens the library's sheets by category.
+    if (podID == kStickerPod)
+        return CStickerManager::Current() ? CStickerManager::Current()->DoStickerPopupMenu() : int(kErrNone);
     // The presets pod opens the preset manager's menu of the current tool.
     if (podID == kPresetPod && m_pUIManager)
         return m_pUIManager->RunManagerCommand(ZER3AVAzoride::kToolPresetManager, kPresetMenu, 0);

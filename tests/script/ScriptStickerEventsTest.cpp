@@ -164,6 +164,16 @@ TEST_F(ScriptStickerEventsTest, PropertiesKeepTheirPlaceAndTurnWithinAWholeTurn)
     }
 }
 
+TEST_F(ScriptStickerEventsTest, AStickerTransformedWithTheOverlayIsWrittenAsAMove)
+{
+    const std::vector<std::u16string> lines =
+        Record([] { stickerscript::Transformed(1, 1.5f, 0.25f, gCRPoint{30, 40.5f}, 1, 0); });
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find(u"\tCommandID: StickerXForm\tIdx: 1\tScale: (1.5, 1.5)\tRot: 0.25\tOff: (30, 40.5)"
+                            u"\tMirH: YES\tMirV: NO"),
+              std::u16string::npos);
+}
+
 TEST_F(ScriptStickerEventsTest, AMoveNeedsAStickerLayerActive)
 {
     const std::string move = kEvent + "StickerXForm\tIdx: 0\tScale: (2, 3)\tRot: 0.5\tOff: (5, 6)\n";

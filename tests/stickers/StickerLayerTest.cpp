@@ -275,6 +275,29 @@ TEST_F(StickerLibrary, TheLibraryIsScannedOnceUntilARescanIsAsked)
     EXPECT_EQ(lookup.m_pSheet->IsLoaded(), 1);
 }
 
+TEST_F(StickerLibrary, TheCollectionMenuListsEachCategorysSheets)
+{
+    auto other = Sheet({Colour(8, 8, 0xFF000000u)});
+    std::filesystem::create_directories(m_Folder / "Empty");
+    WriteSheet(*other, "Shapes/other.stk");
+    const std::vector<platform::PopupMenuItem> items = m_Manager.CollectionMenuItems();
+    ASSERT_GE(items.size(), 3u);
+    EXPECT_EQ(items[0].id, 3001000137u) << "the browser comes first";
+    EXPECT_TRUE(items[1].separator);
+    const auto shapes = std::find_if(items.begin(), items.end(), [](const auto& i) { return i.label == "Shapes"; });
+    ASSERT_NE(shapes, items.end());
+    ASSERT_EQ(shapes->submenu.size(), 2u);
+    std::vector<std::string> names{shapes->submenu[0].label, shapes->submenu[1].label};
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"other", "shapes"}));
+    EXPECT_EQ(shapes->submenu[1].id, 101u);
+    const auto empty = std::find_if(items.begin(), items.end(), [](const auto& i) { return i.label == "Empty"; });
+    if (empty != items.end())
+        EXPECT_FALSE(empty->enabled) << "a category without sheets cannot be opened";
+    EXPECT_EQ(m_Manager.HandlePopupSelection(int64_t(shapes->id), 100, -1, -1), kErrHandled);
+    EXPECT_EQ(m_Manager.HandlePopupSelection(int64_t(shapes->id), 150, -1, -1), kErrHandled) << "no such sheet";
+}
+
 TEST_F(StickerLibrary, ThumbnailsAndInfoOfLibrarySheets)
 {
     CStickerManager::SStickerSheetInfo info;

@@ -188,7 +188,7 @@ TEST_F(StickerPlacing, TheMenuOffersOnlyTheStackingStepsThatMoveTheSticker)
             if (!item.separator)
                 (item.enabled ? enabled : disabled).push_back(item.id);
         EXPECT_EQ(disabled, c.disabled) << c.sticker;
-        EXPECT_EQ(enabled.size() + disabled.size(), 8u) << c.sticker;
+        EXPECT_EQ(enabled.size() + disabled.size(), 9u) << c.sticker;
     }
     gCRect changed;
     ASSERT_EQ(m_pLayer->DeleteStickerInstance(2, changed, 0), kErrNone);
@@ -197,7 +197,8 @@ TEST_F(StickerPlacing, TheMenuOffersOnlyTheStackingStepsThatMoveTheSticker)
     for (const platform::PopupMenuItem& item : M::StickerMenuItems(Read(0)))
         if (!item.separator)
             only.push_back(item.id);
-    EXPECT_EQ(only, (std::vector<uint32_t>{M::kItemColour, M::kItemShadow, M::kItemOpacity, M::kItemDelete}))
+    EXPECT_EQ(only, (std::vector<uint32_t>{M::kItemTransform, M::kItemColour, M::kItemShadow, M::kItemOpacity,
+                                           M::kItemDelete}))
         << "the only sticker has no stacking items";
 }
 

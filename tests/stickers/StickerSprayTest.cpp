@@ -2,7 +2,10 @@
 // and whole strokes onto a sticker layer and into a paint layer, with undo.
 #include "StickerPainting.h"
 #include "base/gCMemFile.h"
+#include "base/gRound.h"
+#include "canvas/CCanvasTracing.h"
 #include "canvas/CPressNavs.h"
+#include "documents/CPaintSymmetryManager.h"
 #include "raster/CImNav8.h"
 #include "stickers/CPSBrushImport.h"
 #include "stickers/CStickerGun.h"
@@ -255,6 +258,122 @@ TEST_F(StickerSpray, WithoutAFoundSheetAStrokePlacesNothing)
     m_Gun.m_nSegmentIndex = 0;
     EXPECT_EQ(m_Gun.StrokeMain(navs.Navs(), rect), kErrBadParam);
     EXPECT_EQ(m_pLayer->StickerCount(), 0);
+}
+
+// Symmetry about the painting's middle (100, 75): each sticker of a stroke
+// comes with its copy in every other segment, turned and mirrored as that
+// segment's strokes are; without following symmetry a stroke places its own.
+TEST_F(StickerSpray, WithSymmetryEverySegmentGetsItsCopyOfEachSticker)
+{
+    CPaintSymmetryManager& symmetry = Document().Symmetry();
+    m_Gun.m_aAmounts[kAngle][kRandom] = 1;
+    struct SCase { int32_t type, segments; bool mirrored; };
+    for (const SCase& c :
+         {SCase{CPaintSymmetryManager::kMirrorH, 2, true}, SCase{CPaintSymmetryManager::kRotate, 4, false}}) {
+        symmetry.SetSymmetryType(c.type);
+        symmetry.SetSegmentCount(c.segments);
+        symmetry.SetUseSymmetry(1);
+        ASSERT_EQ(symmetry.CopyCount(), c.segments - 1) << "no tool copies to mirror with";
+        (void)m_pLayer->Clear();
+        ASSERT_NO_FATAL_FAILURE(Spray(*m_pLayer, Line(30, 80, 40)));
+        const std::vector<CStickerLayer::Param> placed = Placed();
+        ASSERT_GT(placed.size(), size_t(c.segments));
+        ASSERT_EQ(placed.size() % size_t(c.segments), 0u);
+        for (size_t i = 0; i < placed.size(); i += size_t(c.segments)) {
+            const CStickerLayer::Param& own = placed[i];
+            const CStickerLayer::Param& copy = placed[i + 1];
+            EXPECT_EQ(copy.m_nStickerIndex, own.m_nStickerIndex) << "the copies are the same sticker";
+            EXPECT_EQ(copy.m_rScale, own.m_rScale);
+            if (c.mirrored) {
+                EXPECT_NEAR(copy.m_ptOrigin.x, 200 - own.m_ptOrigin.x, 1e-3f);
+                EXPECT_NEAR(copy.m_ptOrigin.y, own.m_ptOrigin.y, 1e-3f);
+                EXPECT_EQ(copy.m_fMirrorHoriz, 1);
+                EXPECT_NEAR(std::fmod(copy.m_rAngle + own.m_rAngle + 0.5f, 1.0f), 0.5f, 1e-4f)
+                    << "turned the other way";
+            } else {
+                // The next segment lies a quarter turn on, clockwise on the screen.
+                EXPECT_NEAR(copy.m_ptOrigin.x, 100 - (own.m_ptOrigin.y - 75), 1e-3f);
+                EXPECT_NEAR(copy.m_ptOrigin.y, 75 + (own.m_ptOrigin.x - 100), 1e-3f);
+                EXPECT_EQ(copy.m_fMirrorHoriz, 0);
+                EXPECT_NEAR(std::fmod(own.m_rAngle - copy.m_rAngle + 1.0f, 1.0f), 0.25f, 1e-4f);
+            }
+        }
+        const CStickerLayer::Param& first = placed[1];
+        EXPECT_NE(Cell(m_pLayer, RoundHalfAway(first.m_ptOrigin.x), RoundHalfAway(first.m_ptOrigin.y)), 0u)
+            << "the copies are drawn";
+    }
+    m_Gun.m_fFollowSymmetry = 0;
+    (void)m_pLayer->Clear();
+    ASSERT_NO_FATAL_FAILURE(Spray(*m_pLayer, Line(30, 80, 40)));
+    for (const CStickerLayer::Param& p : Placed())
+        EXPECT_LT(p.m_ptOrigin.x, 100) << "not following symmetry, the stroke places its own stickers only";
+    symmetry.SetUseSymmetry(0);
+}
+
+// Clipped to segments, a stroke across the mirror's axis keeps each copy on
+// the side where the stroke began: on a sticker layer by the sticker's
+// origin, in a paint layer pixel by pixel.
+TEST_F(StickerSpray, ClippedToSegmentsEachCopyKeepsToItsSide)
+{
+    CPaintSymmetryManager& symmetry = Document().Symmetry();
+    symmetry.SetSymmetryType(CPaintSymmetryManager::kMirrorH);
+    symmetry.SetUseSymmetry(1);
+    symmetry.SetClipToSegment(1);
+    ASSERT_NO_FATAL_FAILURE(Spray(*m_pLayer, Line(60, 140, 40)));
+    ASSERT_FALSE(Placed().empty());
+    for (const CStickerLayer::Param& p : Placed())
+        EXPECT_TRUE(p.m_fMirrorHoriz ? p.m_ptOrigin.x >= 100 : p.m_ptOrigin.x <= 100) << p.m_ptOrigin.x;
+
+    CLayerManager& layers = Document().Canvas().LayerManager();
+    ASSERT_EQ(layers.AddLayerNoUndo(layers.LayerCount(), CLayerBase::kPaint), kErrNone);
+    auto& paint = static_cast<CLayer&>(*layers.Layer(layers.LayerCount() - 1));
+    layers.SetActiveLayer(layers.LayerCount() - 1);
+    // One half-opaque sticker of 10 pixels at (97, 100), reaching over the
+    // axis, and its mirror at (103, 100).
+    m_Gun.m_aAmounts[kOpacity] = Only({{kFixed, 0.5f}});
+    ASSERT_NO_FATAL_FAILURE(Spray(paint, Line(97, 97, 100)));
+    const int own = int(Cell(&paint, 98, 100) >> 24), mirror = int(Cell(&paint, 102, 100) >> 24);
+    EXPECT_GT(own, 100);
+    EXPECT_LT(own, 160) << "near the axis each pixel is painted by one copy only";
+    EXPECT_NEAR(own, mirror, 8);
+    symmetry.SetUseSymmetry(0);
+}
+
+TEST_F(StickerSpray, AToolCopyOfTheSymmetryPlacesNothing)
+{
+    m_Gun.m_nSymmetryCopy = 1;
+    ASSERT_NO_FATAL_FAILURE(Spray(*m_pLayer, Line(30, 80, 40)));
+    EXPECT_EQ(m_pLayer->StickerCount(), 0) << "the spray itself places its copies";
+}
+
+// Lends one colour everywhere, as a tracing image under the whole painting would.
+class SOneColourTracing : public CCanvasTracing {
+public:
+    explicit SOneColourTracing(uint32_t colour) : m_nColour(colour) {}
+    int RenderNoRotation(const SCanvasView&, const gCRect&, CImNav&) const override { return kErrNone; }
+    int RenderWithRotation(const SCanvasView&, const gCRect&, CImNav&) const override { return kErrNone; }
+    CPixel GetCloneColourAtPoint(const gCPoint&, int) const override { return CPixel(m_nColour); }
+    uint32_t m_nColour;
+};
+
+TEST_F(StickerSpray, ATracingImageLendsTheColourThatTheHueVariationReads)
+{
+    m_Gun.m_aAmounts[kHue] = Only({{kTestHue, 1}});
+    const auto hues = [&](uint32_t traced) {
+        if (traced)
+            Document().Canvas().SetTracingManager(std::make_unique<SOneColourTracing>(traced));
+        (void)m_pLayer->Clear();
+        Spray(*m_pLayer, Line(30, 80, 40));
+        std::vector<float> shifts;
+        for (const CStickerLayer::Param& p : Placed())
+            shifts.push_back(p.m_rHueShift);
+        return shifts;
+    };
+    const std::vector<float> own = hues(0);
+    ASSERT_FALSE(own.empty());
+    for (float h : hues(0xFF00FF00u))
+        EXPECT_NEAR(h, 1.0f / 3, 1e-4f) << "the hue of the tracing image's green";
+    EXPECT_EQ(hues(0x0000FF00u), own) << "where the image lends no colour the spray's own counts";
 }
 
 TEST(StickerSprayTiming, PlacementSpacingAndTimedFlow)

@@ -76,6 +76,16 @@ TEST_F(InterfaceTest, TheEightSoundsLoadAndEachNumberPlaysItsOwn) {
     EXPECT_EQ(Busy(), (std::vector<int>{3, 7}));
 }
 
+// The sticker sheet's peel and drop send the number as the value.
+TEST_F(InterfaceTest, ANumberSentAsTheValuePlaysItsSound) {
+    SilentAudio audio;
+    Start();
+    gCCmdTarget::SetUIData(CHFMSound::kIdPlaySound, nullptr, 5);
+    EXPECT_EQ(Busy(), std::vector<int>{5});
+    gCCmdTarget::SetUIData(CHFMSound::kIdPlaySound, nullptr, int64_t(1) << 32 | 6);
+    EXPECT_EQ(Busy(), std::vector<int>{5}) << "a value beyond the numbers plays nothing";
+}
+
 TEST_F(InterfaceTest, SoundsSwitchedOffPlayNothing) {
     SilentAudio audio;
     Start();

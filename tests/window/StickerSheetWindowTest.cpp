@@ -6,6 +6,7 @@
 // keeps both, and the painting opened again shows them.
 #include "window/StickerColours.h"
 #include "window/StickerLibrary.h"
+#include "window/ToolPod.h"
 #include "window/WindowSession.h"
 
 #include <gtest/gtest.h>
@@ -137,4 +138,35 @@ TEST(StickerSheetWindow, StickersClickedAndPeeledOffTheFloatingSheetLandOnThePai
     EXPECT_NEAR(keptBlue.CentreX() - keptRed.CentreX(), blue.CentreX() - red.CentreX(), 3);
     EXPECT_NEAR(keptBlue.CentreY() - keptRed.CentreY(), blue.CentreY() - red.CentreY(), 3);
     EXPECT_TRUE(session.Running());
+}
+
+// A right click on the Stickers pod (the fourth pod up in the bottom-left
+// corner) opens the library's menu: its Shapes submenu lists Squares, whose
+// choice floats that sheet, and a click on its red sticker places it.
+TEST(StickerSheetWindow, TheStickersPodsMenuFloatsALibrarySheet)
+{
+    constexpr int kPodStep = 44, kPodsBelow = 3, kShapesDowns = 2;
+    WindowSession session;
+    ASSERT_FALSE(WriteSquaresSheet(session).empty());
+    ASSERT_TRUE(session.Start({}, "Untitled"));
+    const std::optional<toolpod::SToolPod> toolPod = toolpod::FindToolPod(session);
+    ASSERT_TRUE(toolPod) << "no tool pod in the bottom-left corner";
+    std::vector<WindowInfo> known = session.Windows();
+    session.Click(toolPod->x, toolPod->y - kPodsBelow * kPodStep, 3);
+    const std::optional<WindowInfo> menu = session.WaitForNewWindow(known);
+    ASSERT_TRUE(menu) << "a right click on the Stickers pod opened no menu";
+    session.MenuKey("Down", kShapesDowns);
+    session.MenuKey("Right");
+    Keep(session.ShootWhenStill(session.Main().box), "stickers-pod-menu");
+    known = session.Windows();
+    session.Key("Return");
+    const std::optional<WindowInfo> shown = session.WaitForNewWindow(known);
+    ASSERT_TRUE(shown) << "choosing Squares floated no sheet";
+    const std::optional<WindowInfo> sheet = session.WaitForWindowSettled(shown->id);
+    ASSERT_TRUE(sheet);
+    Keep(session.ShootWhenStill(session.Main().box), "stickers-pod-sheet");
+    const ScreenBox canvas = session.Canvas();
+    session.Click(sheet->box.x + kRedX, sheet->box.y + kStickerY);
+    EXPECT_TRUE(session.WaitUntil([&] { return Find(session.Shoot(), canvas, IsRed, {sheet->box}).width > 0; }))
+        << "the floated sheet is not the Squares sheet: its red sticker placed nothing";
 }

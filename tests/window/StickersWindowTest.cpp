@@ -3,12 +3,15 @@
 // opens from File ▸ Open with both stickers drawn, the blue one over its
 // shadow; saved with File ▸ Save As… and opened again, it shows them again.
 // A right click on a sticker opens its menu, whose Delete takes it away;
-// deleting the last sticker takes its layer with it. The move tool drags a
-// sticker to another place, where it stays when the painting is saved.
+// deleting the last sticker takes its layer with it; its Transform… puts it
+// under the transform overlay's handles, which move it until Escape puts it
+// back or Return keeps it (one undo step). The move tool drags a sticker to
+// another place, where it stays when the painting is saved.
 #include "support/BuildRoot.h"
 #include "support/ChildProcess.h"
 #include "window/ShotKeeping.h"
 #include "window/StickerColours.h"
+#include "window/WindowDesktop.h"
 #include "window/WindowSession.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +29,13 @@ constexpr int kSaveAsItem = 9;
 constexpr int kToolsMenu = 4, kMoveItem = 3;
 
 int Brightness(uint32_t rgb) { return std::max({int(rgb >> 16 & 0xFF), int(rgb >> 8 & 0xFF), int(rgb & 0xFF)}); }
+
+// The same place and size, give or take a pixel.
+bool SameBox(const ScreenBox& a, const ScreenBox& b)
+{
+    return std::abs(a.x - b.x) <= 1 && std::abs(a.y - b.y) <= 1 && std::abs(a.width - b.width) <= 1 &&
+           std::abs(a.height - b.height) <= 1;
+}
 
 // Both stickers at their size and places, and the blue one's shadow below right.
 void ExpectStickers(WindowSession& session, const std::string& shotName)
@@ -132,15 +142,36 @@ protected:
         return withMenu;
     }
 
+    // The sticker's Transform…: the transform pane that comes with the
+    // handles, moved to the screen's left edge, clear of the stickers.
+    std::optional<WindowInfo> StartTransform(const ScreenBox& sticker, const std::string& shotName)
+    {
+        const std::vector<WindowInfo> known = ChooseInMenu(sticker, kTransformDowns, shotName);
+        const std::optional<WindowInfo> pane = known.empty() ? std::nullopt : session.WaitForNewSettledWindow(known);
+        if (!pane)
+            return pane;
+        WindowDesktop::Shared()->Tool(
+            {"xdotool", "windowmove", "--sync", std::to_string(pane->id), "0", std::to_string(pane->box.y)});
+        return session.WaitForWindowSettled(pane->id);
+    }
+
+    // Where the blue sticker shows, the panes left out, once the screen is still.
+    ScreenBox BlueNow(const std::vector<ScreenBox>& panes = {})
+    {
+        session.ParkPointer();
+        return Find(session.ShootWhenStill(canvas), canvas, IsBlue, panes);
+    }
+
     WindowSession session;
     ScreenBox canvas;
     Screenshot before;
     ScreenBox red, blue;
+    static constexpr int kTransformDowns = 1;
 };
 
-// Down presses from the menu's top to its items: colour, shadow, opacity,
-// then delete after a separator.
-constexpr int kShadowDowns = 2, kOpacityDowns = 3, kDeleteDowns = 4;
+// Down presses from the menu's top to its items (transform is the first):
+// colour, shadow and opacity after a separator, then delete after another.
+constexpr int kShadowDowns = 3, kOpacityDowns = 4, kDeleteDowns = 5;
 
 TEST_F(StickerEditingWindow, ARightClickOnAStickerOpensItsMenuWhoseDeleteTakesItAway)
 {
@@ -164,6 +195,80 @@ TEST_F(StickerEditingWindow, ARightClickOnAStickerOpensItsMenuWhoseDeleteTakesIt
         << "Delete left the last sticker on the canvas";
     shot.Save(std::string(PICTOVA_BUILD_ROOT) + "/window-shots-sticker-layer-deleted.png");
     EXPECT_TRUE(session.Running());
+}
+
+TEST_F(StickerEditingWindow, TransformHandlesMoveTheStickerUntilEscapePutsItBackOrReturnKeepsIt)
+{
+    constexpr int kRight = 50, kDown = 30;
+    std::optional<WindowInfo> pane = StartTransform(blue, "sticker-menu-transform.png");
+    ASSERT_TRUE(pane) << "Transform… showed no transform pane";
+    KeepShot(session.ShootWhenStill(session.Main().box), "sticker-transform-attached.png");
+    session.Drag(blue.CentreX(), blue.CentreY(), blue.CentreX() + kRight, blue.CentreY(), 24);
+    EXPECT_TRUE(session.WaitUntil([&] { return BlueNow({pane->box}).CentreX() >= blue.CentreX() + kRight - 2; }))
+        << "the drag inside the handles did not move the sticker";
+    KeepShot(session.ShootWhenStill(session.Main().box), "sticker-transform-dragged.png");
+    session.Key("Escape");
+    EXPECT_TRUE(session.WaitForWindowGone(pane->id)) << "Escape did not end the transform";
+    EXPECT_TRUE(session.WaitUntil([&] { return SameBox(BlueNow(), blue); })) << "Escape did not put the sticker back";
+    KeepShot(session.ShootWhenStill(canvas), "sticker-transform-cancelled.png");
+
+    pane = StartTransform(blue, "sticker-menu-transform-again.png");
+    ASSERT_TRUE(pane) << "Transform… showed no transform pane the second time";
+    session.Drag(blue.CentreX(), blue.CentreY(), blue.CentreX() + kRight, blue.CentreY() + kDown, 24);
+    ASSERT_TRUE(session.WaitUntil([&] { return BlueNow({pane->box}).CentreY() >= blue.CentreY() + kDown - 2; }));
+    session.Key("Return");
+    EXPECT_TRUE(session.WaitForWindowGone(pane->id)) << "Return did not end the transform";
+    const Screenshot applied = session.ShootWhenStill(canvas);
+    KeepShot(applied, "sticker-transform-applied.png");
+    const ScreenBox moved = BlueNow();
+    EXPECT_NEAR(moved.CentreX() - blue.CentreX(), kRight, 2) << "Return kept the sticker where the handles took it";
+    EXPECT_NEAR(moved.CentreY() - blue.CentreY(), kDown, 2);
+    EXPECT_NEAR(moved.width, blue.width, 2) << "a move keeps the sticker's size";
+    EXPECT_TRUE(IsRed(applied.Pixel(red.CentreX(), red.CentreY()))) << "the red sticker stays";
+
+    session.Key("ctrl+z");
+    EXPECT_TRUE(session.WaitUntil([&] { return SameBox(BlueNow(), blue); }))
+        << "one undo did not take the transform back";
+    KeepShot(session.ShootWhenStill(canvas), "sticker-transform-undone.png");
+}
+
+// Layer ▸ Transform Layer… on the sticker layer: a drag inside the handles
+// moves both stickers, and after Return they are still stickers at their
+// new places (a right click there opens a sticker's menu).
+TEST_F(StickerEditingWindow, TransformLayerMovesTheStickersThemselves)
+{
+    constexpr int kLayerMenu = 2, kTransformFromEnd = 3, kDown = 40;
+    std::vector<WindowInfo> known = session.Windows();
+    session.OpenMenu(kLayerMenu);
+    session.MenuKey("Up", kTransformFromEnd);
+    session.Key("Return");
+    std::optional<WindowInfo> pane = session.WaitForNewSettledWindow(known);
+    ASSERT_TRUE(pane) << "Layer ▸ Transform Layer… showed no pane";
+    WindowDesktop::Shared()->Tool(
+        {"xdotool", "windowmove", "--sync", std::to_string(pane->id), "0", std::to_string(pane->box.y)});
+    pane = session.WaitForWindowSettled(pane->id);
+    ASSERT_TRUE(pane);
+    session.Drag(red.CentreX(), red.CentreY(), red.CentreX(), red.CentreY() + kDown, 24);
+    EXPECT_TRUE(session.WaitUntil([&] { return BlueNow({pane->box}).CentreY() >= blue.CentreY() + kDown - 2; }))
+        << "the drag inside the handles did not move the layer";
+    session.Key("Return");
+    ASSERT_TRUE(session.WaitForWindowGone(pane->id)) << "Return did not end the transform";
+    const Screenshot applied = session.ShootWhenStill(canvas);
+    KeepShot(applied, "sticker-layer-transformed.png");
+    ScreenBox moved = blue;
+    moved.y += kDown;
+    EXPECT_TRUE(SameBox(BlueNow(), moved)) << "the blue sticker is not where the layer was moved";
+    EXPECT_TRUE(IsRed(applied.Pixel(red.CentreX(), red.CentreY() + kDown))) << "the red sticker went with it";
+    EXPECT_FALSE(IsBlue(applied.Pixel(blue.CentreX(), blue.y + 4))) << "the old place is cleared";
+
+    known = session.Windows();
+    session.Click(moved.CentreX(), moved.CentreY(), 3);
+    const std::optional<WindowInfo> menu = session.WaitForNewWindow(known);
+    EXPECT_TRUE(menu) << "no sticker's menu where the sticker was moved to";
+    if (menu) {
+        KeepShot(session.ShootWhenStill(session.Main().box), "sticker-layer-transformed-menu.png");
+        session.Key("Escape");
+    }
 }
 
 TEST_F(StickerEditingWindow, TheMoveToolDragsAStickerToAPlaceThatIsSaved)
