@@ -49,8 +49,9 @@ public:
         int MovementKey(uint32_t key) override;
         int CanPaste() override;
         // While a script records, a change of the text marks the active
-        // layer's text as waiting to be recorded.
-        int RebuildAllRows() override;
+        // layer's text as waiting to be recorded: every edit, typed or set,
+        // lays its rows out again through here.
+        int RecalcRows() override;
         // Shown, the caret shows at once and blinks from there; its area of
         // the view is drawn again at once unless m_fSuppressCaretUpdate is set.
         int Caret(int show, int redraw) override;

@@ -8,12 +8,12 @@
 #include "canvas/CTextLayer.h"
 #include "formats/CRTFParser.h"
 
-int CTextLayer::CTextLayerRichTextWidget::RebuildAllRows()
+int CTextLayer::CTextLayerRichTextWidget::RecalcRows()
 {
     CCanvas* canvas = m_pLayer ? m_pLayer->m_pCanvas : nullptr;
     if (CTextLayerScript* script = CTextLayerScript::WhileRecording(); script && canvas && canvas->CanvasWidget())
         script->SetPendingTextLayer(1, canvas->LayerManager().ClampedActiveIndex());
-    return CRichTextWidget::RebuildAllRows();
+    return CRichTextWidget::RecalcRows();
 }
 
 int CTextLayer::ScriptText(int32_t layerIndex)

@@ -93,6 +93,8 @@ inline constexpr std::u16string_view kFrisketBlock = u"Frisket Image";
 struct SScriptImport {
     int32_t nIndex = -1;
     std::u16string sName;
+    // The event named the layer: the new layer takes the name wherever it goes.
+    int32_t fNamed = 0;
     std::u16string sPath;
 };
 
@@ -175,6 +177,8 @@ struct SScriptEventState {
     int32_t fLastInverted = 0;
     // The tools whose settings this recording has written.
     std::set<uint32_t> firstUse;
+    // The recording holds the current fill texture.
+    int32_t fFillTextureWritten = 0;
 
     explicit SScriptEventState(CScriptManager& manager);
     ~SScriptEventState();

@@ -11,6 +11,7 @@
 #include "script/CScriptFields.h"
 #include "script/CScriptManager.h"
 #include "script/CScriptMessages.h"
+#include "tools/CFillTool.h"
 #include <algorithm>
 #include <cmath>
 
@@ -27,13 +28,6 @@ constexpr std::u16string_view kTypeNames[] = {u"User", u"Fore", u"Back"};
 float Unit(float value)
 {
     return std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f);
-}
-
-std::u16string QuotedName(const gCString& name)
-{
-    std::u16string text = ScriptUnits(name);
-    CScriptManager::RemoveEscapes(text);
-    return u"\"" + text + u"\"";
 }
 
 std::u16string PlaceText(const CGradientManager::CPVGradientPointBase& point)
@@ -79,13 +73,31 @@ int CScriptManager::ScriptFillTexture(const CTextureFillManager::CTexture& textu
     const std::u16string line =
         CommandPreamble() + u"\tCommandID: CurrentFillTexture\tName: " + QuotedName(texture.m_Name);
     const CImage* image = texture.Image();
-    if (!image)
-        return RecordCommandEvent(line);
-    gCMemFile png;
-    if (const int rc = gCImageIO::WriteImage(png, const_cast<CImage*>(image), TextOf(u"PNG"),
-                                             gCImageIO::m_sDefaultSaveParams))
-        return rc;
-    return ScriptFieldBinaryEvent(line + u"\tImage: {", [&] { return ScriptAddBinaryData(png); }, kTextureClosing);
+    int rc = kErrNone;
+    if (!image) {
+        rc = RecordCommandEvent(line);
+    } else {
+        gCMemFile png;
+        rc = gCImageIO::WriteImage(png, const_cast<CImage*>(image), TextOf(u"PNG"), gCImageIO::m_sDefaultSaveParams);
+        if (rc == kErrNone)
+            rc = ScriptFieldBinaryEvent(line + u"\tImage: {", [&] { return ScriptAddBinaryData(png); },
+                                        kTextureClosing);
+    }
+    if (rc == kErrNone)
+        m_pEvents->fFillTextureWritten = 1;
+    return rc;
+}
+
+int CScriptManager::ScriptFirstFillTexture(CToolBase* tool)
+{
+    if (m_pEvents->fFillTextureWritten || !tool || tool->Type() != CFillTool::kType ||
+        int(tool->GetLocalToolProperty(CFillTool::kPropFillMode)) != CFillTool::kModeTexture)
+        return kErrNone;
+    // The replaying program's own texture may be another one.
+    const CTextureFillManager::CTexture* texture = nullptr;
+    if (GetBackboneData(CTextureFillManager::kIdCurrentTexture, &texture, sizeof texture) != kErrNone || !texture)
+        return kErrNone;
+    return ScriptFillTexture(*texture);
 }
 
 int CScriptManager::ScriptFillSpanInterrupted(uint32_t spans, float rate)

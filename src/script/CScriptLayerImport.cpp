@@ -1,8 +1,10 @@
-// Imported and exported layers in a played script. An image carried in the
-// script goes into the painting through the same stream command as the
-// user's import. An image named by a path is a file of the computer that
-// plays the script, so the user is asked before a shared script reads it;
-// the playback waits for the answer. An export changes nothing on replay.
+// Imported and exported layers in a script. A recording carries an
+// imported image file's bytes as they are, with the new layer's name; on
+// replay the image goes into the painting through the same stream command
+// as the user's import. An image named by a path is a file of the computer
+// that plays the script, so the user is asked before a shared script reads
+// it; the playback waits for the answer. An export is recorded for the
+// script's reader and changes nothing on replay.
 #include "app/AppStrings.h"
 #include "base/ErrorCodes.h"
 #include "base/gCFRef.h"
@@ -19,6 +21,7 @@
 #include "ui/CStringPrompt.h"
 #include "ui/CommandSupport.h"
 #include "ui/ZER3AVAzoride.h"
+#include <algorithm>
 
 using namespace CScriptVarDef;
 
@@ -30,8 +33,29 @@ constexpr int32_t kImportQuestionID = 3000001713;
 constexpr uint32_t kCmdImportToLayer = 3001000033u;
 constexpr uint32_t kCmdLayerImportFromStream = 3001000506u, kCmdFileImportFromStream = 3001000507u;
 constexpr std::u16string_view kLayerImportCommand = u"CID_LayerImportFromStream";
+// End the placing of a new layer (1: where it stands), and its notice.
+constexpr int kDataFinishTransform = int(0xFF00114F), kDataTransformFinished = int(0xFF00115B);
+constexpr std::u16string_view kImportClosing = u"    }    // End of layer image binary data.";
 
 } // namespace
+
+int CScriptManager::ScriptImportImageToLayer(int32_t index, gCStream& image, const gCString& name)
+{
+    const std::u16string line = CommandPreamble() + u"\tCommandID: ImportLayer\tIdx: " + IntText(index) +
+                                u"\tName: " + QuotedName(name) + u"\tImage: {";
+    const int64_t start = RecordLength();
+    const int rc = ScriptFieldBinaryEvent(line, [&] { return ScriptAddBinaryData(image); }, kImportClosing);
+    // The layer is placed next; given up there, the import leaves the recording.
+    if (rc == kErrNone && RecordLength() > start)
+        NoteLayerImport(start);
+    return rc;
+}
+
+int CScriptManager::ScriptExportLayer(int32_t index, const gCString& path, int channels)
+{
+    return RecordCommandEvent(CommandPreamble() + u"\tCommandID: ExportLayer\tIdx: " + IntText(index) +
+                              u"\tChannels: " + (channels ? u"YES" : u"NO") + u"\tPath: " + QuotedName(path));
+}
 
 int CScriptManager::ProcessLayerImport(std::u16string_view text)
 {
@@ -48,6 +72,7 @@ int CScriptManager::ProcessLayerImport(std::u16string_view text)
     import.sName = ScriptUnits(AppString(kStrDefaultLayerName));
     if (const int rc = fields.ReadString(u"Name:", text, import.sName, found))
         return rc;
+    import.fNamed = found ? 1 : 0;
     if (text.find(u"Image:") == std::u16string_view::npos)
         return kErrNone;
     return OpenFieldBinaryBlock(text, u"Image:", kImportBlock);
@@ -61,18 +86,30 @@ int CScriptManager::ConsumeLayerImport(std::string& bytes)
         return kErrNone;
     if (import.nIndex != -1)
         (void)SendReplayed(int(kLayerMsgActive), nullptr, import.nIndex);
+    int32_t below = -1, before = 0, after = 0;
+    (void)GetBackboneData(int(kLayerMsgActive), &below, sizeof below);
+    (void)GetBackboneData(int(kLayerMsgCount), &before, sizeof before);
     const int rc = ui->ExecuteStreamCommand(ECommandOrigin::kScript, TextOf(std::u16string(kLayerImportCommand).c_str()),
                                             std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
-    if (rc != kErrNone || import.nIndex != -1)
+    (void)GetBackboneData(int(kLayerMsgCount), &after, sizeof after);
+    // The import opens the placing of the new layer; the replay keeps it
+    // where it landed rather than wait for the viewer (a transform the user
+    // applied follows in the recording as its own event).
+    if (rc == kErrNone && after == before + 1) {
+        int32_t finish = 1;
+        (void)SetBackboneData(kDataFinishTransform, &finish, sizeof finish);
+        (void)SetUIData(kDataTransformFinished, nullptr, 1);
+    }
+    // The image goes above the active layer; the new layer takes the
+    // recorded name (without one, only an import as a layer of its own,
+    // index -1, takes the default name).
+    if (rc != kErrNone || after != before + 1 || (import.nIndex != -1 && !import.fNamed))
         return rc;
-    // A new layer takes the recorded name.
-    int32_t active = -1;
-    (void)GetBackboneData(int(kLayerMsgActive), &active, sizeof active);
     gCString name = ScriptString(import.sName);
     SLayerProp prop;
-    prop.m_nLayerIndex = active;
+    prop.m_nLayerIndex = before > 0 ? std::clamp(below, 0, before - 1) + 1 : 0;
     prop.m_pValue = &name;
-    return active < 0 ? int(kErrNone) : SendReplayed(int(kLayerMsgName), &prop, sizeof prop);
+    return SendReplayed(int(kLayerMsgName), &prop, sizeof prop);
 }
 
 int CScriptManager::AskPathImport(std::u16string path)

@@ -168,6 +168,10 @@ void CScriptManager::SetScriptState(EScriptState state)
 {
     if (state == m_eState)
         return;
+    // Text typed just before a pause or the end belongs to the recording,
+    // however the recording leaves its recording state.
+    if (m_eState == eScriptRecording)
+        RecordPendingTextLayer();
     m_eState = state;
     SetUIData(kDataScriptState, this, state);
 }
@@ -378,6 +382,7 @@ int CScriptManager::Reset()
     m_pEvents->sHeldSamples.clear();
     m_pEvents->firstUse.clear();
     ForgetLayerImport();
+    m_pEvents->fFillTextureWritten = 0;
     if (m_nRecordFd >= 0)
         ::close(m_nRecordFd);
     m_nRecordFd = -1;

@@ -233,6 +233,9 @@ public:
     int ScriptToolFirstUsePreset(CToolBase* tool);
     // The tool's settings are written again before its next use.
     void ScriptToolResetFirstUse(CToolBase* tool);
+    // Before the recording's first fill with a texture: the current fill
+    // texture, unless the recording already holds it.
+    int ScriptFirstFillTexture(CToolBase* tool);
     // Another pen's settings were loaded into the tool.
     int ScriptToolStylusIDChange(CToolBase* tool);
     // A tool setting changed: a command line, or a line of the open stroke block.
@@ -279,6 +282,14 @@ public:
     int ScriptLoadRefImage(int32_t index, gCStream* stream, class CImage* image);
     // A window taken away, shown or hidden, or placed.
     int ScriptRefImage(const struct SRefImageEvent& event);
+    // --- Layer import and export events ---
+    // A layer imported from an image file: the index of the layer it went
+    // above (-1: a new layer wherever the replay stands), the file's bytes
+    // as they are (read from the start) and the layer's name. 0 or the
+    // recording's code (the recording then lacks the event).
+    int ScriptImportImageToLayer(int32_t index, gCStream& image, const gCString& name);
+    // A layer exported to an image file; its replay changes nothing.
+    int ScriptExportLayer(int32_t index, const gCString& path, int channels);
     // --- Tracing image and stencil events ---
     // The tracing image's file, its bytes as they are. 0 or the
     // recording's code (the recording then lacks the event).
@@ -328,6 +339,8 @@ public:
     static std::u16string HexText(uint32_t value);
     // Escapes text for a script line; the string reader undoes it.
     static void RemoveEscapes(std::u16string& text);
+    // The name escaped and between double quotes, as the string reader takes it.
+    static std::u16string QuotedName(const gCString& name);
 
     // --- Text layers ---
     // The pending text-layer mark: a text layer's text changed and waits to

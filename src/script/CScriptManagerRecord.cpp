@@ -68,6 +68,13 @@ void CScriptManager::RemoveEscapes(std::u16string& text)
     text = std::move(escaped);
 }
 
+std::u16string CScriptManager::QuotedName(const gCString& name)
+{
+    std::u16string text = ScriptUnits(name);
+    RemoveEscapes(text);
+    return u"\"" + text + u"\"";
+}
+
 int CScriptManager::InitTempRecordFile()
 {
     if (m_nRecordFd >= 0)
@@ -202,9 +209,6 @@ int CScriptManager::StopRecording(int save)
 {
     if (m_eState != eScriptRecording && m_eState != eScriptRecordPaused)
         return kErrNone;
-    // Text typed just before the end is part of the recording.
-    if (m_eState == eScriptRecording)
-        RecordPendingTextLayer();
     if (save && m_nRecordFd >= 0 && m_fUnsavedRecording) {
         if (m_eState == eScriptRecording)
             SetBackboneData(kDataRecordingEnds, nullptr, 0);

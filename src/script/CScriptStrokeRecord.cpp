@@ -148,6 +148,16 @@ int CScriptStrokeRecorder::ScriptFrisket(const SFrisketEvent& event, gCStream* s
     return m_Manager.ScriptFrisket(event, stream);
 }
 
+int CScriptStrokeRecorder::ScriptImportLayer(int32_t index, gCStream& image, const gCString& name)
+{
+    return m_Manager.ScriptImportImageToLayer(index, image, name);
+}
+
+int CScriptStrokeRecorder::ScriptExportLayer(int32_t index, const gCString& path, int channels)
+{
+    return m_Manager.ScriptExportLayer(index, path, channels);
+}
+
 int CScriptStrokeRecorder::ScriptLayerEffectChanged(CLayerEffects& effects, int32_t index, int lightTurned)
 {
     auto* manager = dynamic_cast<CLayerEffectManager*>(&effects);
@@ -259,6 +269,7 @@ int CScriptManager::RecordStrokeEventStart(const CStrokeHeaderInfo& h)
     if (h.pTool && h.pTool->Type() == kTypeClone && AltDown())
         return kErrNone;
     (void)ScriptToolFirstUsePreset(h.pTool);
+    (void)ScriptFirstFillTexture(h.pTool);
     const int64_t start = RecordLength();
     std::u16string eventPt = u"\t\t<EventPt>\t" + TimePreamble();
     AppendTabletPointProperties(eventPt, h.ptPress);

@@ -37,6 +37,8 @@ public:
     int ScriptLoadTracingImage(gCStream& stream) override;
     int ScriptTracingXForm(const gCPoint& offset, float scale) override;
     int ScriptFrisket(const SFrisketEvent& event, gCStream* stream) override;
+    int ScriptImportLayer(int32_t index, gCStream& image, const gCString& name) override;
+    int ScriptExportLayer(int32_t index, const gCString& path, int channels) override;
     int ScriptLayerEffectChanged(CLayerEffects& effects, int32_t index, int lightTurned) override;
     int ScriptCommandFields(const gCString& fields) override;
     void ScriptFillSpanInterrupted(int32_t spans, float delay) override;

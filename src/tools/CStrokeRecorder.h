@@ -163,6 +163,12 @@ public:
     virtual int ScriptTracingXForm(const gCPoint&, float) { return kErrNone; }
     // A stencil event; a stencil made from an image file carries the file.
     virtual int ScriptFrisket(const SFrisketEvent&, gCStream*) { return kErrNone; }
+    // An image file imported as a new layer above the layer at the index:
+    // the file (read from its start) and the new layer's name.
+    virtual int ScriptImportLayer(int32_t, gCStream&, const gCString&) { return kErrNone; }
+    // The layer at the index exported to the image file at the path (to
+    // channels when the flag is set).
+    virtual int ScriptExportLayer(int32_t, const gCString&, int) { return kErrNone; }
     // A committed change of a layer's effects while recording: the layer's
     // index in its canvas and whether the canvas's light direction turned
     // in the edit. 0, or the code of an image the event could not carry

@@ -729,6 +729,9 @@ public:
     int DoLayerImport(const gCFRef* file);
     // The same from the image file at the stream's position.
     int DoLayerImport(gCStream& stream);
+    // While a script records: the image file about to become a new layer
+    // above the active one, with the layer's name.
+    void ScriptLayerImport(gCStream& stream, const gCString& name);
     // An image file (with none, one the user chooses) as a new painting of
     // its size (at least kMinImportSide a side) at its resolution; a
     // painting file opens as itself. 0 (failures are shown), or the

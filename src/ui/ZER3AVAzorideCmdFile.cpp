@@ -6,6 +6,7 @@
 #include "canvas/SLayerExport.h"
 #include "documents/CPV3ProjectIO.h"
 #include "raster/CImage.h"
+#include "tools/CStrokeRecorder.h"
 #include "ui/CommandSupport.h"
 #include "ui/CUIScriptHost.h"
 #include "ui/PanelIDs.h"
@@ -133,5 +134,12 @@ int ZER3AVAzoride::ExportLayerToFile(int32_t layer)
     if (const int rc = commands::SetRecord(kDataExportLayer, request))
         return rc;
     const std::unique_ptr<CImage> image(request.m_pImage);
-    return image ? CPV3ProjectIO::ExportImageFile(image.get(), &file) : int(kErrOutOfMemory);
+    if (!image)
+        return kErrOutOfMemory;
+    if (const int rc = CPV3ProjectIO::ExportImageFile(image.get(), &file))
+        return rc;
+    // A recording keeps the export for its reader; a replay writes no file.
+    if (CStrokeRecorder* recorder = CToolBase::m_pRecorder; recorder && recorder->Recording())
+        (void)recorder->ScriptExportLayer(layer, file.FileReference(), 0);
+    return kErrNone;
 }

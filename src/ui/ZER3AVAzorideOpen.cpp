@@ -46,6 +46,8 @@ constexpr uint32_t kLocationTracing = 0xFF004102u, kLocationCustomPickers = 0xFF
 // The progress of an image imported as a painting.
 constexpr int kImportSteps = 100;
 constexpr uint32_t kStrImportProgress = 3000000204u;
+// The name of an imported image without a file name.
+constexpr uint32_t kStrUnnamedLayer = 3000000534u;
 
 } // namespace
 
@@ -145,12 +147,24 @@ int ZER3AVAzoride::DoLayerImport(gCStream& stream)
         ShowAppError(kErrFileReadWrite, kStrNotAnImage);
         return kErrNone;
     }
+    ScriptLayerImport(stream, image->ResourceName());
     // The active canvas takes the image, whatever becomes of it.
     if (const int rc = SetBackboneData(kDataImportImage, image.release(), 0)) {
         ShowAppError(rc, kStrNotAnImage);
         return kErrHandled;
     }
     return SetUIData(kDataLayersChanged, nullptr, 1);
+}
+
+void ZER3AVAzoride::ScriptLayerImport(gCStream& stream, const gCString& name)
+{
+    CStrokeRecorder* recorder = CToolBase::m_pRecorder;
+    if (!recorder || !recorder->Recording())
+        return;
+    // The image goes above the active layer, named by its file.
+    int32_t active = -1;
+    (void)GetBackboneData(int(kLayerMsgActive), &active, sizeof active);
+    (void)recorder->ScriptImportLayer(active, stream, name.IsEmpty() ? AppString(kStrUnnamedLayer) : name);
 }
 
 int ZER3AVAzoride::DoFileImport(const gCFRef* file)

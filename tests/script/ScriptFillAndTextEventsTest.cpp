@@ -10,9 +10,12 @@
 #include "collections/CTextureFillManager.h"
 #include "gradients/CGradientManager.h"
 #include "script/CScriptEvents.h"
+#include "tools/CFillTool.h"
 #include "tools/CNavierStokesAdjustInfo.h"
+#include "tools/CStrokeRecorder.h"
 #include "tools/CWarpAdjustInfo.h"
 #include "tools/CWarpTool.h"
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -28,6 +31,10 @@ public:
             m_aGradients.push_back(**static_cast<const CPVGradient* const*>(data));
         if (set && data && id == CTextureFillManager::kIdCurrentTexture)
             m_aTextures.push_back((*static_cast<CTextureFillManager::CTexture* const*>(data))->m_Name.Utf8());
+        if (!set && data && id == CTextureFillManager::kIdCurrentTexture && m_pCurrentTexture) {
+            *static_cast<const CTextureFillManager::CTexture**>(const_cast<void*>(data)) = m_pCurrentTexture;
+            return 0;
+        }
         if (set && data && id == int(0xFF00111E))
             m_aFluids.push_back(*static_cast<const CNavierStokesAdjustInfo*>(data));
         if (set && data && id == CWarpTool::kIdUnscriptWarp) {
@@ -42,6 +49,7 @@ public:
     }
     std::vector<CPVGradient> m_aGradients;
     std::vector<std::string> m_aTextures;
+    const CTextureFillManager::CTexture* m_pCurrentTexture = nullptr;
     std::vector<CNavierStokesAdjustInfo> m_aFluids;
     std::vector<std::pair<CWarpAdjustInfo, std::string>> m_aWarps;
 };
@@ -161,6 +169,51 @@ TEST_F(ScriptFillAndTextEventsTest, FillTexturesAndInterruptedFills)
     EXPECT_GT(Play(Event("CurrentFillTexture\tName: \"x\"\tImage: {") + "\t\t\t\t\u2501\u2502\n    }\n"), 0u);
     EXPECT_GT(Play(Event("CurrentFillTexture\tName: \"x\"\tImage: 3")), 0u);
     EXPECT_TRUE(m_Backbone.m_aTextures.empty());
+}
+
+// The recording's first fill with a texture is preceded by the texture
+// the fill lays down, once; other tools and fill modes write none.
+TEST_F(ScriptFillAndTextEventsTest, TheFirstTexturedFillCarriesTheCurrentTexture)
+{
+    CTextureFillManager::CTexture texture;
+    texture.m_Name = TextOf(u"Burlap");
+    m_Backbone.m_pCurrentTexture = &texture;
+    CFillTool fill;
+    CStrokeHeaderInfo header;
+    header.pTool = &fill;
+    const auto strokes = [&](int32_t mode) {
+        ASSERT_EQ(fill.SetLocalToolProperty(CFillTool::kPropFillMode, float(mode)), 0);
+        for (int i = 0; i < 2; ++i) {
+            ASSERT_EQ(m_Manager.RecordStrokeEventStart(header), 0);
+            ASSERT_EQ(m_Manager.RecordStrokeEventEnd(CToolBase::CStrokePoint{}, &fill), 0);
+        }
+    };
+    const auto textures = [](const std::vector<std::u16string>& lines) {
+        return std::count_if(lines.begin(), lines.end(), [](const std::u16string& line) {
+            return line.find(u"CommandID: CurrentFillTexture\tName: \"Burlap\"") != std::u16string::npos;
+        });
+    };
+    EXPECT_EQ(textures(Record([&] { strokes(CFillTool::kModeGradient); })), 0);
+    const std::vector<std::u16string> lines = Record([&] {
+        strokes(CFillTool::kModeFlood);
+        strokes(CFillTool::kModeTexture);
+    });
+    ASSERT_EQ(textures(lines), 1);
+    const auto at = [&](std::u16string_view part) {
+        return std::find_if(lines.begin(), lines.end(),
+                            [&](const std::u16string& line) { return line.find(part) != std::u16string::npos; }) -
+               lines.begin();
+    };
+    // After the two flood fills, before the first textured one.
+    EXPECT_GT(at(u"CurrentFillTexture"), at(u"</StrokeEvent>"));
+    EXPECT_LT(at(u"CurrentFillTexture"), std::ssize(lines) - 2 * 2);
+    // A texture set while recording stands for it too.
+    const CTextureFillManager::CTexture* current = &texture;
+    EXPECT_EQ(textures(Record([&] {
+                  m_Manager.ProcessData(CTextureFillManager::kIdTextureChanged, &current, sizeof current, 1);
+                  strokes(CFillTool::kModeTexture);
+              })),
+              1);
 }
 
 TEST_F(ScriptFillAndTextEventsTest, AFluidFlowCarriesItsFieldAndKeepsItsSettingsInRange)
@@ -349,6 +402,42 @@ TEST_F(ScriptFillAndTextEventsTest, ImportsWithoutAUserAndExportsChangeNothing)
     EXPECT_EQ(Play(Event("ExportLayer\tIdx: 0\tChannels: NO\tPath: \"/tmp/x.png\"")), 0u);
     EXPECT_EQ(Play(Event("ImportLayer\tIdx: 0\tName: \"n\"\tImage: x")), 1u);
     EXPECT_EQ(Play(Event("ImportLayer\tIdx: 0\tPath: \"open")), 1u);
+    EXPECT_TRUE(m_Backbone.m_aSent.empty());
+}
+
+// An imported image file goes into the recording as it is, with the
+// layer's name escaped; an export is one line.
+TEST_F(ScriptFillAndTextEventsTest, ImportsCarryTheFileAndExportsTheirPath)
+{
+    std::string bytes(300, '\0');
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = char(i * 13);
+    gCMemFile image;
+    ASSERT_EQ(image.WriteBlock(bytes.data(), int64_t(bytes.size())), 0);
+    const std::vector<std::u16string> lines = Record([&] {
+        ASSERT_EQ(m_Manager.ScriptImportImageToLayer(2, image, TextOf(u"Sky \"1\" 50%.png")), 0);
+        ASSERT_EQ(m_Manager.ScriptExportLayer(1, TextOf(u"/home/me/out \"1\".png"), 0), 0);
+        ASSERT_EQ(m_Manager.ScriptExportLayer(0, TextOf(u"/tmp/c.tif"), 1), 0);
+    });
+    ASSERT_GE(lines.size(), 5u);
+    EXPECT_NE(lines[0].find(u"\tCommandID: ImportLayer\tIdx: 2\tName: \"Sky \\\"1\\\" 50\\%.png\"\tImage: {"),
+              std::u16string::npos);
+    const size_t closing = lines.size() - 3;
+    EXPECT_EQ(lines[closing], u"    }    // End of layer image binary data.");
+    std::string carried;
+    for (size_t i = 1; i < closing; ++i)
+        for (char16_t unit : lines[i])
+            if (unit >= 0x2500 && unit <= 0x25FF)
+                carried += char(unit - 0x2500);
+    EXPECT_EQ(carried, bytes);
+    EXPECT_NE(lines[closing + 1].find(u"\tCommandID: ExportLayer\tIdx: 1\tChannels: NO\tPath: \"/home/me/out \\\"1\\\".png\""),
+              std::u16string::npos);
+    EXPECT_NE(lines[closing + 2].find(u"\tChannels: YES\tPath: \"/tmp/c.tif\""), std::u16string::npos);
+    // Read back without a user interface: the name comes back as it was,
+    // the block is taken whole, and nothing is sent.
+    EXPECT_EQ(Play(scripttest::ScriptOf(lines)), 0u);
+    EXPECT_EQ(m_Manager.Events().import.sName, u"Sky \"1\" 50%.png");
+    EXPECT_EQ(m_Manager.Events().import.nIndex, 2);
     EXPECT_TRUE(m_Backbone.m_aSent.empty());
 }
 

@@ -3,11 +3,13 @@
 // backbone report a change, and the records that replay sends back.
 #include "ScriptCanvasTest.h"
 #include "base/ErrorCodes.h"
+#include "base/gCMemFile.h"
 #include "app/CProjectInfo.h"
 #include "canvas/CanvasDataIDs.h"
 #include "script/CScriptEvents.h"
 #include "script/CScriptRecorder.h"
 #include <algorithm>
+#include <functional>
 #include <string_view>
 #include <cmath>
 
@@ -295,33 +297,43 @@ size_t Holding(const std::vector<std::u16string>& lines, std::u16string_view tex
 TEST_F(ScriptPaintingEventsTest, AGivenUpImportLeavesTheRecordingOnlyWhenNothingCameAfterIt)
 {
     CScriptRecorder commands(m_Manager);
-    const auto import = [&] {
-        commands.BinaryStarted(3001000506u);
-        commands.BinaryEnded(gCString());
-    };
     const auto ended = [&](int64_t placed) { m_Manager.ProcessData(int(kLayerMsgImportEnded), nullptr, placed, 1); };
     const SLayerTransformApplied moved{0, 0, {}};
-    constexpr std::u16string_view kImport = u"CID_LayerImportFromStream";
-
-    EXPECT_EQ(Holding(Base::Record([&] { import(); }), kImport), 1u) << "an import is recorded";
-    EXPECT_TRUE(Base::Record([&] {
-                    import();
-                    ended(0);
-                }).empty())
-        << "given up at once";
-    std::vector<std::u16string> lines = Base::Record([&] {
-        import();
-        m_Manager.ProcessData(int(kLayerMsgTransformApplied), &moved, sizeof moved, 1);
-        ended(0);
-    });
-    EXPECT_EQ(Holding(lines, kImport), 1u) << "a later event keeps it";
-    EXPECT_EQ(Holding(lines, u"CommandID: LayerXForm"), 1u);
-    lines = Base::Record([&] {
-        import();
-        ended(1);
-        ended(0);
-    });
-    EXPECT_EQ(Holding(lines, kImport), 1u) << "a placed layer's import stays";
+    // A picture imported by the user (its file carried in the event) and the
+    // stream command a script or a peer sends are given up alike.
+    gCMemFile picture;
+    ASSERT_EQ(picture.WriteBlock("picture", 7), 0);
+    const std::function<void()> imports[] = {
+        [&] { ASSERT_EQ(m_Manager.ScriptImportImageToLayer(0, picture, TextOf(u"halves")), 0); },
+        [&] {
+            commands.BinaryStarted(3001000506u);
+            commands.BinaryEnded(gCString());
+        }};
+    const std::u16string_view names[] = {u"CommandID: ImportLayer", u"CID_LayerImportFromStream"};
+    for (size_t form = 0; form < std::size(imports); ++form) {
+        SCOPED_TRACE(form);
+        const std::function<void()>& import = imports[form];
+        const std::u16string_view kImport = names[form];
+        EXPECT_EQ(Holding(Base::Record([&] { import(); }), kImport), 1u) << "an import is recorded";
+        EXPECT_TRUE(Base::Record([&] {
+                        import();
+                        ended(0);
+                    }).empty())
+            << "given up at once";
+        std::vector<std::u16string> lines = Base::Record([&] {
+            import();
+            m_Manager.ProcessData(int(kLayerMsgTransformApplied), &moved, sizeof moved, 1);
+            ended(0);
+        });
+        EXPECT_EQ(Holding(lines, kImport), 1u) << "a later event keeps it";
+        EXPECT_EQ(Holding(lines, u"CommandID: LayerXForm"), 1u);
+        lines = Base::Record([&] {
+            import();
+            ended(1);
+            ended(0);
+        });
+        EXPECT_EQ(Holding(lines, kImport), 1u) << "a placed layer's import stays";
+    }
     // A pasted layer is given up the same way.
     SCommandEvent paste;
     paste.nCommand = 3001000114u;

@@ -154,6 +154,29 @@ TEST_F(ScriptTextLayerTest, NoEventWithoutAnEditWhileRecording)
     EXPECT_NE(script.find(u"late"), std::u16string::npos);
 }
 
+// Keys typed into the layer (the text tool's way, which lays the rows out
+// without rebuilding them) reach the recording when it pauses, as the
+// recording strip and File ▸ Record Script… leave the recording state.
+TEST_F(ScriptTextLayerTest, TypedKeysAreRecordedWhenTheRecordingPauses)
+{
+    ASSERT_EQ(m_Manager.StartRecording(0, 0), 0);
+    m_pLayer->SetEditable(1);
+    for (const char key : std::string("Wet")) {
+        const int rc = m_pLayer->ProcessData(CTextLayer::kIdKey, nullptr, key, 1);
+        ASSERT_TRUE(rc == kErrNone || rc == kErrHandled) << rc;
+    }
+    ASSERT_EQ(m_pLayer->Text().Text().Utf8(), "Wet");
+    ASSERT_EQ(m_Manager.Pause(1), 0);
+    ASSERT_EQ(m_Manager.State(), CScriptManager::eScriptRecordPaused);
+    const std::u16string script = Recorded();
+    ASSERT_EQ(Count(script, u"CommandID: TextLayer\tIdx: 1"), 1u);
+    EXPECT_NE(script.find(u"Wet", script.find(u"CommandID: TextLayer")), std::u16string::npos);
+    // Resumed and paused again without an edit, it records no second event.
+    ASSERT_EQ(m_Manager.Pause(0), 0);
+    ASSERT_EQ(m_Manager.Pause(1), 0);
+    EXPECT_EQ(Count(Recorded(), u"CommandID: TextLayer"), 1u);
+}
+
 // In the program: the active painting's script records, the user types into
 // a text layer and then applies a command; the painting's recording holds
 // the text first.

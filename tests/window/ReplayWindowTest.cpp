@@ -458,6 +458,112 @@ TEST(ReplayWindow, GradientAndAdjustmentReplay)
         << "the replayed painting differs from the recorded one";
 }
 
+// Tools ▸ Text, a click at the place, the word typed a key at a time and
+// Ctrl+Return, which ends the editing: the words on the canvas, or none.
+constexpr int kTextToolItem = 2;
+
+bool TypeTextLayer(WindowSession& session, int x, int y, const std::string& word)
+{
+    const ScreenBox canvas = session.Canvas();
+    session.ChooseMenuItem(kToolsMenu, kTextToolItem);
+    const Screenshot before = session.ShootWhenStill(canvas);
+    session.Click(x, y);
+    session.ParkPointer();
+    if (!session.WaitUntil([&] { return session.Shoot(canvas) != before; }))
+        return false;
+    session.TypeSteadily(word);
+    session.Key("ctrl+Return");
+    return session.WaitUntil([&] { return !session.ShootWhenStill(canvas).Difference(before).Empty(); });
+}
+
+// A word typed with the text tool while recording: the saved script holds
+// the text layer with the word, and its replay into a new painting shows
+// the same word in the same place.
+TEST(ReplayWindow, TextTypedWhileRecordingReplays)
+{
+    ScratchFolder files;
+    const std::string script = files / "text.pvscript";
+    Screenshot recorded;
+    ScreenBox painting;
+    {
+        WindowSession session;
+        ASSERT_TRUE(session.Start({}, "Untitled"));
+        const std::optional<WindowInfo> strip = StartRecording(session);
+        ASSERT_TRUE(strip) << "File ▸ Record Script… started no recording";
+        const ScreenBox canvas = session.Canvas();
+        painting = AboveStrip({canvas.x + kPodsAside, canvas.y + kPodsAside, canvas.width - 2 * kPodsAside,
+                               canvas.height - 2 * kPodsAside},
+                              *strip);
+        ASSERT_GT(painting.height, 120) << "the window is too small for the test";
+        ASSERT_TRUE(TypeTextLayer(session, painting.x + 40, painting.CentreY(), "Wet ink"))
+            << "the text tool showed no words";
+        recorded = session.ShootWhenStill(canvas);
+        KeepShot(recorded, "replay-text-recorded.png");
+        ASSERT_TRUE(SaveRecording(session, script)) << "the recording was not saved";
+    }
+    const std::string text = ScriptText(script);
+    for (const char* event : {"CommandID: TextLayerAutoAdded", "CommandID: TextLayer\t", "Wet ink"})
+        EXPECT_NE(text.find(event), std::string::npos) << event << " is not in the script";
+    const auto same = [&](const Screenshot& shot, const Screenshot&) {
+        return shot.Crop(painting).SamePixels(recorded.Crop(painting));
+    };
+    EXPECT_TRUE(ReplaysInto(script, same, "replay-text-replayed.png"))
+        << "the replayed words differ from the recorded ones";
+}
+
+// File ▸ Import Image to Layer…, after New…, Open… and Open Recent.
+constexpr int kImportToLayerItem = 3;
+// The Transform pane's Done button, from the pane's bottom-right corner.
+constexpr int kDoneFromRight = 58, kDoneFromBottom = 22;
+
+// An image file imported with File ▸ Import Image to Layer… and placed where
+// it lands (Done in the Transform pane) while recording: the script
+// carries the file, and its replay into a new painting shows the same
+// picture.
+TEST(ReplayWindow, AnImportedLayerReplays)
+{
+    ScratchFolder files;
+    const std::string script = files / "import.pvscript";
+    Screenshot recorded;
+    ScreenBox painting;
+    {
+        WindowSession session;
+        ASSERT_TRUE(session.Start({}, "Untitled"));
+        ASSERT_TRUE(WriteHalvesPicture(session.HomeFolder() + "/halves.png", 160, 90));
+        const std::optional<WindowInfo> strip = StartRecording(session);
+        ASSERT_TRUE(strip) << "File ▸ Record Script… started no recording";
+        const ScreenBox canvas = session.Canvas();
+        painting = AboveStrip({canvas.x + kPodsAside, canvas.y + kPodsAside, canvas.width - 2 * kPodsAside,
+                               canvas.height - 2 * kPodsAside},
+                              *strip);
+        const Screenshot blank = session.ShootWhenStill(canvas);
+        session.ChooseMenuItem(0, kImportToLayerItem);
+        const std::optional<WindowInfo> chooser = session.WaitForWindow("Open");
+        ASSERT_TRUE(chooser && session.WaitForFocus(chooser->id)) << "File ▸ Import Image to Layer… showed no chooser";
+        const std::vector<WindowInfo> known = session.Windows();
+        ASSERT_TRUE(session.ChooseInFileChooser(*chooser, "~/halves.png"));
+        // The Transform pane places the new layer; Done keeps it where it landed.
+        const std::optional<WindowInfo> pane = session.WaitForNewSettledWindow(known);
+        ASSERT_TRUE(pane) << "the imported layer showed no Transform pane";
+        session.Click(pane->box.x + pane->box.width - kDoneFromRight, pane->box.y + pane->box.height - kDoneFromBottom);
+        ASSERT_TRUE(session.WaitForWindowGone(pane->id)) << "Done did not end the placing";
+        ASSERT_TRUE(session.WaitForFocus(session.Main().id));
+        session.ParkPointer();
+        ASSERT_TRUE(session.WaitUntil([&] { return session.Shoot(canvas) != blank; })) << "no imported image showed";
+        recorded = session.ShootWhenStill(canvas);
+        KeepShot(recorded, "replay-import-recorded.png");
+        ASSERT_TRUE(SaveRecording(session, script)) << "the recording was not saved";
+    }
+    const std::string text = ScriptText(script);
+    for (const char* event : {"CommandID: ImportLayer\tIdx: 0\tName: \"halves\"\tImage: {"})
+        EXPECT_NE(text.find(event), std::string::npos) << event << " is not in the script";
+    const auto same = [&](const Screenshot& shot, const Screenshot&) {
+        return shot.Crop(painting).SamePixels(recorded.Crop(painting));
+    };
+    EXPECT_TRUE(ReplaysInto(script, same, "replay-import-replayed.png"))
+        << "the replayed imported layer differs from the recorded one";
+}
+
 // A guide dragged out of its button, a rectangle selected with the selection
 // tool and filled with the fill tool, both picked from the tool pod, while
 // recording: the script holds the guide and the selection, and its replay
