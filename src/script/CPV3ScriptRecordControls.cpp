@@ -53,7 +53,7 @@ CCanvasHighlightOverlayManager* ActiveHighlight()
 bool HighlightShown()
 {
     const CCanvasHighlightOverlayManager* highlight = ActiveHighlight();
-    return highlight && highlight->Radius() > 0 && !highlight->FadingOut();
+    return highlight && highlight->Showing();
 }
 
 } // namespace
