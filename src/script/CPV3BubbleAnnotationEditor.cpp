@@ -72,7 +72,9 @@ int CPV3BubbleAnnotationEditor::LocalSetup(int64_t value)
     m_nTextHeight = FittedTextHeight();
     Layout(0);
     const gCPoint root{m_nWidth, geometry::HeightForText(m_nTextHeight, m_Setup.m_fWait)};
-    (void)geometry::SnapTail(geometry::RestingPlace(root), root, m_ptTail, m_nSide);
+    // Without its handle the note keeps the default tail.
+    if (Find(kTailHandle))
+        (void)geometry::SnapTail(geometry::RestingPlace(root), root, m_ptTail, m_nSide);
     PlaceTail();
     PlaceButtons();
     return kErrNone;
@@ -103,9 +105,7 @@ int CPV3BubbleAnnotationEditor::BuildWidgets()
     PlaceRoundedBox(root, kTailImage, 0, 0, kTailImageSide, kTailImageSide, 3, kNoteColour, kBorderColour);
     CRoRectWidget* handle = PlaceRoundedBox(root, kTailHandle, 0, 0, geometry::kHandleSide, geometry::kHandleSide,
                                             geometry::kHandleSide / 2.0f, kHandleColour, kBorderColour);
-    // Without its handle the note keeps the default tail.
-    if (!AddBorderlessButton(Pressable(handle), int32_t(kTailHandle), 0, 1, -1))
-        m_nSide = -1;
+    AddBorderlessButton(Pressable(handle), int32_t(kTailHandle), 0, 1, -1);
     if (m_Setup.m_fWait) {
         CTxWidget* hint = PlaceTextLabel(box, kHint, AppString(kHint), kTextInset, 0, 1, kHintHeight, 11);
         if (hint)

@@ -282,7 +282,10 @@ int CPV3ScriptRecordControls::ProcessLocalData(int id, const void* data, int64_t
             return kErrNone;
         return UpdateRecordStateIndicators(int32_t(size), 1);
     case kDataActiveDocument: return UpdateRecordStateIndicators(-1, 1);
-    case kDataAllPanesDeleted: static_cast<CUIPanel&>(*this).DeleteContents(); return kErrNone;
+    case kDataAllPanesDeleted:
+        CPV3SpotlightAnnotationEditor::Remove();
+        static_cast<CUIPanel&>(*this).DeleteContents();
+        return kErrNone;
     default: return kErrNone;
     }
 }

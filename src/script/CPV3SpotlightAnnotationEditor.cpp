@@ -53,10 +53,11 @@ CPV3SpotlightAnnotationEditor::CPV3SpotlightAnnotationEditor() = default;
 
 CPV3SpotlightAnnotationEditor::~CPV3SpotlightAnnotationEditor()
 {
-    if (!m_pRoot)
+    m_aControls.clear();
+    // The window may have taken the root with it.
+    if (!m_pRoot || m_RootLife.expired())
         return;
     CBackdrop::RemoveModal(m_pRoot);
-    m_aControls.clear();
     if (CWidget* parent = m_pRoot->Parent())
         parent->RemoveChild(m_pRoot, 1);
     else
@@ -109,6 +110,7 @@ int CPV3SpotlightAnnotationEditor::SetupRoot()
     m_pRoot = PlaceWidget<CWidget>(backdrop, kRoot, 0, 0, 1, 1);
     if (!m_pRoot)
         return kErrCreateObject;
+    m_RootLife = m_pRoot->LifeToken();
     CWidget::SPositioner& whole = m_pRoot->Positioner();
     whole.m_fWidthFraction = whole.m_fHeightFraction = 1;
     m_pRoot->SetVisibility(0, 0);

@@ -87,6 +87,7 @@ private:
     static CCanvas* ActiveCanvas();
 
     CWidget* m_pRoot = nullptr; // owned by the window's backdrop while attached
+    std::weak_ptr<int> m_RootLife;
     std::vector<std::unique_ptr<CPV3Control>> m_aControls;
     CPV3SpotlightData m_Record;
     gCRPoint m_ptCentre{0, 0};

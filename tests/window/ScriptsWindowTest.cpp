@@ -6,7 +6,7 @@
 // script until it is clicked, and so does a wait for a click on the painting,
 // whose highlighted spot then darkens the canvas around the clicked point.
 // A note typed into a recording through the recording strip shows when the
-// saved script is played.
+// saved script is played, and a highlight placed there goes into the script.
 #include "support/BuildRoot.h"
 #include "support/ChildProcess.h"
 #include "window/ScriptFile.h"
@@ -32,8 +32,8 @@ constexpr int kRecordScriptItem = 9, kLoadScriptItem = 10;
 // panes' title bars.
 constexpr int kPaneTitle = 30, kStripSaveX = 300 - 10 - 40, kStripSaveY = kPaneTitle + 10 + 4 + 14;
 constexpr int kNameFieldX = 12 + 40, kNameFieldY = kPaneTitle + 12 + 13;
-// The strip's Note… button, second of the row right of Save….
-constexpr int kStripNoteX = 300 + 84 + 4 + 42;
+// The strip's Note… and Highlight… buttons, second and third of the row right of Save….
+constexpr int kStripNoteX = 300 + 84 + 4 + 42, kStripHighlightX = kStripNoteX + 84 + 4;
 
 // Plays the script file of the home folder through File ▸ Load Script….
 bool PlayScript(WindowSession& session, const std::string& name)
@@ -338,6 +338,42 @@ TEST(ScriptsWindow, ANoteTypedWhileRecordingShowsWhenTheScriptIsPlayed)
         << "the note is not over the painting's window";
     EXPECT_TRUE(session.Running());
     EXPECT_TRUE(player.Running());
+}
+
+// The strip's Highlight… darkens the painting around a spot in its middle;
+// Return keeps the spot and records it into the script.
+TEST(ScriptsWindow, AHighlightPlacedWhileRecordingGoesIntoTheScript)
+{
+    WindowSession session;
+    ASSERT_TRUE(session.Start({}, "Untitled"));
+    const std::optional<WindowInfo> strip = StartRecording(session);
+    ASSERT_TRUE(strip) << "no recording strip";
+    // The painting above the strip, whose look follows the recording's state.
+    const ScreenBox canvas = session.Canvas();
+    const ScreenBox above{canvas.x, canvas.y, canvas.width, strip->box.y - canvas.y};
+    const Screenshot before = session.ShootWhenStill(above);
+    session.Click(strip->box.x + kStripHighlightX, strip->box.y + kStripSaveY);
+    // The halo about the spot (radius 100, falloff 200) changes a square about 600 wide.
+    ASSERT_TRUE(session.WaitUntil([&] { return session.Shoot(above).Difference(before).width > 400; }))
+        << "Highlight… did not darken the painting around a spot";
+    const Screenshot lit = session.ShootWhenStill(above);
+    // The strip's light pulses while the recording is paused: the window is never still.
+    KeepShot(session.Shoot(session.Main().box), "highlight-editor.png");
+    const ScreenBox halo = lit.Difference(before);
+    const int x = halo.CentreX(), y = halo.CentreY();
+    EXPECT_LT(ColourDistance(lit.Pixel(x - 50, y), before.Pixel(x - 50, y)), 20) << "the spot itself is darkened";
+    EXPECT_GT(ColourDistance(lit.Pixel(x - 150, y), before.Pixel(x - 150, y)), 20) << "its surroundings are not";
+    session.Key("Return");
+
+    std::vector<WindowInfo> known = session.Windows();
+    session.Click(strip->box.x + kStripSaveX, strip->box.y + kStripSaveY);
+    const std::optional<WindowInfo> saver = session.WaitForNewSettledWindow(known);
+    ASSERT_TRUE(saver && session.WaitForFocus(saver->id)) << "the strip's Save… showed no pane";
+    const std::string script = session.HomeFolder() + "/spot.pvscript";
+    ASSERT_TRUE(SaveFromPane(session, script)) << "OK wrote no script";
+    EXPECT_NE(ScriptText(script).find("\tCanvasHighlight("), std::string::npos) << "the highlight is not in the script";
+    KeepShot(session.ShootWhenStill(session.Main().box), "highlight-recorded.png");
+    EXPECT_TRUE(session.Running());
 }
 
 } // namespace
