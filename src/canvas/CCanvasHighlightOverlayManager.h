@@ -77,6 +77,11 @@ public:
     CPixel Colour() const { return m_Colour; }
     float Falloff() const { return m_rFalloff; }
     bool FadingOut() const { return m_Fade.m_fRunning && m_Fade.m_rEnd == 0; }
+    // A spot is up (or about to show): placed, neither fading out nor faded.
+    bool Showing() const
+    {
+        return m_rDrawnRadius > 0 && m_fVisible && !FadingOut() && (m_Fade.m_fRunning || m_Fade.m_rCurrent > 0);
+    }
 
     float m_rLevel = kDefaultLevel;
     int32_t m_fMouseEditing = 0;

@@ -2,7 +2,11 @@
 #include "app/AppStrings.h"
 #include "base/ErrorCodes.h"
 #include "framework/CWindowBase.h"
+#include "canvas/CCanvas.h"
+#include "canvas/CanvasDataIDs.h"
+#include "script/CPV3BubbleAnnotationEditor.h"
 #include "script/CPV3ScriptSaver.h"
+#include "script/CPV3SpotlightAnnotationEditor.h"
 #include "script/CScriptManager.h"
 #include "ui/CPV3PushButton.h"
 #include "ui/CPV5Label.h"
@@ -17,6 +21,12 @@ namespace {
 // The strip's layout, in interface units.
 constexpr float kWidth = 300, kHeight = 56, kButtonSide = 36, kMargin = 10, kCaptionSize = 14, kSaveWidth = 80,
                 kTextLeft = 64, kTextWidth = 130;
+// The note and highlight buttons stand in a row right of the save button.
+constexpr float kNoteButtonWidth = 84, kNoteButtonGap = 4, kNoteCaptionSize = 12;
+constexpr uint32_t kAnnotationButtons[] = {CPV3ScriptRecordControls::kWaitingNoteButton,
+                                           CPV3ScriptRecordControls::kNoteButton,
+                                           CPV3ScriptRecordControls::kHighlightButton,
+                                           CPV3ScriptRecordControls::kDismissHighlightButton};
 // How far above the window's bottom edge the strip stands, in pixels.
 constexpr int kBottomGap = 60;
 
@@ -33,6 +43,19 @@ int32_t ActiveState()
     return manager ? int32_t(manager->State()) : -1;
 }
 
+CCanvasHighlightOverlayManager* ActiveHighlight()
+{
+    CCanvas* canvas = nullptr;
+    gCCmdTarget::GetBackboneData(int(kCanvasItself), &canvas, sizeof canvas);
+    return canvas ? &canvas->Highlight() : nullptr;
+}
+
+bool HighlightShown()
+{
+    const CCanvasHighlightOverlayManager* highlight = ActiveHighlight();
+    return highlight && highlight->Showing();
+}
+
 } // namespace
 
 CPV3ScriptRecordControls::SStateLook CPV3ScriptRecordControls::LookForState(int32_t state)
@@ -40,14 +63,14 @@ CPV3ScriptRecordControls::SStateLook CPV3ScriptRecordControls::LookForState(int3
     switch (state) {
     case CScriptManager::eScriptIdle:
     case CScriptManager::eScriptStopped:
-    case CScriptManager::kScriptFinished: return {1, 0, kStrIdle, kIconRecord, 0};
-    case CScriptManager::eScriptRecording: return {1, 1, kStrRecording, kIconPause, 0};
-    case CScriptManager::eScriptRecordPaused: return {1, 1, kStrPaused, kIconRecordPaused, 1};
+    case CScriptManager::kScriptFinished: return {1, 0, 0, kStrIdle, kIconRecord, 0};
+    case CScriptManager::eScriptRecording: return {1, 1, 1, kStrRecording, kIconPause, 0};
+    case CScriptManager::eScriptRecordPaused: return {1, 1, -1, kStrPaused, kIconRecordPaused, 1};
     case CScriptManager::eScriptPlaying:
     case CScriptManager::eScriptPlayPaused:
     case CScriptManager::eScriptWaitInput:
-    case CScriptManager::eScriptWaitResumeClick: return {0, 0, kStrPlaying, kIconRecord, 0};
-    default: return {-1, -1, kStrIdle, kIconRecord, -1};
+    case CScriptManager::eScriptWaitResumeClick: return {0, 0, 0, kStrPlaying, kIconRecord, 0};
+    default: return {-1, -1, -1, kStrIdle, kIconRecord, -1};
     }
 }
 
@@ -76,6 +99,12 @@ int CPV3ScriptRecordControls::BuildContent()
     PlaceTextLabel(content, kStateCaption, gCString(), kTextLeft, top, kTextWidth, kButtonSide, kCaptionSize);
     PlaceButton(content, kSaveButton, kWidth - kMargin - kSaveWidth, top + 4, kSaveWidth, kButtonSide - 8, 8,
                 CPixel(0xFFE8E8E8));
+    float x = kWidth;
+    for (uint32_t id : kAnnotationButtons) {
+        PlaceButton(content, id, x, top + 4, kNoteButtonWidth, kButtonSide - 8, 8, CPixel(0xFFE8E8E8));
+        x += kNoteButtonWidth + kNoteButtonGap;
+    }
+    content->Positioner().m_rWidth = x - kNoteButtonGap + kMargin;
     return kErrNone;
 }
 
@@ -92,6 +121,19 @@ int CPV3ScriptRecordControls::LocalSetup(int64_t)
         auto save = std::make_unique<CPV3PushButton>();
         if (save->SetupRoot(saveWidget, this, int64_t(kStrSave), int32_t(kSaveButton)) == kErrNone)
             Adopt(std::move(save));
+    }
+    for (uint32_t id : kAnnotationButtons) {
+        CWidget* widget = Find(id);
+        auto button = std::make_unique<CPV3PushButton>();
+        if (!widget || button->SetupRoot(widget, this, int64_t(id), int32_t(id)) != kErrNone)
+            continue;
+        CPV3PushButton* kept = Adopt(std::move(button));
+        if (!kept)
+            continue;
+        // Until the recording runs: a strip shown while paused offers no notes yet.
+        kept->SetActive(0, 1, 0);
+        if (auto* caption = dynamic_cast<CTxWidget*>(widget->FindByID(CPV3PushButton::kCaptionID)))
+            CPV5Label::FitTextToWidget(caption, kNoteCaptionSize, CPV5Label::kMinimumSize, 0);
     }
     if (CWidget* light = Find(kPauseIndicator)) {
         light->EnableEvent(CWidget::kEventHeartbeat, 1);
@@ -132,11 +174,14 @@ int CPV3ScriptRecordControls::UpdateRecordStateIndicators(int32_t state, int red
     const SStateLook look = LookForState(state);
     SetButtonActive(kRecordButton, look.nRecord);
     SetButtonActive(kSaveButton, look.nSave);
+    for (uint32_t id : {kWaitingNoteButton, kNoteButton, kHighlightButton})
+        SetButtonActive(id, look.nAnnotate);
     if (look.nPulse > 0)
         m_PauseLight.Start(Find(kPauseIndicator));
     else if (look.nPulse == 0)
         m_PauseLight.Stop(Find(kPauseIndicator));
     ShowIcon(look.nIcon);
+    UpdateCloseHighlight(state, 0);
     if (auto* caption = dynamic_cast<CTxWidget*>(Find(kStateCaption))) {
         caption->SetText(AppString(look.nCaption), 0, 0);
         CPV5Label::FitTextToWidget(caption, kCaptionSize, CPV5Label::kMinimumSize, 0);
@@ -147,12 +192,82 @@ int CPV3ScriptRecordControls::UpdateRecordStateIndicators(int32_t state, int red
     return kErrNone;
 }
 
+void CPV3ScriptRecordControls::UpdateCloseHighlight(int32_t state, int redraw)
+{
+    if (state == -1)
+        state = ActiveState();
+    SetButtonActive(kDismissHighlightButton, Recording(state) && HighlightShown() ? 1 : 0);
+    if (redraw && Content())
+        Content()->InvalidateTotal(1);
+}
+
+int CPV3ScriptRecordControls::OpenNoteEditor(int32_t state, int wait)
+{
+    CScriptManager* manager = CScriptManager::Active();
+    ZER3AVAzoride* ui = ZER3AVAzoride::Current();
+    if (!manager || !ui || !Recording(state))
+        return kErrHandled;
+    if (state == CScriptManager::eScriptRecording)
+        manager->Pause(1);
+    CPV3BubbleEditorSetup setup;
+    setup.m_fWait = wait;
+    setup.m_nState = state;
+    if (ui->ShowAdditionalPanel(CPV3BubbleAnnotationEditor::kPanelID, int64_t(intptr_t(&setup))) != kErrNone) {
+        ShowAppError(kErrCreateObject, CPV5Pane::kStrPaneFailed);
+        if (state == CScriptManager::eScriptRecording)
+            manager->Pause(0);
+    }
+    return kErrHandled;
+}
+
+int CPV3ScriptRecordControls::OpenHighlightEditor(int32_t state)
+{
+    CScriptManager* manager = CScriptManager::Active();
+    if (!manager || !Recording(state))
+        return kErrHandled;
+    if (state == CScriptManager::eScriptRecording)
+        manager->Pause(1);
+    CPV3SpotlightData record;
+    record.m_nReserved = 1;
+    record.m_nState = state;
+    record.m_fNew = 1;
+    if (const CCanvasHighlightOverlayManager* shown = HighlightShown() ? ActiveHighlight() : nullptr) {
+        record.m_rX = shown->Centre().x;
+        record.m_rY = shown->Centre().y;
+        record.m_rRadius = shown->Radius();
+        record.m_Colour = shown->Colour();
+        record.m_fNew = 0;
+    }
+    if (CPV3SpotlightAnnotationEditor::Open(record) != kErrNone && state == CScriptManager::eScriptRecording)
+        manager->Pause(0);
+    return kErrHandled;
+}
+
+int CPV3ScriptRecordControls::DismissHighlight(CScriptManager& manager, int32_t state)
+{
+    CCanvasHighlightOverlayManager* highlight = ActiveHighlight();
+    if (!Recording(state) || !highlight || !HighlightShown())
+        return kErrHandled;
+    // The dismissal belongs to the recording even while it is paused.
+    const bool paused = state == CScriptManager::eScriptRecordPaused;
+    if (paused)
+        manager.Pause(0);
+    (void)manager.ScriptDismissHighlight();
+    if (paused)
+        manager.Pause(1);
+    highlight->DismissCanvasHighlight();
+    CPV3SpotlightAnnotationEditor::Remove();
+    UpdateCloseHighlight(-1, 1);
+    return kErrHandled;
+}
+
 int CPV3ScriptRecordControls::DoScriptSave(int64_t reason)
 {
     CScriptManager* manager = CScriptManager::Active();
     ZER3AVAzoride* ui = ZER3AVAzoride::Current();
     if (!manager || !ui || !Recording(manager->State()))
         return kErrBadParam;
+    CPV3SpotlightAnnotationEditor::Remove();
     if (manager->State() == CScriptManager::eScriptRecording)
         manager->Pause(1);
     return ui->ShowPanel(CPV3ScriptSaver::kPanelID, reason, nullptr, 0, 1, nullptr);
@@ -167,7 +282,10 @@ int CPV3ScriptRecordControls::ProcessLocalData(int id, const void* data, int64_t
             return kErrNone;
         return UpdateRecordStateIndicators(int32_t(size), 1);
     case kDataActiveDocument: return UpdateRecordStateIndicators(-1, 1);
-    case kDataAllPanesDeleted: static_cast<CUIPanel&>(*this).DeleteContents(); return kErrNone;
+    case kDataAllPanesDeleted:
+        CPV3SpotlightAnnotationEditor::Remove();
+        static_cast<CUIPanel&>(*this).DeleteContents();
+        return kErrNone;
     default: return kErrNone;
     }
 }
@@ -189,6 +307,10 @@ int CPV3ScriptRecordControls::LocalButtonClicked(CPV3Control* control, gCPoint*)
         if (Recording(state))
             (void)DoScriptSave();
         return kErrHandled;
+    case kWaitingNoteButton: return OpenNoteEditor(state, 1);
+    case kNoteButton: return OpenNoteEditor(state, 0);
+    case kHighlightButton: return OpenHighlightEditor(state);
+    case kDismissHighlightButton: return manager ? DismissHighlight(*manager, state) : kErrHandled;
     case uint32_t(kCloseButtonID):
         // Closed while recording: the user says in the save pane what becomes of the recording.
         if (!Recording(state))

@@ -1,4 +1,5 @@
 #include "script/CScriptPanesFactory.h"
+#include "script/CPV3BubbleAnnotationEditor.h"
 #include "script/CPV3BubbleAnnotationPane.h"
 #include "script/CPV3PlaybackControls.h"
 #include "script/CPV3ScriptInputPane.h"
@@ -27,6 +28,7 @@ void CScriptPanesFactory::HandOverPlayerScript(std::unique_ptr<CScriptManager> m
 bool CScriptPanesFactory::IsOwn(int32_t panelID)
 {
     return panelID == CPV3ScriptInputPane::kPanelID || panelID == CPV3BubbleAnnotationPane::kPanelID ||
+           panelID == CPV3BubbleAnnotationEditor::kPanelID ||
            panelID == CPV3ScriptPlayer::kPanelID || panelID == CPV3PlaybackControls::kPanelID ||
            panelID == CPV3ScriptRecordControls::kPanelID || panelID == CPV3ScriptRecorder::kPanelID ||
            panelID == CPV3ScriptSaver::kPanelID;
@@ -37,6 +39,7 @@ CPV5Pane* CScriptPanesFactory::NewPane(int32_t panelID)
     switch (panelID) {
     case CPV3ScriptInputPane::kPanelID: return new (std::nothrow) CPV3ScriptInputPane;
     case CPV3BubbleAnnotationPane::kPanelID: return new (std::nothrow) CPV3BubbleAnnotationPane;
+    case CPV3BubbleAnnotationEditor::kPanelID: return new (std::nothrow) CPV3BubbleAnnotationEditor;
     case CPV3PlaybackControls::kPanelID: return new (std::nothrow) CPV3PlaybackControls;
     case CPV3ScriptRecordControls::kPanelID: return new (std::nothrow) CPV3ScriptRecordControls;
     case CPV3ScriptRecorder::kPanelID: return new (std::nothrow) CPV3ScriptRecorder;

@@ -1,12 +1,21 @@
 // The recording panes: Record Script's pane starts a recording and shows
-// the recording strip, whose buttons pause, resume and save it; the save
-// pane puts the name, author and comment in the script it writes, and
-// throws a recording away only once the user has said so.
+// the recording strip, whose buttons pause, resume and save it and add note
+// boxes and highlights to it; the save pane puts the name, author and
+// comment in the script it writes, and throws a recording away only once
+// the user has said so.
+#include "canvas/CCanvas.h"
+#include "canvas/CanvasDataIDs.h"
+#include "framework/CTabletPoint.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "script/BubbleEditorGeometry.h"
+#include "script/CPV3BubbleAnnotationEditor.h"
+#include "script/CPV3BubbleAnnotationPane.h"
+#include "script/CPV3SpotlightAnnotationEditor.h"
 #include "script/CPV3ScriptRecordControls.h"
 #include "script/CPV3ScriptRecorder.h"
 #include "script/CPV3ScriptSaver.h"
 #include "script/CScriptManager.h"
+#include "text/CRichTextWidget.h"
 #include "text/CTxWidget.h"
 #include "ui/CPV3YesNoDialog.h"
 #include "ui/CPV4ToggleControl.h"
@@ -71,6 +80,61 @@ TEST(RecordingStrip, EachStateHasItsButtonsCaptionPictureAndLight)
         EXPECT_EQ(look.nIcon, c.icon) << c.state;
         EXPECT_EQ(look.nPulse, c.pulse) << c.state;
     }
+}
+
+TEST(RecordingStrip, NotesAndHighlightsAreOfferedOnlyWhileRecording)
+{
+    // Paused keeps what was offered; playing and idle offer nothing.
+    const std::pair<int32_t, int32_t> cases[] = {{0, 0}, {1, 1}, {2, -1}, {3, 0}, {5, 0}, {7, 0}, {8, -1}};
+    for (const auto& [state, annotate] : cases)
+        EXPECT_EQ(Strip::LookForState(state).nAnnotate, annotate) << state;
+}
+
+// The note editor's tail handle snaps to the side it is dragged near and
+// refuses the inside of the box; a short box has no room on its sides.
+TEST(NoteEditorShape, TheTailSnapsToTheSidesAndTheGripsWidenTwice)
+{
+    namespace g = BubbleEditorGeometry;
+    struct SCase {
+        gCPoint wanted, root;
+        bool taken;
+        int32_t side;
+        gCPoint place;
+    };
+    const SCase cases[] = {
+        {{150, 150}, {300, 300}, false, -1, {}},        // inside the box
+        {{20, 100}, {300, 300}, true, 1, {10, 100}},    // left
+        {{20, 20}, {300, 300}, false, -1, {}},          // a corner
+        {{290, 260}, {300, 300}, false, -1, {}},        // the right side's far corner
+        {{290, 120}, {300, 300}, true, 3, {260, 120}},  // right
+        {{280, 10}, {300, 300}, false, -1, {}},         // top, past the corner band
+        {{240, 10}, {300, 300}, true, 0, {220, 10}},    // top, kept clear of the corner
+        {{20, 300}, {300, 300}, false, -1, {}},         // bottom-left corner
+        {{60, 295}, {300, 300}, true, 2, {60, 260}},    // bottom
+        {{20, 60}, {300, 120}, false, -1, {}},          // a left side too short
+        {{60, 100}, {300, 120}, true, 2, {60, 80}},     // while the bottom takes it
+    };
+    for (const SCase& c : cases) {
+        gCPoint place{-1, -1};
+        int32_t side = -1;
+        EXPECT_EQ(g::SnapTail(c.wanted, c.root, place, side), c.taken) << c.wanted.x << "," << c.wanted.y;
+        EXPECT_EQ(side, c.side) << c.wanted.x << "," << c.wanted.y;
+        if (c.taken)
+            EXPECT_TRUE(place.x == c.place.x && place.y == c.place.y) << place.x << "," << place.y;
+    }
+    // The handle's middle at x = 150 on the bottom of a root 300 wide is halfway along.
+    EXPECT_FLOAT_EQ(g::TailPosition({135, 260}, 2, {300, 300}), 0.5f);
+    EXPECT_FLOAT_EQ(g::TailPosition({10, 10}, 1, {300, 300}), 0.0f);
+    EXPECT_FLOAT_EQ(g::TailPosition({0, 0}, 7, {300, 300}), g::kDefaultTailPosition);
+    EXPECT_EQ(g::WidthAfterGripDrag(300, 100), 500);
+    EXPECT_EQ(g::WidthAfterGripDrag(600, 100), g::kMaxWidth);
+    EXPECT_EQ(g::WidthAfterGripDrag(300, -80), g::kMinWidth);
+    // A handle on the right of a box that became too short goes to the bottom.
+    gCPoint place{260, 60};
+    int32_t side = 3;
+    EXPECT_TRUE(g::FollowResize({300, 128}, place, side));
+    EXPECT_EQ(side, 2);
+    EXPECT_EQ(place.y, 128 - 40);
 }
 
 TEST(RecordingStart, TheExplanationBreaksAtEachAtAndTheChoiceSetsTheFlags)
@@ -138,6 +202,33 @@ protected:
         ASSERT_EQ(start->CloseModalPane(CPV5Pane::kResultOK), kErrNone);
     }
     platform::HeadlessDialogs& Dialogs() { return Desktop().Dialogs(); }
+    // The strip's note button pressed while recording: the editor it opened.
+    CPV3BubbleAnnotationEditor* OpenNoteEditor(uint32_t button)
+    {
+        Strip* strip = Shown<Strip>(Strip::kPanelID);
+        EXPECT_NE(strip, nullptr);
+        if (!strip)
+            return nullptr;
+        EXPECT_EQ(ActiveOf(*strip, button), 1);
+        EXPECT_EQ(Click(*strip, button), kErrHandled);
+        EXPECT_EQ(Script().State(), CScriptManager::eScriptRecordPaused) << "the recording ran on behind the editor";
+        return Shown<CPV3BubbleAnnotationEditor>(CPV3BubbleAnnotationEditor::kPanelID);
+    }
+    std::vector<CPV3BubbleAnnotationPane*> NoteBoxes()
+    {
+        std::vector<CPV3BubbleAnnotationPane*> boxes;
+        for (CUIPanel* panel : UI().Panels())
+            if (auto* box = dynamic_cast<CPV3BubbleAnnotationPane*>(panel); box && box->Visible())
+                boxes.push_back(box);
+        return boxes;
+    }
+    static size_t Count(const std::string& text, const std::string& part)
+    {
+        size_t count = 0;
+        for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+            ++count;
+        return count;
+    }
 };
 
 TEST_F(RecordingPanesTest, RecordScriptsPaneStartsARecordingWithItsFlagsAndShowsTheStrip)
@@ -228,6 +319,135 @@ TEST_F(RecordingPanesTest, TheSavePaneWritesItsFieldsIntoTheScriptWhereTheUserCh
     for (const char* line : {"Script Name: \"Harbour\"", "Author Name: \"Ada\"", "Comment: \"Boats at dusk\"",
                              "CommandID: Marker"})
         EXPECT_NE(text.find(line), std::string::npos) << line << " is not in the script";
+}
+
+// A note that does not wait is recorded with its text, size and tail and
+// shown at once as the replay shows it; one that waits is only recorded
+// (id -1); a cancelled editor records nothing. The recording goes on after
+// each, unless it was paused as the button was pressed.
+TEST_F(RecordingPanesTest, TheStripsNoteButtonsRecordNotesAndResumeTheRecording)
+{
+    StartFromThePane(false);
+    const std::string temp = Script().TempRecordPath().Utf8();
+    CPV3BubbleAnnotationEditor* editor = OpenNoteEditor(Strip::kNoteButton);
+    ASSERT_NE(editor, nullptr) << "the note button opened no editor";
+    ASSERT_NE(editor->Editor(), nullptr);
+    EXPECT_EQ(editor->Editor()->Text().Utf8(), "Type your note here.");
+    EXPECT_EQ(editor->TailSide(), 2) << "a new note's tail starts at the bottom";
+    EXPECT_FALSE(editor->MoveTail({editor->Width() / 2, 60})) << "the tail went inside the box";
+    editor->DragGrip(100);
+    EXPECT_EQ(editor->Width(), BubbleEditorGeometry::kDefaultWidth + 200);
+    ASSERT_EQ(editor->Editor()->SetText(Text("Look at the \"boats\""), 0), kErrNone);
+    ASSERT_EQ(editor->CloseModalPane(CPV5Pane::kResultOK), kErrNone);
+    EXPECT_EQ(Script().State(), CScriptManager::eScriptRecording);
+    const std::vector<CPV3BubbleAnnotationPane*> boxes = NoteBoxes();
+    ASSERT_EQ(boxes.size(), 1u) << "the note was not shown";
+    EXPECT_EQ(boxes[0]->Record().m_sText.Utf8(), "Look at the \"boats\"");
+    EXPECT_EQ(boxes[0]->Record().m_nSide, 2);
+    // The handle stayed where it was as the box widened: (255 - 50) / (520 - 100) along.
+    EXPECT_NEAR(boxes[0]->Record().m_rTailPosition, 205.0f / 420.0f, 1e-5f);
+    EXPECT_EQ(boxes[0]->Record().m_rWidth, float(BubbleEditorGeometry::kDefaultWidth + 200 - 80));
+    const int32_t shownID = boxes[0]->Record().m_nID;
+    EXPECT_GE(shownID, 0);
+    boxes[0]->Dismiss(-1);
+
+    // Waiting, from a paused recording: recorded with id -1, nothing shown, still paused.
+    ASSERT_EQ(Click(*Shown<Strip>(Strip::kPanelID), Strip::kRecordButton), kErrHandled);
+    ASSERT_EQ(Script().State(), CScriptManager::eScriptRecordPaused);
+    editor = OpenNoteEditor(Strip::kWaitingNoteButton);
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(editor->Editor()->SetText(Text("Wait here"), 0), kErrNone);
+    ASSERT_EQ(editor->CloseModalPane(CPV5Pane::kResultOK), kErrNone);
+    EXPECT_EQ(Script().State(), CScriptManager::eScriptRecordPaused);
+    EXPECT_TRUE(NoteBoxes().empty()) << "a waiting note was shown while recording";
+
+    // Cancelled while recording: nothing more, the recording runs again.
+    ASSERT_EQ(Click(*Shown<Strip>(Strip::kPanelID), Strip::kRecordButton), kErrHandled);
+    editor = OpenNoteEditor(Strip::kNoteButton);
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(editor->CloseModalPane(CPV5Pane::kResultCancel), kErrNone);
+    EXPECT_EQ(Script().State(), CScriptManager::eScriptRecording);
+
+    const std::string text = FileText(temp);
+    EXPECT_EQ(Count(text, "NoteBox(\""), 2u) << text;
+    const std::string shown = "NoteBox(\"Look at the \\\"boats\\\"\", " +
+                              std::to_string(BubbleEditorGeometry::kDefaultWidth + 200 - 80) + ", ";
+    EXPECT_NE(text.find(shown), std::string::npos) << text;
+    EXPECT_NE(text.find(", 2, 0.488095, " + std::to_string(shownID) + ")"), std::string::npos) << text;
+    EXPECT_NE(text.find("NoteBox(\"Wait here\""), std::string::npos) << text;
+    EXPECT_NE(text.find(", -1)"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Type your note"), std::string::npos) << "the cancelled note was recorded";
+}
+
+// The highlight button places a spot of radius 100 in the middle of the
+// view, which confirming records; the dismiss button takes it away and
+// records that too. A grip drag never makes it smaller than 50.
+TEST_F(RecordingPanesTest, TheStripsHighlightButtonsRecordAndDismissAHighlight)
+{
+    using Editor = CPV3SpotlightAnnotationEditor;
+    CCanvas* canvas = nullptr;
+    gCCmdTarget::GetBackboneData(int(kCanvasItself), &canvas, sizeof canvas);
+    ASSERT_TRUE(canvas && canvas->CanvasWidget());
+    CCanvasHighlightOverlayManager& overlay = canvas->Highlight();
+    StartFromThePane(false);
+    const std::string temp = Script().TempRecordPath().Utf8();
+    Strip* strip = Shown<Strip>(Strip::kPanelID);
+    ASSERT_NE(strip, nullptr);
+    EXPECT_EQ(ActiveOf(*strip, Strip::kDismissHighlightButton), 0);
+    ASSERT_EQ(Click(*strip, Strip::kHighlightButton), kErrHandled);
+    EXPECT_EQ(Script().State(), CScriptManager::eScriptRecordPaused);
+    Editor* editor = Editor::Current();
+    ASSERT_TRUE(editor && editor->Shown()) << "the highlight button opened no editor";
+    EXPECT_FLOAT_EQ(editor->Radius(), Editor::kNewRadius);
+    EXPECT_FLOAT_EQ(overlay.Radius(), Editor::kNewRadius) << "the new spot is not shown";
+    // The middle of the view, on the painting.
+    CTabletPoint middle;
+    middle.x = float(canvas->CanvasWidget()->Width()) / 2;
+    middle.y = float(canvas->CanvasWidget()->Height()) / 2;
+    canvas->Translate(middle);
+    EXPECT_NEAR(editor->Centre().x, middle.x, 60) << "the new spot is not in the middle";
+    EXPECT_NEAR(editor->Centre().y, middle.y, 60) << "the new spot is not in the middle";
+    EXPECT_FALSE(editor->SetRadius(40));
+    EXPECT_FLOAT_EQ(editor->Radius(), Editor::kNewRadius);
+    EXPECT_TRUE(editor->SetRadius(150));
+    editor->MoveTo({200, 120});
+    editor->HideEditor(1);
+    EXPECT_EQ(Script().State(), CScriptManager::eScriptRecording);
+    EXPECT_FLOAT_EQ(overlay.Radius(), 150);
+    EXPECT_EQ(ActiveOf(*strip, Strip::kDismissHighlightButton), 1);
+
+    // Editing the shown spot and cancelling puts it back as it was.
+    ASSERT_EQ(Click(*strip, Strip::kHighlightButton), kErrHandled);
+    editor = Editor::Current();
+    ASSERT_TRUE(editor && editor->Shown());
+    EXPECT_FLOAT_EQ(editor->Centre().x, 200);
+    EXPECT_FLOAT_EQ(editor->Radius(), 150);
+    editor->MoveTo({400, 300});
+    editor->ToggleColour();
+    EXPECT_EQ(overlay.Colour().m_nValue, Editor::kLighten);
+    editor->HideEditor(0);
+    EXPECT_FLOAT_EQ(overlay.Centre().x, 200);
+    EXPECT_FLOAT_EQ(overlay.Centre().y, 120);
+    EXPECT_EQ(overlay.Colour().m_nValue, Editor::kDarken);
+
+    (void)overlay.Heartbeat();
+    ASSERT_EQ(Click(*strip, Strip::kDismissHighlightButton), kErrHandled);
+    EXPECT_TRUE(overlay.FadingOut());
+    EXPECT_EQ(ActiveOf(*strip, Strip::kDismissHighlightButton), 0);
+    EXPECT_EQ(Script().State(), CScriptManager::eScriptRecording);
+
+    // A new spot cancelled fades out again.
+    ASSERT_EQ(Click(*strip, Strip::kHighlightButton), kErrHandled);
+    ASSERT_TRUE(Editor::Current() && Editor::Current()->Shown());
+    (void)overlay.Heartbeat();
+    Editor::Current()->HideEditor(0);
+    EXPECT_TRUE(overlay.FadingOut());
+
+    const std::string text = FileText(temp);
+    EXPECT_EQ(Count(text, "\tCanvasHighlight("), 1u) << text;
+    EXPECT_NE(text.find("CanvasHighlight(200, 120, 150, "), std::string::npos) << text;
+    EXPECT_EQ(Count(text, "DismissCanvasHighlight()"), 1u) << text;
+    Editor::Remove();
 }
 
 TEST_F(RecordingPanesTest, ClosingTheStripAsksWhetherToDiscardTheRecording)

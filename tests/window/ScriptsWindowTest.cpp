@@ -5,6 +5,8 @@
 // reaches the script, and Escape stops it; a note box that waits holds the
 // script until it is clicked, and so does a wait for a click on the painting,
 // whose highlighted spot then darkens the canvas around the clicked point.
+// A note typed into a recording through the recording strip shows when the
+// saved script is played, and a highlight placed there goes into the script.
 #include "support/BuildRoot.h"
 #include "support/ChildProcess.h"
 #include "window/ScriptFile.h"
@@ -14,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -29,6 +32,8 @@ constexpr int kRecordScriptItem = 9, kLoadScriptItem = 10;
 // panes' title bars.
 constexpr int kPaneTitle = 30, kStripSaveX = 300 - 10 - 40, kStripSaveY = kPaneTitle + 10 + 4 + 14;
 constexpr int kNameFieldX = 12 + 40, kNameFieldY = kPaneTitle + 12 + 13;
+// The strip's Note… and Highlight… buttons, second and third of the row right of Save….
+constexpr int kStripNoteX = 300 + 84 + 4 + 42, kStripHighlightX = kStripNoteX + 84 + 4;
 
 // Plays the script file of the home folder through File ▸ Load Script….
 bool PlayScript(WindowSession& session, const std::string& name)
@@ -54,6 +59,51 @@ std::string CopiedText(WindowSession& session, const std::string& needle)
         },
         std::chrono::seconds(30));
     return copied;
+}
+
+// File ▸ Record Script… and Record in its pane (shot as paneShot when
+// given): the recording strip.
+std::optional<WindowInfo> StartRecording(WindowSession& session, const char* paneShot = nullptr)
+{
+    std::vector<WindowInfo> known = session.Windows();
+    session.ChooseMenuItem(0, kRecordScriptItem);
+    const std::optional<WindowInfo> start = session.WaitForNewSettledWindow(known);
+    if (!start || !session.WaitForFocus(start->id))
+        return std::nullopt;
+    if (paneShot)
+        KeepShot(session.ShootWhenStill(start->box), paneShot);
+    known = session.Windows();
+    session.Key("Return");
+    if (!session.WaitForWindowGone(start->id))
+        return std::nullopt;
+    return session.WaitForNewSettledWindow(known);
+}
+
+// The save pane's OK, and the path typed into the chooser it opens: true
+// once the script is written.
+bool SaveFromPane(WindowSession& session, const std::string& script)
+{
+    const std::vector<WindowInfo> known = session.Windows();
+    session.Key("Return");
+    const std::optional<WindowInfo> chooser = session.WaitForNewWindow(known);
+    if (!chooser || !session.WaitForFocus(chooser->id))
+        return false;
+    session.Key("ctrl+a");
+    session.Type(script);
+    session.Key("Return");
+    return session.WaitForWindowGone(chooser->id) &&
+           session.WaitUntil([&] { return std::filesystem::exists(script); });
+}
+
+// A script file's text as ASCII (it is UTF-16).
+std::string ScriptText(const std::string& script)
+{
+    std::ifstream in(script, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text;
+    for (size_t i = 2; i + 1 < bytes.size(); i += 2)
+        text += bytes[i + 1] == 0 ? bytes[i] : '?';
+    return text;
 }
 
 TEST(ScriptsWindow, AnInputBoxHandsTheTypedValueToTheScriptAndEscapeStopsIt)
@@ -192,17 +242,8 @@ TEST(ScriptsWindow, ARecordingStartedFromItsPaneIsNamedAndSavedFromTheStrip)
 {
     WindowSession session;
     ASSERT_TRUE(session.Start({}, "Untitled"));
-    std::vector<WindowInfo> known = session.Windows();
-    session.ChooseMenuItem(0, kRecordScriptItem);
-    const std::optional<WindowInfo> start = session.WaitForNewSettledWindow(known);
-    ASSERT_TRUE(start) << "File ▸ Record Script… showed no pane";
-    ASSERT_TRUE(session.WaitForFocus(start->id));
-    KeepShot(session.ShootWhenStill(start->box), "record-start-pane.png");
-    known = session.Windows();
-    session.Key("Return");
-    ASSERT_TRUE(session.WaitForWindowGone(start->id)) << "Record did not close the pane";
-    const std::optional<WindowInfo> strip = session.WaitForNewSettledWindow(known);
-    ASSERT_TRUE(strip) << "no recording strip";
+    const std::optional<WindowInfo> strip = StartRecording(session, "record-start-pane.png");
+    ASSERT_TRUE(strip) << "File ▸ Record Script… and Record showed no recording strip";
     KeepShot(session.ShootWhenStill(strip->box), "record-strip.png");
 
     const ScreenBox canvas = session.Canvas();
@@ -214,7 +255,7 @@ TEST(ScriptsWindow, ARecordingStartedFromItsPaneIsNamedAndSavedFromTheStrip)
     const Screenshot stroke = session.ShootWhenStill(middle);
     KeepShot(session.ShootWhenStill(canvas), "record-stroke.png");
 
-    known = session.Windows();
+    std::vector<WindowInfo> known = session.Windows();
     session.Click(strip->box.x + kStripSaveX, strip->box.y + kStripSaveY);
     const std::optional<WindowInfo> saver = session.WaitForNewSettledWindow(known);
     ASSERT_TRUE(saver && session.WaitForFocus(saver->id)) << "the strip's Save… showed no pane";
@@ -229,29 +270,109 @@ TEST(ScriptsWindow, ARecordingStartedFromItsPaneIsNamedAndSavedFromTheStrip)
     ASSERT_TRUE(session.WaitForFocus(saver->id));
     KeepShot(session.ShootWhenStill(saver->box), "record-save-pane.png");
 
-    known = session.Windows();
-    session.Key("Return");
-    const std::optional<WindowInfo> chooser = session.WaitForNewWindow(known);
-    ASSERT_TRUE(chooser && session.WaitForFocus(chooser->id)) << "OK asked for no file";
     const std::string script = session.HomeFolder() + "/harbour.pvscript";
-    session.Key("ctrl+a");
-    session.Type(script);
-    session.Key("Return");
-    ASSERT_TRUE(session.WaitForWindowGone(chooser->id));
-    ASSERT_TRUE(session.WaitUntil([&] { return std::filesystem::exists(script); })) << "no script was written";
+    ASSERT_TRUE(SaveFromPane(session, script)) << "OK wrote no script";
     EXPECT_TRUE(session.WaitForWindowGone(saver->id)) << "the save pane stayed after the save";
     session.ParkPointer();
     EXPECT_TRUE(session.ShootWhenStill(middle).SamePixels(stroke)) << "the stroke did not stay in the painting";
     KeepShot(session.ShootWhenStill(session.Main().box), "record-saved.png");
 
-    // The script's text as ASCII (it is UTF-16).
-    std::ifstream in(script, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::string text;
-    for (size_t i = 2; i + 1 < bytes.size(); i += 2)
-        text += bytes[i + 1] == 0 ? bytes[i] : '?';
+    const std::string text = ScriptText(script);
     for (const char* part : {"Script Name: \"Harbour\"", "<StrokeEvent>", "</Events>"})
         EXPECT_NE(text.find(part), std::string::npos) << part << " is not in the script";
+    EXPECT_TRUE(session.Running());
+}
+
+// The strip's Note… pauses the recording and opens the note editor; the
+// note typed there is shown at once and goes into the script, and playing
+// the saved script shows it again, as large, over the new painting.
+TEST(ScriptsWindow, ANoteTypedWhileRecordingShowsWhenTheScriptIsPlayed)
+{
+    WindowSession session;
+    ASSERT_TRUE(session.Start({}, "Untitled"));
+    const std::optional<WindowInfo> strip = StartRecording(session);
+    ASSERT_TRUE(strip) << "no recording strip";
+    KeepShot(session.ShootWhenStill(strip->box), "note-strip.png");
+    std::vector<WindowInfo> known = session.Windows();
+    session.Click(strip->box.x + kStripNoteX, strip->box.y + kStripSaveY);
+    const std::optional<WindowInfo> editor = session.WaitForNewSettledWindow(known);
+    ASSERT_TRUE(editor && session.WaitForFocus(editor->id)) << "Note… opened no editor";
+    session.Type("Harbour lights");
+    KeepShot(session.ShootWhenStill(editor->box), "note-editor.png");
+    known = session.Windows();
+    session.Key("Return");
+    ASSERT_TRUE(session.WaitForWindowGone(editor->id)) << "Return did not close the editor";
+    const std::optional<WindowInfo> note = session.WaitForNewSettledWindow(known);
+    ASSERT_TRUE(note) << "the note was not shown while recording";
+    KeepShot(session.ShootWhenStill(session.Main().box), "note-recorded.png");
+    session.Click(note->box.CentreX(), note->box.CentreY());
+    ASSERT_TRUE(session.WaitForWindowGone(note->id)) << "a click did not close the note";
+
+    known = session.Windows();
+    session.Click(strip->box.x + kStripSaveX, strip->box.y + kStripSaveY);
+    const std::optional<WindowInfo> saver = session.WaitForNewSettledWindow(known);
+    ASSERT_TRUE(saver && session.WaitForFocus(saver->id)) << "the strip's Save… showed no pane";
+    const std::string script = session.HomeFolder() + "/lights.pvscript";
+    ASSERT_TRUE(SaveFromPane(session, script)) << "OK wrote no script";
+    EXPECT_NE(ScriptText(script).find("NoteBox(\"Harbour lights\""), std::string::npos)
+        << "the note is not in the script";
+
+    WindowSession player;
+    ASSERT_TRUE(player.Start({}, "Untitled"));
+    std::filesystem::copy_file(script, player.HomeFolder() + "/lights.pvscript");
+    ASSERT_TRUE(PlayScript(player, "lights.pvscript"));
+    // The played note: a window of the recorded note's size.
+    std::optional<WindowInfo> played;
+    ASSERT_TRUE(player.WaitUntil(
+        [&] {
+            for (const WindowInfo& window : player.Windows())
+                if (std::abs(window.box.width - note->box.width) <= 2 &&
+                    std::abs(window.box.height - note->box.height) <= 2)
+                    played = window;
+            return played.has_value();
+        },
+        std::chrono::seconds(60)))
+        << "playing the script showed no note";
+    KeepShot(player.ShootWhenStill(player.Main().box), "note-replayed.png");
+    EXPECT_TRUE(player.Main().box.Contains(played->box.CentreX(), played->box.CentreY()))
+        << "the note is not over the painting's window";
+    EXPECT_TRUE(session.Running());
+    EXPECT_TRUE(player.Running());
+}
+
+// The strip's Highlight… darkens the painting around a spot in its middle;
+// Return keeps the spot and records it into the script.
+TEST(ScriptsWindow, AHighlightPlacedWhileRecordingGoesIntoTheScript)
+{
+    WindowSession session;
+    ASSERT_TRUE(session.Start({}, "Untitled"));
+    const std::optional<WindowInfo> strip = StartRecording(session);
+    ASSERT_TRUE(strip) << "no recording strip";
+    // The painting above the strip, whose look follows the recording's state.
+    const ScreenBox canvas = session.Canvas();
+    const ScreenBox above{canvas.x, canvas.y, canvas.width, strip->box.y - canvas.y};
+    const Screenshot before = session.ShootWhenStill(above);
+    session.Click(strip->box.x + kStripHighlightX, strip->box.y + kStripSaveY);
+    // The halo about the spot (radius 100, falloff 200) changes a square about 600 wide.
+    ASSERT_TRUE(session.WaitUntil([&] { return session.Shoot(above).Difference(before).width > 400; }))
+        << "Highlight… did not darken the painting around a spot";
+    const Screenshot lit = session.ShootWhenStill(above);
+    // The strip's light pulses while the recording is paused: the window is never still.
+    KeepShot(session.Shoot(session.Main().box), "highlight-editor.png");
+    const ScreenBox halo = lit.Difference(before);
+    const int x = halo.CentreX(), y = halo.CentreY();
+    EXPECT_LT(ColourDistance(lit.Pixel(x - 50, y), before.Pixel(x - 50, y)), 20) << "the spot itself is darkened";
+    EXPECT_GT(ColourDistance(lit.Pixel(x - 150, y), before.Pixel(x - 150, y)), 20) << "its surroundings are not";
+    session.Key("Return");
+
+    std::vector<WindowInfo> known = session.Windows();
+    session.Click(strip->box.x + kStripSaveX, strip->box.y + kStripSaveY);
+    const std::optional<WindowInfo> saver = session.WaitForNewSettledWindow(known);
+    ASSERT_TRUE(saver && session.WaitForFocus(saver->id)) << "the strip's Save… showed no pane";
+    const std::string script = session.HomeFolder() + "/spot.pvscript";
+    ASSERT_TRUE(SaveFromPane(session, script)) << "OK wrote no script";
+    EXPECT_NE(ScriptText(script).find("\tCanvasHighlight("), std::string::npos) << "the highlight is not in the script";
+    KeepShot(session.ShootWhenStill(session.Main().box), "highlight-recorded.png");
     EXPECT_TRUE(session.Running());
 }
 
