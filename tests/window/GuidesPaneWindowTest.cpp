@@ -22,7 +22,7 @@ constexpr int kViewMenu = 5, kPerspectiveItem = 12, kEditItem = 14, kGuidesPanel
 // the show toggle's box in the second row, the cell size slider's track
 // near its right end on the grid page, and the perspective panel's first
 // mode button.
-constexpr int kTitle = 30, kShowX = 22, kShowY = 42 + 12, kCellTrackX = 212, kCellY = 196 + 30 + 12;
+constexpr int kTitle = 30, kShowX = 22, kShowY = 42 + 12, kCellTrackX = 212, kCellY = 196 + 2 * 30 + 12;
 constexpr int kEditModeX = 56, kDeleteModeX = 56 + 93, kModeY = 66 + 13;
 constexpr int kChanged = 40;
 
