@@ -34,6 +34,7 @@ public:
     void SetSketchSnapDirection(const gCRPoint& vector, const gCRPoint& point) override;
     bool AnswerPerspective(int id, const void* data, int64_t size, int set, int& rc) override;
     int ReplayPerspective(const SPerspectiveEvent& event) override;
+    bool AcceptsPerspective(const CDrawingAidSet& set) const override;
     // The live perspective as the canvas's view shows it, its mappings current.
     CPerspectiveView PerspectiveView() const;
     CPerspectiveSet LivePerspective(const CPerspectiveView& view) const;

@@ -377,6 +377,11 @@ bool CDrawingAids::AnswerPerspectiveSetting(int id, const void* data, int64_t si
     return true;
 }
 
+bool CDrawingAids::AcceptsPerspective(const CDrawingAidSet& set) const
+{
+    return CPerspectiveSet::Acceptable(set);
+}
+
 // --- Script recording and replay ----------------------------------------------------
 
 void CDrawingAids::ScriptPerspectiveChanges(const CPerspectiveSet& before) const

@@ -74,8 +74,9 @@ GuideSetMenu::SKind CPV5GuidesPane::SetKindOf(int32_t page)
 
 uint32_t CPV5GuidesPane::SizeTypeForStringID(int32_t id)
 {
-    const int64_t type = int64_t(id) - int64_t(kStrFirstSizeType);
-    return type >= 0 && type < int64_t(kSizeTypes) ? uint32_t(type) : kSizeTypes;
+    // String ids pass the int32 range: compared as they are stored, unsigned.
+    const uint32_t type = uint32_t(id) - kStrFirstSizeType;
+    return type < kSizeTypes ? type : kSizeTypes;
 }
 
 int32_t CPV5GuidesPane::StringIDForSizeType(uint32_t type)

@@ -77,6 +77,10 @@ public:
     // The content of the set's records (each value clamped as it is read),
     // or the defaults where a record is absent or damaged.
     void Read(const CDrawingAidSet& set);
+    // Whether a set from elsewhere (a friend's) holds only sound records:
+    // every group's lengths fit, no value is NaN or infinite, and no count
+    // passes its cap. Read would clamp such values; a friend's set is refused.
+    static bool Acceptable(const CDrawingAidSet& set);
     // Replaces the set's own records with this content.
     void Write(CDrawingAidSet& set) const;
     // The bytes of one vanishing point's group payload read into a point.

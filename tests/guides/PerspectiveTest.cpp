@@ -1,5 +1,6 @@
 // The perspective guides: the set's model and its block, snapping, the hit
 // test, editing with cancel and undo, the data ids and the overlay's mask.
+#include "app/CCollabAsset.h"
 #include "base/ErrorCodes.h"
 #include "base/gCMemFile.h"
 #include "cells/CCanvasViewHost.h"
@@ -496,4 +497,50 @@ TEST(Perspective, LoadedSetIdentifiersStayUnique)
     EXPECT_NE(stored[0]->ID(), live);
     EXPECT_NE(stored[1]->ID(), live);
     EXPECT_NE(stored[0]->ID(), stored[1]->ID());
+}
+
+// A friend's perspective replaces the live one with an undo; one holding a
+// value that is no number, or more walls than a set takes, changes nothing.
+TEST(Perspective, AFriendsSetIsTakenWholeWithAnUndoOrRefused)
+{
+    CDocument document(nullptr);
+    ASSERT_EQ(document.Initialize(), kErrNone);
+    document.Info().m_nWidth = 1000;
+    document.Info().m_nHeight = 800;
+    ASSERT_EQ(document.CreateProject(), kErrNone);
+    document.SetSnapAids(std::make_unique<CDrawingAids>(document));
+    CDrawingAidSet& live = document.Live(CDrawingAidSet::kPerspective);
+    const std::vector<uint8_t> before = Bytes(live);
+    const auto received = [](const CPerspectiveSet& model, gCMemFile& bytes) {
+        CDrawingAidSet set(CDrawingAidSet::kPerspective);
+        model.Write(set);
+        EXPECT_EQ(set.Save(bytes), kErrNone);
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    CPerspectiveSet nanPoint = FloorWall(), infWall = FloorWall(), nanHorizon = FloorWall(), crowded = FloorWall();
+    nanPoint.m_aPoints[0].ptLocation.x = nan;
+    infWall.m_aPoints[0].aWalls[0].rProjection = inf;
+    nanHorizon.m_aHorizon[1].y = nan;
+    crowded.m_aPoints[0].aWalls.resize(CPerspectiveSet::kMaxWalls + 1, crowded.m_aPoints[0].aWalls[0]);
+    for (const CPerspectiveSet* refused : {&nanPoint, &infWall, &nanHorizon, &crowded}) {
+        gCMemFile bytes;
+        received(*refused, bytes);
+        EXPECT_EQ(document.UseAidAsset(CCollabAsset::kPerspective, bytes), kErrInvalidFile);
+        EXPECT_EQ(Bytes(live), before);
+    }
+    EXPECT_FALSE(document.Undo().CanUndo());
+
+    gCMemFile bytes;
+    received(FloorWall(), bytes);
+    ASSERT_EQ(document.UseAidAsset(CCollabAsset::kPerspective, bytes), kErrNone);
+    CPerspectiveSet taken;
+    taken.Read(live);
+    ASSERT_EQ(taken.m_aPoints.size(), 1u);
+    EXPECT_EQ(taken.m_aPoints[0].aWalls.size(), 1u);
+    gCMemFile written;
+    ASSERT_EQ(document.WriteAidAsset(CCollabAsset::kPerspective, written), kErrNone);
+    EXPECT_EQ(std::vector<uint8_t>(written.Data(), written.Data() + written.Length()), Bytes(live));
+    ASSERT_TRUE(document.Undo().CanUndo());
+    ASSERT_EQ(document.DoUndoRedo(1), kErrNone);
+    EXPECT_EQ(Bytes(live), before);
 }
