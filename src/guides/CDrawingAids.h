@@ -35,6 +35,12 @@ public:
     bool AnswerPerspective(int id, const void* data, int64_t size, int set, int& rc) override;
     int ReplayPerspective(const SPerspectiveEvent& event) override;
     bool AcceptsPerspective(const CDrawingAidSet& set) const override;
+    // The active wall stepped on (Page Down) or back (Page Up) while the
+    // guides are shown: whether it was.
+    bool AdvanceActiveWall(bool backwards);
+    // The next frame of the active wall's pulse: its area of the canvas
+    // drawn again, while the perspective tool is current.
+    void PulseActiveWall();
     // The live perspective as the canvas's view shows it, its mappings current.
     CPerspectiveView PerspectiveView() const;
     CPerspectiveSet LivePerspective(const CPerspectiveView& view) const;
@@ -66,6 +72,10 @@ private:
     CGuideLabels m_Labels;
     CSymmetryHandleDrag m_HandleDrag;
     CPerspectiveOverlay m_PerspectiveOverlay;
+    // The active wall's outline, pulsing while the perspective tool is current
+    // (guarded by m_PerspectiveOverlay's lock); the pulse value a press froze.
+    CPerspectiveOverlay m_ActiveWallOverlay{CPerspectiveOverlay::kActiveWall};
+    float m_rHeldPulse = 0;
     CPerspectiveEdit m_PerspectiveEdit;
     bool m_fPerspectivePress = false;
     bool m_fDefaultPerspectivePending = true;

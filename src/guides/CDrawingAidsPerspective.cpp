@@ -10,6 +10,7 @@
 #include "documents/CUndoRecordLayout.h"
 #include "framework/CAppBase.h"
 #include "framework/CTabletPoint.h"
+#include "platform/PlatformBackend.h"
 #include "guides/CPerspectiveSnap.h"
 #include "tools/CPerspectiveTool.h"
 #include "tools/CStrokeRecorder.h"
@@ -35,6 +36,8 @@ enum : int {
     kIdSave = int(0xFF0011E4),
     kIdLoad = int(0xFF0011E5),
     kIdSketchSnap = int(0xFF0011E6),
+    // Page Up (value 1) or Page Down pressed over the painting: the active wall steps.
+    kIdAdvanceWall = int(0xFF0011E7),
     kIdCancelDrag = int(0xF000000D),
 };
 constexpr uint32_t kKeyEscape = 27;
@@ -142,6 +145,26 @@ void CDrawingAids::RenderPerspective(const SCanvasView& view, const gCRect& rc, 
     const int32_t opacity = m_PerspectiveEdit.Dragging() ? 255
                                                         : std::clamp(int32_t(std::lround(live.Opacity() * 255.0f)), 0, 255);
     m_PerspectiveOverlay.Tint(rc, nav, live.Colour(), opacity);
+    if (!PerspectiveToolCurrent())
+        return;
+    // The active wall pulses over the guides; a press holds its colour.
+    if (m_ActiveWallOverlay.Current(key) ||
+        m_ActiveWallOverlay.Update(key, LivePerspective(perspective), perspective, view.m_ptWidgetSize, s)) {
+        if (!m_PerspectiveEdit.Dragging())
+            m_rHeldPulse = CPerspectiveOverlay::PulseValue(platform::PlatformBackend::Get().Clock().MonotonicMicros());
+        m_ActiveWallOverlay.Tint(rc, nav, CPerspectiveOverlay::PulseColour(m_rHeldPulse), 255);
+    }
+}
+
+void CDrawingAids::PulseActiveWall()
+{
+    CWidget* widget = m_rDocument.Canvas().CanvasWidget();
+    if (!widget || !m_rDocument.Live(CDrawingAidSet::kPerspective).Visible() || !PerspectiveToolCurrent())
+        return;
+    const CPerspectiveView view = PerspectiveView();
+    const gCRect area = CPerspectiveOverlay::ActiveWallArea(LivePerspective(view), view, InterfaceScale());
+    if (area.right > area.left && area.bottom > area.top)
+        widget->InvalidateArea(area, 1);
 }
 
 // --- Editing ------------------------------------------------------------------------
@@ -167,8 +190,15 @@ bool CDrawingAids::PerspectivePress(const gCPoint& point)
             snapped = count;
             return at;
         };
+    // The horizon keeps to the canvas grid's rows while the grid is shown and snaps.
+    CPerspectiveEdit::Snapper gridSnap = [this](gCRPoint canvasPt, int32_t& snapped) {
+        const SAxisSnap at = GridSnap(canvasPt);
+        snapped = at.fY;
+        return at.fY ? gCRPoint{canvasPt.x, at.pt.y} : canvasPt;
+    };
     const bool dragging = m_PerspectiveEdit.Press(live, PerspectiveView(), InterfaceScale(),
-                                                  {float(point.x), float(point.y)}, mode, std::move(snap));
+                                                  {float(point.x), float(point.y)}, mode, std::move(snap),
+                                                  std::move(gridSnap));
     if (!dragging) {
         // A deletion takes no drag but is kept for undo.
         PerspectiveRelease();
@@ -253,6 +283,10 @@ bool CDrawingAids::AnswerPerspective(int id, const void* data, int64_t size, int
         if (m_PerspectiveEdit.Dragging())
             rc = CancelPerspectiveDrag();
         return false;
+    }
+    if (id == kIdAdvanceWall) {
+        rc = set && AdvanceActiveWall(size != 0) ? int(kErrHandled) : int(kErrNone);
+        return true;
     }
     if (id < kIdActiveWall || id > kIdSketchSnap)
         return false;
@@ -380,6 +414,21 @@ bool CDrawingAids::AnswerPerspectiveSetting(int id, const void* data, int64_t si
 bool CDrawingAids::AcceptsPerspective(const CDrawingAidSet& set) const
 {
     return CPerspectiveSet::Acceptable(set);
+}
+
+bool CDrawingAids::AdvanceActiveWall(bool backwards)
+{
+    if (!m_rDocument.Live(CDrawingAidSet::kPerspective).Visible() || m_PerspectiveEdit.Dragging())
+        return false;
+    CPerspectiveSet model = LivePerspective(PerspectiveView());
+    if (!model.AdvanceActiveWall(backwards))
+        return false;
+    StorePerspective(model);
+    m_rDocument.RedrawAids();
+    // The tool panel's projection follows the active wall.
+    const gCPoint pair{model.m_nActiveVP, model.m_nActiveWall};
+    (void)gCCmdTarget::SetUIData(kIdActiveWall, &pair, sizeof pair);
+    return true;
 }
 
 // --- Script recording and replay ----------------------------------------------------

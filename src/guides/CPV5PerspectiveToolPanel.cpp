@@ -3,7 +3,10 @@
 #include "base/ErrorCodes.h"
 #include "base/gCMemFile.h"
 #include "framework/CAppBase.h"
+#include "documents/CDocumentManager.h"
+#include "guides/CDrawingAids.h"
 #include "guides/CPV5GridControl.h"
+#include "platform/PlatformBackend.h"
 #include "guides/GuidePaneParts.h"
 #include "guides/GuideSetMenu.h"
 #include "app/CCollabAsset.h"
@@ -101,6 +104,8 @@ int CPV5PerspectiveToolPanel::BuildContent(CWidget* content)
     CWidget* box = PlaceWidget<CWidget>(content, kContainer, 0, y, kWidth, 6 * kRowStep + kRowHeight);
     if (!box)
         return kErrCreateObject;
+    box->SetHeartbeat(&PulseHeart, this);
+    box->EnableEvent(CWidget::kEventHeartbeat, 1);
     float row = 0;
     const auto next = [&row] { return (row += kRowStep) - kRowStep; };
     if (AddSliderRow(*this, box, kOpacity, 3000000101u, next(), 0, 1, 1) ||
@@ -113,6 +118,20 @@ int CPV5PerspectiveToolPanel::BuildContent(CWidget* content)
         AddCaptionButton(*this, box, kSetMenu, kStrSetMenu, kMargin, next(), kButtonWidth))
         return kErrCreateObject;
     return SetContentSize(int(kWidth), int(y + row + 10), 0, 0);
+}
+
+int CPV5PerspectiveToolPanel::PulseHeart(void* user, CWidget*)
+{
+    auto* panel = static_cast<CPV5PerspectiveToolPanel*>(user);
+    const int64_t now = platform::PlatformBackend::Get().Clock().MonotonicMicros();
+    if (now - panel->m_nLastPulse < 20000)
+        return kErrNone;
+    panel->m_nLastPulse = now;
+    CDocument* document = CDocumentManager::RegisteredActive();
+    if (auto* aids = document ? dynamic_cast<CDrawingAids*>(&document->SnapAids()) : nullptr)
+        aids->PulseActiveWall();
+    // The window reports any answer but 0 from a widget's handler as an error.
+    return kErrNone;
 }
 
 int CPV5PerspectiveToolPanel::PrepareForShow(int, int, int64_t)

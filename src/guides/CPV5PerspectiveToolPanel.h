@@ -71,6 +71,9 @@ private:
     int ChangePointCount(int32_t tab);
     void UpdateProjectionState();
 
+    // While the panel is up the active wall pulses: a frame at least every 20 ms.
+    static int PulseHeart(void* user, CWidget* widget);
+    int64_t m_nLastPulse = 0;
     int32_t m_nPreviousTool = -1;
     int32_t m_fGuidesWereVisible = 0;
     int32_t m_nPoints = 0;

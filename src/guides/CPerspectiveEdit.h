@@ -32,9 +32,10 @@ public:
 
     // A press at the view point on the live set: true when it starts a drag
     // (a delete also changes the set but takes no drag). The set is written
-    // back after every change.
+    // back after every change. Walls and points snap through snap, the
+    // horizon through the canvas grid's gridSnap.
     bool Press(CDrawingAidSet& live, const CPerspectiveView& view, float s, gCRPoint p, int32_t mode,
-               Snapper snap = {});
+               Snapper snap = {}, Snapper gridSnap = {});
     // The pointer at a view point; shift keeps a wall's move to one axis.
     void Drag(gCRPoint p, bool shift);
     // Puts the set back as it was at the press.
@@ -59,7 +60,7 @@ private:
     CDrawingAidSet* m_pLive = nullptr;
     CPerspectiveView m_View{SCanvasView{}, {1, 1}};
     CPerspectiveSet m_Set;
-    Snapper m_Snap;
+    Snapper m_Snap, m_GridSnap;
     std::vector<uint8_t> m_aSnapshot;
     CHitObject m_Hit;
     bool m_fChanged = false;

@@ -304,6 +304,31 @@ void CPerspectiveSet::ValidateActive()
         m_nActiveVP = m_nActiveWall = -1;
 }
 
+bool CPerspectiveSet::AdvanceActiveWall(bool backwards)
+{
+    const auto points = int32_t(m_aPoints.size());
+    if (points == 0)
+        return false;
+    const auto walls = [this](int32_t vp) { return int32_t(m_aPoints[size_t(vp)].aWalls.size()); };
+    if (!ValidPoint(m_nActiveVP)) {
+        m_nActiveVP = 0;
+        m_nActiveWall = walls(0) ? 0 : -1;
+        return true;
+    }
+    if (!backwards && m_nActiveWall + 1 < walls(m_nActiveVP)) {
+        ++m_nActiveWall;
+    } else if (!backwards) {
+        m_nActiveVP = (m_nActiveVP + 1) % points;
+        m_nActiveWall = walls(m_nActiveVP) ? 0 : -1;
+    } else if (m_nActiveWall > 0) {
+        --m_nActiveWall;
+    } else {
+        m_nActiveVP = (m_nActiveVP + points - 1) % points;
+        m_nActiveWall = walls(m_nActiveVP) - 1;
+    }
+    return true;
+}
+
 CPerspectiveSet::CPerspWall* CPerspectiveSet::ActiveWall()
 {
     return ValidWall(m_nActiveVP, m_nActiveWall) ? &m_aPoints[size_t(m_nActiveVP)].aWalls[size_t(m_nActiveWall)]

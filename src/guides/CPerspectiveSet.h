@@ -96,6 +96,12 @@ public:
     // The active pair kept only where it names a wall (or, with wall -1, a point).
     void ValidateActive();
 
+    // Page Up and Page Down: the next (or previous) wall becomes active,
+    // passing on to the next point's walls (wrapping round) at a point's
+    // last; a point without walls is stepped onto as itself (wall -1).
+    // Without an active point the first point's first wall is taken. false
+    // without any point.
+    bool AdvanceActiveWall(bool backwards);
     // Removes every point and puts the horizon back.
     void Clear();
     // The default perspectives on a canvas of the size: 0 a room, 1 a

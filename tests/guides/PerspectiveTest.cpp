@@ -441,6 +441,25 @@ TEST(Perspective, TheMaskShowsLinesAndAWedgeEndingAtTheVanishingPoint)
     EXPECT_EQ(nav.Row(212)[300], 0) << "outside the wall";
     EXPECT_EQ(CPerspectiveOverlay::PulseColour(0), CPerspectiveOverlay::kPulseLow);
     EXPECT_EQ(CPerspectiveOverlay::PulseColour(1), CPerspectiveOverlay::kPulseHigh);
+    // Half a second up, half a second down, in 20 ms steps.
+    for (auto [micros, value] : {std::pair{int64_t(0), 0.0f}, {260000, 0.52f}, {500000, 1.0f}, {750000, 0.52f},
+                                 {1000000, 0.0f}, {19999, 0.0f}, {1520000, 0.96f}})
+        EXPECT_FLOAT_EQ(CPerspectiveOverlay::PulseValue(micros), value) << micros;
+
+    // The active wall's outline alone: its base line and edges, not its grid.
+    for (int32_t y = 0; y < 800; ++y)
+        std::memset(nav.Row(y), 0, 1000);
+    CPerspectiveOverlay::RenderActiveWall(set, view, 1.0f, nav);
+    EXPECT_EQ(nav.Row(600)[500], 0) << "no active wall, no outline";
+    set.m_nActiveVP = set.m_nActiveWall = 0;
+    CPerspectiveOverlay::RenderActiveWall(set, view, 1.0f, nav);
+    EXPECT_GE(std::max({nav.Row(599)[500], nav.Row(600)[500], nav.Row(601)[500]}), 200) << "the base line";
+    EXPECT_EQ(nav.Row(400)[500], 0) << "inside the wall";
+    const gCRect area = CPerspectiveOverlay::ActiveWallArea(set, view, 1.0f);
+    EXPECT_LE(area.left, 100);
+    EXPECT_GE(area.right, 900);
+    EXPECT_LE(area.top, 200);
+    EXPECT_GE(area.bottom, 600);
 }
 
 TEST(Perspective, TheTintRowMatchesItsReferenceAndOpacityZeroLeavesPixels)
@@ -543,4 +562,24 @@ TEST(Perspective, AFriendsSetIsTakenWholeWithAnUndoOrRefused)
     ASSERT_TRUE(document.Undo().CanUndo());
     ASSERT_EQ(document.DoUndoRedo(1), kErrNone);
     EXPECT_EQ(Bytes(live), before);
+}
+
+// Page Down steps through every wall of every point in turn (a point
+// without walls is a stop of its own) and wraps round; Page Up goes back.
+TEST(Perspective, PageUpAndDownStepTheActiveWallThroughThePoints)
+{
+    CPerspectiveSet set;
+    EXPECT_FALSE(set.AdvanceActiveWall(false)) << "no point, nothing to step";
+    set.m_aPoints.resize(3);
+    set.m_aPoints[0].aWalls.resize(2);
+    set.m_aPoints[2].aWalls.resize(1);
+    const auto step = [&set](bool backwards) {
+        EXPECT_TRUE(set.AdvanceActiveWall(backwards));
+        return std::pair{set.m_nActiveVP, set.m_nActiveWall};
+    };
+    using Pair = std::pair<int32_t, int32_t>;
+    for (const Pair expected : {Pair{0, 0}, Pair{0, 1}, Pair{1, -1}, Pair{2, 0}, Pair{0, 0}})
+        EXPECT_EQ(step(false), expected);
+    for (const Pair expected : {Pair{2, 0}, Pair{1, -1}, Pair{0, 1}, Pair{0, 0}})
+        EXPECT_EQ(step(true), expected);
 }
