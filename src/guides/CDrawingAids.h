@@ -76,6 +76,12 @@ private:
     // (guarded by m_PerspectiveOverlay's lock); the pulse value a press froze.
     CPerspectiveOverlay m_ActiveWallOverlay{CPerspectiveOverlay::kActiveWall};
     float m_rHeldPulse = 0;
+    // The pulse runs a while from each change of the active wall (and each
+    // finished edit), then holds its first colour: the pair it was for and
+    // when it began.
+    gCPoint m_ptPulsedWall{-1, -1};
+    int64_t m_nPulseStart = 0;
+    bool Pulsing(int64_t now) const;
     CPerspectiveEdit m_PerspectiveEdit;
     bool m_fPerspectivePress = false;
     bool m_fDefaultPerspectivePending = true;

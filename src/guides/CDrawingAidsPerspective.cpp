@@ -41,6 +41,13 @@ enum : int {
     kIdCancelDrag = int(0xF000000D),
 };
 constexpr uint32_t kKeyEscape = 27;
+// How long the active wall pulses after it changed: three rounds.
+constexpr int64_t kPulseMicros = 3000000;
+
+int64_t NowMicros()
+{
+    return platform::PlatformBackend::Get().Clock().MonotonicMicros();
+}
 
 // Whether a script records the painting's changes.
 bool Recording()
@@ -148,18 +155,29 @@ void CDrawingAids::RenderPerspective(const SCanvasView& view, const gCRect& rc, 
     if (!PerspectiveToolCurrent())
         return;
     // The active wall pulses over the guides; a press holds its colour.
-    if (m_ActiveWallOverlay.Current(key) ||
-        m_ActiveWallOverlay.Update(key, LivePerspective(perspective), perspective, view.m_ptWidgetSize, s)) {
-        if (!m_PerspectiveEdit.Dragging())
-            m_rHeldPulse = CPerspectiveOverlay::PulseValue(platform::PlatformBackend::Get().Clock().MonotonicMicros());
-        m_ActiveWallOverlay.Tint(rc, nav, CPerspectiveOverlay::PulseColour(m_rHeldPulse), 255);
-    }
+    const CPerspectiveSet model = LivePerspective(perspective);
+    if (!m_ActiveWallOverlay.Current(key) &&
+        !m_ActiveWallOverlay.Update(key, model, perspective, view.m_ptWidgetSize, s))
+        return;
+    const int64_t now = NowMicros();
+    if (model.m_nActiveVP != m_ptPulsedWall.x || model.m_nActiveWall != m_ptPulsedWall.y)
+        m_ptPulsedWall = {model.m_nActiveVP, model.m_nActiveWall}, m_nPulseStart = now;
+    if (!m_PerspectiveEdit.Dragging())
+        m_rHeldPulse = Pulsing(now) ? CPerspectiveOverlay::PulseValue(now - m_nPulseStart) : 0.0f;
+    m_ActiveWallOverlay.Tint(rc, nav, CPerspectiveOverlay::PulseColour(m_rHeldPulse), 255);
+}
+
+bool CDrawingAids::Pulsing(int64_t now) const
+{
+    return now - m_nPulseStart < kPulseMicros;
 }
 
 void CDrawingAids::PulseActiveWall()
 {
     CWidget* widget = m_rDocument.Canvas().CanvasWidget();
-    if (!widget || !m_rDocument.Live(CDrawingAidSet::kPerspective).Visible() || !PerspectiveToolCurrent())
+    // One frame past the end draws the colour the pulse rests at.
+    if (!widget || !m_rDocument.Live(CDrawingAidSet::kPerspective).Visible() || !PerspectiveToolCurrent() ||
+        !Pulsing(NowMicros() - 40000))
         return;
     const CPerspectiveView view = PerspectiveView();
     const gCRect area = CPerspectiveOverlay::ActiveWallArea(LivePerspective(view), view, InterfaceScale());
@@ -233,6 +251,7 @@ int CDrawingAids::CancelPerspectiveDrag()
 void CDrawingAids::PerspectiveRelease()
 {
     m_fPerspectivePress = false;
+    m_nPulseStart = NowMicros();
     std::vector<uint8_t> before;
     if (m_PerspectiveEdit.Release(before)) {
         gCMemFile bytes;

@@ -209,6 +209,18 @@ TEST(GuidesPaneWindow, ThePanelsColourButtonColoursTheGuidesAndThePaintingKeepsI
         const std::optional<std::pair<int, int>> swatch = Middle(shown, panel->box, &IsFullOrange);
         ASSERT_TRUE(swatch) << "the panel shows no swatch of the guides' colour";
 
+        // Page Down over the painting makes the first wall active: it pulses,
+        // and the panel's projection slider becomes usable.
+        const Screenshot unstepped = session.ShootWhenStill(painting);
+        ASSERT_TRUE(session.Activate());
+        session.Key("Page_Down");
+        session.ParkPointer();
+        ASSERT_TRUE(session.WaitUntil([&] { return session.Shoot(painting) != unstepped; }))
+            << "Page Down made no wall active";
+        KeepShot(session.Shoot(session.Main().box), "perspective-active-wall.png");
+        ASSERT_TRUE(session.WaitUntil([&] { return session.Shoot(panel->box) != shown; }))
+            << "the panel did not follow the active wall";
+
         known = session.Windows();
         session.Click(swatch->first, swatch->second);
         const std::optional<WindowInfo> picker = session.WaitForNewSettledWindow(known);
