@@ -43,6 +43,21 @@ enum : int {
 constexpr uint32_t kKeyEscape = 27;
 // How long the active wall pulses after it changed: three rounds.
 constexpr int64_t kPulseMicros = 3000000;
+// Frames come at least this often while something drives the pulse.
+constexpr int64_t kDrivenMicros = 100000;
+
+// Told to the interface at a drag's press (0), moves (1), and release or cancel (2).
+constexpr int kIdDragPhase = int(0xFF0011F2);
+struct SPerspectiveDragNotice {
+    int32_t x, y, phase;
+    const CPerspectiveSet::CHitObject* pDragged;
+};
+
+void TellDragPhase(const CPerspectiveEdit& edit, gCPoint at, int32_t phase)
+{
+    const SPerspectiveDragNotice notice{at.x, at.y, phase, &edit.Dragged()};
+    (void)gCCmdTarget::SetUIData(kIdDragPhase, &notice, sizeof notice);
+}
 
 int64_t NowMicros()
 {
@@ -169,15 +184,17 @@ void CDrawingAids::RenderPerspective(const SCanvasView& view, const gCRect& rc, 
 
 bool CDrawingAids::Pulsing(int64_t now) const
 {
-    return now - m_nPulseStart < kPulseMicros;
+    return now - m_nPulseStart < kPulseMicros && now - m_nLastPulseFrame < kDrivenMicros;
 }
 
 void CDrawingAids::PulseActiveWall()
 {
     CWidget* widget = m_rDocument.Canvas().CanvasWidget();
-    // One frame past the end draws the colour the pulse rests at.
-    if (!widget || !m_rDocument.Live(CDrawingAidSet::kPerspective).Visible() || !PerspectiveToolCurrent() ||
-        !Pulsing(NowMicros() - 40000))
+    const int64_t now = NowMicros();
+    // A frame just past the end draws the colour the pulse rests at.
+    const bool pulsed = Pulsing(now) || now - m_nPulseStart < kPulseMicros + kDrivenMicros;
+    m_nLastPulseFrame = now;
+    if (!widget || !m_rDocument.Live(CDrawingAidSet::kPerspective).Visible() || !PerspectiveToolCurrent() || !pulsed)
         return;
     const CPerspectiveView view = PerspectiveView();
     const gCRect area = CPerspectiveOverlay::ActiveWallArea(LivePerspective(view), view, InterfaceScale());
@@ -223,6 +240,8 @@ bool CDrawingAids::PerspectivePress(const gCPoint& point)
         return false;
     }
     m_fPerspectivePress = true;
+    m_ptLastDrag = point;
+    TellDragPhase(m_PerspectiveEdit, point, 0);
     m_rDocument.RedrawAids();
     return true;
 }
@@ -237,11 +256,14 @@ void CDrawingAids::PerspectiveDrag(const gCPoint& point)
         return;
     }
     m_PerspectiveEdit.Drag({float(point.x), float(point.y)}, app && app->IsShiftKeyDown());
+    m_ptLastDrag = point;
+    TellDragPhase(m_PerspectiveEdit, point, 1);
     m_rDocument.RedrawAids();
 }
 
 int CDrawingAids::CancelPerspectiveDrag()
 {
+    TellDragPhase(m_PerspectiveEdit, m_ptLastDrag, 2);
     const int rc = m_PerspectiveEdit.Cancel();
     m_rDocument.ResetCurrentSnapPoint();
     m_rDocument.RedrawAids();
@@ -250,6 +272,8 @@ int CDrawingAids::CancelPerspectiveDrag()
 
 void CDrawingAids::PerspectiveRelease()
 {
+    if (m_fPerspectivePress && m_PerspectiveEdit.Dragging())
+        TellDragPhase(m_PerspectiveEdit, m_ptLastDrag, 2);
     m_fPerspectivePress = false;
     m_nPulseStart = NowMicros();
     std::vector<uint8_t> before;
@@ -428,6 +452,27 @@ bool CDrawingAids::AnswerPerspectiveSetting(int id, const void* data, int64_t si
     }
     StorePerspective(model);
     return true;
+}
+
+CWidget* CDrawingAids::PerspectiveOverlay() const
+{
+    const bool editing = m_rDocument.Live(CDrawingAidSet::kPerspective).Visible() && PerspectiveToolCurrent();
+    return editing ? m_rDocument.Canvas().CanvasWidget() : nullptr;
+}
+
+int32_t CDrawingAids::PerspectiveCursorID() const
+{
+    CWidget* widget = PerspectiveOverlay();
+    const CAppBase* app = CAppBase::m_pApp;
+    if (!widget || !app)
+        return 0;
+    gCPoint at = app->CursorLoc();
+    widget->DesktopToLocal(at);
+    const int32_t mode = CPerspectiveEdit::PressMode(m_rDocument.Perspective().EditMode(), app->IsCtrlKeyDown(),
+                                                     CTabletPoint::m_fInverted != 0, app->IsKeyDown(CCanvas::m_nSampleKey));
+    const CPerspectiveView view = PerspectiveView();
+    return CPerspectiveEdit::CursorID(LivePerspective(view), view, InterfaceScale(), {float(at.x), float(at.y)}, mode,
+                                      m_rDocument.Canvas().Rotation());
 }
 
 bool CDrawingAids::AcceptsPerspective(const CDrawingAidSet& set) const

@@ -26,6 +26,13 @@ public:
     // point and wall first, then the other points, then the horizon.
     static CHitObject HitObject(const CPerspectiveSet& set, const CPerspectiveView& view, gCRPoint p, float s);
 
+    // The cursor a press at the view point would show (0: the tool's own):
+    // 34 or 43 to delete, 35 over a base line, and for the other handles
+    // the arrow (30 to 33) along which a drag moves them, turned with the
+    // view (turns).
+    static int32_t CursorID(const CPerspectiveSet& set, const CPerspectiveView& view, float s, gCRPoint p,
+                            int32_t mode, float viewTurns);
+
     // A canvas point snapped by the document's aids, with how it snapped
     // (0 not); used while walls and points are dragged.
     using Snapper = std::function<gCRPoint(gCRPoint canvas, int32_t& snapped)>;

@@ -583,3 +583,27 @@ TEST(Perspective, PageUpAndDownStepTheActiveWallThroughThePoints)
     for (const Pair expected : {Pair{2, 0}, Pair{1, -1}, Pair{0, 1}, Pair{0, 0}})
         EXPECT_EQ(step(true), expected);
 }
+
+// The pointer shows what a press would do: the point's and horizon's
+// arrows turn with the view, a base line moves whole, delete mode marks
+// what would go.
+TEST(Perspective, TheCursorShowsWhatAPressWouldDo)
+{
+    CPerspectiveSet set = FloorWall();
+    const CPerspectiveView view(PlainView({1000, 800}), {1000, 800});
+    view.CalculateProjectionMatix(set);
+    struct Case {
+        gCRPoint at;
+        int32_t mode;
+        float turns;
+        int32_t cursor;
+    } const cases[] = {
+        {{500, 200}, CPerspectiveEdit::kMove, 0.0f, 31},  {{500, 200}, CPerspectiveEdit::kMove, 0.25f, 30},
+        {{500, 600}, CPerspectiveEdit::kMove, 0.0f, 35},  {{100, 267}, CPerspectiveEdit::kMove, 0.0f, 30},
+        {{50, 750}, CPerspectiveEdit::kMove, 0.0f, 0},    {{500, 600}, CPerspectiveEdit::kDelete, 0.0f, 43},
+        {{50, 750}, CPerspectiveEdit::kDelete, 0.0f, 34}, {{500, 200}, CPerspectiveEdit::kDelete, 0.0f, 34},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CPerspectiveEdit::CursorID(set, view, 1.0f, c.at, c.mode, c.turns), c.cursor)
+            << c.at.x << ", " << c.at.y << " in mode " << c.mode;
+}

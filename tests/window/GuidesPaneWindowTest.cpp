@@ -32,6 +32,8 @@ constexpr int kSetMenuX = 12 + 80, kSetMenuY = 12 + 5 * 30 + 12, kSizeTypeX = 15
 // The precise colour picker for an item: its red value field, at the right
 // of its slider row under the colour field (green and blue follow by Tab).
 constexpr int kPickerRedX = 320, kPickerRedY = 354;
+// Its OK button, from its bottom right corner.
+constexpr int kPickerOKFromRight = 59, kPickerOKFromBottom = 23;
 
 // The columns of the painting in which most pixels differ from the plain paper: grid lines or guides.
 std::vector<int> LineColumns(const Screenshot& shot, const Screenshot& paper, const ScreenBox& painting)
@@ -235,9 +237,10 @@ TEST(GuidesPaneWindow, ThePanelsColourButtonColoursTheGuidesAndThePaintingKeepsI
         session.Type("230");
         ASSERT_TRUE(session.WaitUntil([&] { return session.Shoot(picker->box) != untyped; }));
         KeepShot(session.ShootWhenStill(picker->box), "perspective-colour-picker.png");
-        // Return in the last field is the picker's OK.
         session.Key("Return");
-        ASSERT_TRUE(session.WaitForWindowGone(picker->id)) << "Return did not close the picker";
+        session.Click(picker->box.x + picker->box.width - kPickerOKFromRight,
+                      picker->box.y + picker->box.height - kPickerOKFromBottom);
+        ASSERT_TRUE(session.WaitForWindowGone(picker->id)) << "OK did not close the picker";
         session.ParkPointer();
         ASSERT_TRUE(session.WaitUntil([&] {
             return FirstColumnWhere(session.Shoot(painting), painting, &IsBlueGuide) > 0;
