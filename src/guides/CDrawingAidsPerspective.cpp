@@ -53,10 +53,11 @@ struct SPerspectiveDragNotice {
     const CPerspectiveSet::CHitObject* pDragged;
 };
 
-void TellDragPhase(const CPerspectiveEdit& edit, gCPoint at, int32_t phase)
+// The canvas sends it; the record's address is the value.
+void TellDragPhase(CCanvas& canvas, const CPerspectiveEdit& edit, gCPoint at, int32_t phase)
 {
     const SPerspectiveDragNotice notice{at.x, at.y, phase, &edit.Dragged()};
-    (void)gCCmdTarget::SetUIData(kIdDragPhase, &notice, sizeof notice);
+    (void)gCCmdTarget::SetUIData(kIdDragPhase, &canvas, int64_t(intptr_t(&notice)));
 }
 
 int64_t NowMicros()
@@ -241,7 +242,7 @@ bool CDrawingAids::PerspectivePress(const gCPoint& point)
     }
     m_fPerspectivePress = true;
     m_ptLastDrag = point;
-    TellDragPhase(m_PerspectiveEdit, point, 0);
+    TellDragPhase(m_rDocument.Canvas(), m_PerspectiveEdit, point, 0);
     m_rDocument.RedrawAids();
     return true;
 }
@@ -257,13 +258,13 @@ void CDrawingAids::PerspectiveDrag(const gCPoint& point)
     }
     m_PerspectiveEdit.Drag({float(point.x), float(point.y)}, app && app->IsShiftKeyDown());
     m_ptLastDrag = point;
-    TellDragPhase(m_PerspectiveEdit, point, 1);
+    TellDragPhase(m_rDocument.Canvas(), m_PerspectiveEdit, point, 1);
     m_rDocument.RedrawAids();
 }
 
 int CDrawingAids::CancelPerspectiveDrag()
 {
-    TellDragPhase(m_PerspectiveEdit, m_ptLastDrag, 2);
+    TellDragPhase(m_rDocument.Canvas(), m_PerspectiveEdit, m_ptLastDrag, 2);
     const int rc = m_PerspectiveEdit.Cancel();
     m_rDocument.ResetCurrentSnapPoint();
     m_rDocument.RedrawAids();
@@ -273,7 +274,7 @@ int CDrawingAids::CancelPerspectiveDrag()
 void CDrawingAids::PerspectiveRelease()
 {
     if (m_fPerspectivePress && m_PerspectiveEdit.Dragging())
-        TellDragPhase(m_PerspectiveEdit, m_ptLastDrag, 2);
+        TellDragPhase(m_rDocument.Canvas(), m_PerspectiveEdit, m_ptLastDrag, 2);
     m_fPerspectivePress = false;
     m_nPulseStart = NowMicros();
     std::vector<uint8_t> before;
@@ -328,7 +329,11 @@ bool CDrawingAids::AnswerPerspective(int id, const void* data, int64_t size, int
         return false;
     }
     if (id == kIdAdvanceWall) {
-        rc = set && AdvanceActiveWall(size != 0) ? int(kErrHandled) : int(kErrNone);
+        // The value, or with no record the size itself, is 1 for Page Up.
+        int64_t backwards = 0;
+        if (!ReadBusInteger(data, size, backwards))
+            backwards = size;
+        rc = set && AdvanceActiveWall(backwards != 0) ? int(kErrHandled) : int(kErrNone);
         return true;
     }
     if (id < kIdActiveWall || id > kIdSketchSnap)

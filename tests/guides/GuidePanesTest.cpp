@@ -343,3 +343,33 @@ TEST_F(GuidePanesTest, ThePerspectiveSetMenuListsTheDefaultPerspectives)
     (void)static_cast<CPopupMenuTarget&>(*pane).PopupMenuItemSelected(uint32_t(CPV5GuidesPane::kSetMenuID), 3000000874u);
     EXPECT_EQ(commands::GetInt(int(0xFF0011E2)), 2);
 }
+
+// A wall dragged on the canvas while the tool panel is up tells the panes
+// its press, moves and release (the record's address as the value), and
+// Page Down makes the next wall active.
+TEST_F(GuidePanesTest, AWallDragUnderThePanelIsToldAndPageDownStepsTheWall)
+{
+    std::unique_ptr<CPV5PerspectiveToolPanel> panel;
+    Open(panel);
+    CDocument* document = m_pManager && m_pManager->DocumentCount() ? m_pManager->DocumentAt(0) : nullptr;
+    ASSERT_NE(document, nullptr);
+    auto* aids = dynamic_cast<CDrawingAids*>(&document->SnapAids());
+    ASSERT_NE(aids, nullptr);
+    const CPerspectiveView view = aids->PerspectiveView();
+    const CPerspectiveSet set = aids->LivePerspective(view);
+    ASSERT_FALSE(set.m_aPoints.empty());
+    ASSERT_FALSE(set.m_aPoints[0].aWalls.empty());
+    const gCRPoint base = view.ToView(set.m_aPoints[0].aWalls[0].p1);
+    const gCRPoint end = view.ToView(set.m_aPoints[0].aWalls[0].p2);
+    const gCPoint at{int32_t((base.x + end.x) / 2), int32_t((base.y + end.y) / 2)};
+    if (aids->AidsPress(at)) {
+        aids->AidsDrag({at.x + 5, at.y});
+        aids->AidsRelease();
+    }
+    const CPerspectiveSet pressed = aids->LivePerspective(view);
+    EXPECT_EQ(pressed.m_nActiveVP, 0);
+    (void)commands::SetRecord(int(0xFF0011E7), int32_t(0));
+    const CPerspectiveSet stepped = aids->LivePerspective(view);
+    EXPECT_EQ(stepped.m_nActiveWall, pressed.m_nActiveWall + 1) << "Page Down";
+    (void)panel->CloseModalPane(CPV5Pane::kResultOK);
+}
