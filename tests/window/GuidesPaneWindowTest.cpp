@@ -2,7 +2,9 @@
 // Panel opens the guides pane, whose show toggle turns the canvas grid on
 // and whose cell size slider makes the cells larger; View ▸ Edit
 // Perspective opens the perspective tool panel, whose mode buttons choose
-// how the tool edits, and the room's wall then follows a drag.
+// how the tool edits, and the room's wall then follows a drag; the panel's
+// colour button recolours the guides; the grid's kind of size divides the
+// painting; a set saved under a taken name asks first.
 #include "window/ShotKeeping.h"
 #include "window/WindowSession.h"
 #include "support/ScratchFolder.h"
@@ -21,8 +23,8 @@ namespace {
 constexpr int kViewMenu = 5, kPerspectiveItem = 12, kEditItem = 14, kGuidesPanelItem = 15;
 // The panes' title bar, and their controls from the content's top left:
 // the show toggle's box in the second row, the cell size slider's track
-// near its right end on the grid page, and the perspective panel's first
-// mode button.
+// near its right end on the grid page (its third row, under the kind of
+// size), and the perspective panel's first mode button.
 constexpr int kTitle = 30, kShowX = 22, kShowY = 42 + 12, kCellTrackX = 212, kCellY = 196 + 2 * 30 + 12;
 constexpr int kEditModeX = 56, kDeleteModeX = 56 + 93, kModeY = 66 + 13;
 constexpr int kChanged = 40;
