@@ -1,6 +1,7 @@
 // A perspective guide set's block as a painting file, an undo record or a
-// peer hands it over: read into a set, its vanishing points and walls read
-// from the set, drawn and snapped to, and written back.
+// peer hands it over: judged as a friend's set is, read into a set, its
+// vanishing points and walls read from the set, drawn (the active wall's
+// outline too) and snapped to, and written back.
 #include "FuzzSupport.h"
 #include "documents/CDrawingAidSet.h"
 #include "guides/CPerspectiveOverlay.h"
@@ -13,6 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CDrawingAidSet set(CDrawingAidSet::kPerspective);
     if (set.Load(input.Stream()))
         return 0;
+    (void)CPerspectiveSet::Acceptable(set);
     CPerspectiveSet perspective;
     perspective.Read(set);
     SCanvasView view;
@@ -21,8 +23,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     onView.CalculateProjectionMatix(perspective);
     CImage8 mask(64, 48);
     CImNav8 nav(&mask);
-    if (nav.m_pData)
+    if (nav.m_pData) {
         CPerspectiveOverlay::RenderMask(perspective, onView, 1.0f, nav);
+        CPerspectiveOverlay::RenderActiveWall(perspective, onView, 1.0f, nav);
+    }
+    (void)CPerspectiveOverlay::ActiveWallArea(perspective, onView, 1.0f);
     SPerspectiveSnapState state;
     int32_t count = 0;
     (void)CPerspectiveSnap(perspective, onView, 6).SnapToGrid({20, 20}, nullptr, state, count);

@@ -33,6 +33,7 @@ enum : int {
     kIdDocumentChanged = int(0xFF001215),
     kIdRepaint = int(0xFF0010CD),
     kIdWorkspaceColour = int(0xFF00113B),
+    kIdAdvancePerspectiveWall = int(0xFF0011E7),
 };
 constexpr uint32_t kCanvasArea = 5, kOverlayHost = 100912, kMaskBase = 100913;
 constexpr uint32_t kPrefBackground = 0xFF0030A1;
@@ -205,6 +206,12 @@ int CHFMBackdrop::AnswerKey(CWidget*& taker, int32_t key)
         return kErrNone;
     case kKeyEscape:
         SetBackboneData(kIdStopScript, nullptr, 0);
+        return kErrNone;
+    case kKeyPageUp:
+    case kKeyPageDown:
+        // The shown perspective's active wall steps; otherwise the key goes on.
+        if (SetBackboneData(kIdAdvancePerspectiveWall, nullptr, key == kKeyPageUp ? 1 : 0) != kErrHandled)
+            taker = nullptr;
         return kErrNone;
     default:
         taker = nullptr;

@@ -178,7 +178,8 @@ int CCollabManager::SendDocumentPreviewToContact(uint32_t contact)
 
 bool CCollabManager::IsAidKind(uint32_t kind)
 {
-    return kind == CCollabAsset::kSymmetry || kind == CCollabAsset::kGrid || kind == CCollabAsset::kGuides;
+    return kind == CCollabAsset::kSymmetry || kind == CCollabAsset::kGrid || kind == CCollabAsset::kGuides ||
+           kind == CCollabAsset::kPerspective;
 }
 
 int CCollabManager::SendAidToContact(uint32_t contact, uint32_t kind)
@@ -328,7 +329,8 @@ int CCollabManager::AddAssetToDocument(CCollabAsset& asset)
         return OpenReceivedPicture(asset);
     case CCollabAsset::kSymmetry:
     case CCollabAsset::kGrid:
-    case CCollabAsset::kGuides: {
+    case CCollabAsset::kGuides:
+    case CCollabAsset::kPerspective: {
         if (const int rc = file.Open(&asset.m_cFile, kOpenReadOnly))
             return rc;
         gCMemFile bytes;

@@ -1,9 +1,10 @@
 // A painting's drawing aids as chat assets: the symmetry's settings, the
-// live grid and the live guides, written for a friend and taken from one.
+// live grid, guides and perspective, written for a friend and taken from one.
 #include "app/CCollabAsset.h"
 #include "base/ErrorCodes.h"
 #include "base/gCMemFile.h"
 #include "documents/CDocument.h"
+#include "documents/CUndoRecordLayout.h"
 #include <algorithm>
 #include <optional>
 
@@ -12,7 +13,9 @@ namespace {
 enum : int {
     kIdGridMadeCurrent = int(0xFF0011FE),
     kIdGuidesMadeCurrent = int(0xFF0011FF),
+    kIdPerspectiveMadeCurrent = int(0xFF001200),
 };
+constexpr int kMadeCurrent[] = {kIdGridMadeCurrent, kIdGuidesMadeCurrent, kIdPerspectiveMadeCurrent};
 
 // The set kind that travels as the asset kind; none for the symmetry and others.
 std::optional<CDrawingAidSet::EKind> SetKindOf(uint32_t kind)
@@ -21,6 +24,8 @@ std::optional<CDrawingAidSet::EKind> SetKindOf(uint32_t kind)
         return CDrawingAidSet::kGrid;
     if (kind == CCollabAsset::kGuides)
         return CDrawingAidSet::kGuides;
+    if (kind == CCollabAsset::kPerspective)
+        return CDrawingAidSet::kPerspective;
     return std::nullopt;
 }
 
@@ -70,10 +75,19 @@ int CDocument::UseAidAsset(uint32_t kind, gCMemFile& bytes)
             return rc;
     }
     CDrawingAidSet& live = *m_aLive[*kindOfSet];
+    if (*kindOfSet == CDrawingAidSet::kPerspective) {
+        // Points and walls from a friend are taken whole or not at all, with an undo.
+        if (!m_pSnapAids->AcceptsPerspective(received))
+            return kErrInvalidFile;
+        gCMemFile before;
+        if (const int rc = live.Save(before))
+            return rc;
+        if (const int rc = m_Undo.ProtectSettingsBytes(kUndoPerspective, -1, int32_t(live.ID()), before))
+            return rc;
+    }
     (void)live.Copy(received);
     RedrawAids();
     // The panes show the live set afresh.
-    (void)SetUIData(*kindOfSet == CDrawingAidSet::kGrid ? kIdGridMadeCurrent : kIdGuidesMadeCurrent, nullptr,
-                    int64_t(live.ID()));
+    (void)SetUIData(kMadeCurrent[*kindOfSet], nullptr, int64_t(live.ID()));
     return kErrNone;
 }

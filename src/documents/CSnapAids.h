@@ -81,6 +81,9 @@ public:
     virtual bool AnswerPerspective(int, const void*, int64_t, int, int&) { return false; }
     // A recorded change of the live perspective played back: 0.
     virtual int ReplayPerspective(const struct SPerspectiveEvent&) { return 0; }
+    // Whether a perspective set from a friend may replace the live one:
+    // none is taken until the aids' own subsystem judges them.
+    virtual bool AcceptsPerspective(const CDrawingAidSet&) const { return false; }
 
     // A press on a handle of the aids (a point in the canvas widget): true
     // when it starts a drag of the handle, which each further point moves.

@@ -35,6 +35,17 @@ public:
     void SetSketchSnapDirection(const gCRPoint& vector, const gCRPoint& point) override;
     bool AnswerPerspective(int id, const void* data, int64_t size, int set, int& rc) override;
     int ReplayPerspective(const SPerspectiveEvent& event) override;
+    bool AcceptsPerspective(const CDrawingAidSet& set) const override;
+    // While the perspective tool edits the shown guides, the canvas is their
+    // overlay and the pointer shows what a press there would do.
+    CWidget* PerspectiveOverlay() const override;
+    int32_t PerspectiveCursorID() const override;
+    // The active wall stepped on (Page Down) or back (Page Up) while the
+    // guides are shown: whether it was.
+    bool AdvanceActiveWall(bool backwards);
+    // The next frame of the active wall's pulse: its area of the canvas
+    // drawn again, while the perspective tool is current.
+    void PulseActiveWall();
     // The live perspective as the canvas's view shows it, its mappings current.
     CPerspectiveView PerspectiveView() const;
     CPerspectiveSet LivePerspective(const CPerspectiveView& view) const;
@@ -79,7 +90,22 @@ private:
     gCPoint m_ptGuidePress;
     gCRPoint m_ptGuideAt;
     CPerspectiveOverlay m_PerspectiveOverlay;
+    // The active wall's outline, pulsing while the perspective tool is current
+    // (guarded by m_PerspectiveOverlay's lock); the pulse value a press froze.
+    CPerspectiveOverlay m_ActiveWallOverlay{CPerspectiveOverlay::kActiveWall};
+    float m_rHeldPulse = 0;
+    // The pulse runs a while from each change of the active wall (and each
+    // finished edit), then holds its first colour: the pair it was for and
+    // when it began.
+    gCPoint m_ptPulsedWall{-1, -1};
+    int64_t m_nPulseStart = 0;
+    // The last frame the tool panel's heartbeat asked for: without one the
+    // highlight rests rather than stopping partway.
+    int64_t m_nLastPulseFrame = INT64_MIN / 2;
+    bool Pulsing(int64_t now) const;
     CPerspectiveEdit m_PerspectiveEdit;
     bool m_fPerspectivePress = false;
+    // Where the pointer was at the press or the last move of a drag.
+    gCPoint m_ptLastDrag{0, 0};
     bool m_fDefaultPerspectivePending = true;
 };

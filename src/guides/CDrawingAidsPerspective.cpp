@@ -10,6 +10,7 @@
 #include "documents/CUndoRecordLayout.h"
 #include "framework/CAppBase.h"
 #include "framework/CTabletPoint.h"
+#include "platform/PlatformBackend.h"
 #include "guides/CPerspectiveSnap.h"
 #include "tools/CPerspectiveTool.h"
 #include "tools/CStrokeRecorder.h"
@@ -35,9 +36,34 @@ enum : int {
     kIdSave = int(0xFF0011E4),
     kIdLoad = int(0xFF0011E5),
     kIdSketchSnap = int(0xFF0011E6),
+    // Page Up (value 1) or Page Down pressed over the painting: the active wall steps.
+    kIdAdvanceWall = int(0xFF0011E7),
     kIdCancelDrag = int(0xF000000D),
 };
 constexpr uint32_t kKeyEscape = 27;
+// How long the active wall pulses after it changed: three rounds.
+constexpr int64_t kPulseMicros = 3000000;
+// Frames come at least this often while something drives the pulse.
+constexpr int64_t kDrivenMicros = 100000;
+
+// Told to the interface at a drag's press (0), moves (1), and release or cancel (2).
+constexpr int kIdDragPhase = int(0xFF0011F2);
+struct SPerspectiveDragNotice {
+    int32_t x, y, phase;
+    const CPerspectiveSet::CHitObject* pDragged;
+};
+
+// The canvas sends it; the record's address is the value.
+void TellDragPhase(CCanvas& canvas, const CPerspectiveEdit& edit, gCPoint at, int32_t phase)
+{
+    const SPerspectiveDragNotice notice{at.x, at.y, phase, &edit.Dragged()};
+    (void)gCCmdTarget::SetUIData(kIdDragPhase, &canvas, int64_t(intptr_t(&notice)));
+}
+
+int64_t NowMicros()
+{
+    return platform::PlatformBackend::Get().Clock().MonotonicMicros();
+}
 
 // Whether a script records the painting's changes.
 bool Recording()
@@ -142,6 +168,39 @@ void CDrawingAids::RenderPerspective(const SCanvasView& view, const gCRect& rc, 
     const int32_t opacity = m_PerspectiveEdit.Dragging() ? 255
                                                         : std::clamp(int32_t(std::lround(live.Opacity() * 255.0f)), 0, 255);
     m_PerspectiveOverlay.Tint(rc, nav, live.Colour(), opacity);
+    if (!PerspectiveToolCurrent())
+        return;
+    // The active wall pulses over the guides; a press holds its colour.
+    const CPerspectiveSet model = LivePerspective(perspective);
+    if (!m_ActiveWallOverlay.Current(key) &&
+        !m_ActiveWallOverlay.Update(key, model, perspective, view.m_ptWidgetSize, s))
+        return;
+    const int64_t now = NowMicros();
+    if (model.m_nActiveVP != m_ptPulsedWall.x || model.m_nActiveWall != m_ptPulsedWall.y)
+        m_ptPulsedWall = {model.m_nActiveVP, model.m_nActiveWall}, m_nPulseStart = now;
+    if (!m_PerspectiveEdit.Dragging())
+        m_rHeldPulse = Pulsing(now) ? CPerspectiveOverlay::PulseValue(now - m_nPulseStart) : 0.0f;
+    m_ActiveWallOverlay.Tint(rc, nav, CPerspectiveOverlay::PulseColour(m_rHeldPulse), 255);
+}
+
+bool CDrawingAids::Pulsing(int64_t now) const
+{
+    return now - m_nPulseStart < kPulseMicros && now - m_nLastPulseFrame < kDrivenMicros;
+}
+
+void CDrawingAids::PulseActiveWall()
+{
+    CWidget* widget = m_rDocument.Canvas().CanvasWidget();
+    const int64_t now = NowMicros();
+    // A frame just past the end draws the colour the pulse rests at.
+    const bool pulsed = Pulsing(now) || now - m_nPulseStart < kPulseMicros + kDrivenMicros;
+    m_nLastPulseFrame = now;
+    if (!widget || !m_rDocument.Live(CDrawingAidSet::kPerspective).Visible() || !PerspectiveToolCurrent() || !pulsed)
+        return;
+    const CPerspectiveView view = PerspectiveView();
+    const gCRect area = CPerspectiveOverlay::ActiveWallArea(LivePerspective(view), view, InterfaceScale());
+    if (area.right > area.left && area.bottom > area.top)
+        widget->InvalidateArea(area, 1);
 }
 
 // --- Editing ------------------------------------------------------------------------
@@ -167,14 +226,23 @@ bool CDrawingAids::PerspectivePress(const gCPoint& point)
             snapped = count;
             return at;
         };
+    // The horizon keeps to the canvas grid's rows while the grid is shown and snaps.
+    CPerspectiveEdit::Snapper gridSnap = [this](gCRPoint canvasPt, int32_t& snapped) {
+        const SAxisSnap at = GridSnap(canvasPt);
+        snapped = at.fY;
+        return at.fY ? gCRPoint{canvasPt.x, at.pt.y} : canvasPt;
+    };
     const bool dragging = m_PerspectiveEdit.Press(live, PerspectiveView(), InterfaceScale(),
-                                                  {float(point.x), float(point.y)}, mode, std::move(snap));
+                                                  {float(point.x), float(point.y)}, mode, std::move(snap),
+                                                  std::move(gridSnap));
     if (!dragging) {
         // A deletion takes no drag but is kept for undo.
         PerspectiveRelease();
         return false;
     }
     m_fPerspectivePress = true;
+    m_ptLastDrag = point;
+    TellDragPhase(m_rDocument.Canvas(), m_PerspectiveEdit, point, 0);
     m_rDocument.RedrawAids();
     return true;
 }
@@ -189,11 +257,14 @@ void CDrawingAids::PerspectiveDrag(const gCPoint& point)
         return;
     }
     m_PerspectiveEdit.Drag({float(point.x), float(point.y)}, app && app->IsShiftKeyDown());
+    m_ptLastDrag = point;
+    TellDragPhase(m_rDocument.Canvas(), m_PerspectiveEdit, point, 1);
     m_rDocument.RedrawAids();
 }
 
 int CDrawingAids::CancelPerspectiveDrag()
 {
+    TellDragPhase(m_rDocument.Canvas(), m_PerspectiveEdit, m_ptLastDrag, 2);
     const int rc = m_PerspectiveEdit.Cancel();
     m_rDocument.ResetCurrentSnapPoint();
     m_rDocument.RedrawAids();
@@ -202,7 +273,10 @@ int CDrawingAids::CancelPerspectiveDrag()
 
 void CDrawingAids::PerspectiveRelease()
 {
+    if (m_fPerspectivePress && m_PerspectiveEdit.Dragging())
+        TellDragPhase(m_rDocument.Canvas(), m_PerspectiveEdit, m_ptLastDrag, 2);
     m_fPerspectivePress = false;
+    m_nPulseStart = NowMicros();
     std::vector<uint8_t> before;
     if (m_PerspectiveEdit.Release(before)) {
         gCMemFile bytes;
@@ -253,6 +327,14 @@ bool CDrawingAids::AnswerPerspective(int id, const void* data, int64_t size, int
         if (m_PerspectiveEdit.Dragging())
             rc = CancelPerspectiveDrag();
         return false;
+    }
+    if (id == kIdAdvanceWall) {
+        // The value, or with no record the size itself, is 1 for Page Up.
+        int64_t backwards = 0;
+        if (!ReadBusInteger(data, size, backwards))
+            backwards = size;
+        rc = set && AdvanceActiveWall(backwards != 0) ? int(kErrHandled) : int(kErrNone);
+        return true;
     }
     if (id < kIdActiveWall || id > kIdSketchSnap)
         return false;
@@ -374,6 +456,47 @@ bool CDrawingAids::AnswerPerspectiveSetting(int id, const void* data, int64_t si
         return false;
     }
     StorePerspective(model);
+    return true;
+}
+
+CWidget* CDrawingAids::PerspectiveOverlay() const
+{
+    const bool editing = m_rDocument.Live(CDrawingAidSet::kPerspective).Visible() && PerspectiveToolCurrent();
+    return editing ? m_rDocument.Canvas().CanvasWidget() : nullptr;
+}
+
+int32_t CDrawingAids::PerspectiveCursorID() const
+{
+    CWidget* widget = PerspectiveOverlay();
+    const CAppBase* app = CAppBase::m_pApp;
+    if (!widget || !app)
+        return 0;
+    gCPoint at = app->CursorLoc();
+    widget->DesktopToLocal(at);
+    const int32_t mode = CPerspectiveEdit::PressMode(m_rDocument.Perspective().EditMode(), app->IsCtrlKeyDown(),
+                                                     CTabletPoint::m_fInverted != 0, app->IsKeyDown(CCanvas::m_nSampleKey));
+    const CPerspectiveView view = PerspectiveView();
+    return CPerspectiveEdit::CursorID(LivePerspective(view), view, InterfaceScale(), {float(at.x), float(at.y)}, mode,
+                                      m_rDocument.Canvas().Rotation());
+}
+
+bool CDrawingAids::AcceptsPerspective(const CDrawingAidSet& set) const
+{
+    return CPerspectiveSet::Acceptable(set);
+}
+
+bool CDrawingAids::AdvanceActiveWall(bool backwards)
+{
+    if (!m_rDocument.Live(CDrawingAidSet::kPerspective).Visible() || m_PerspectiveEdit.Dragging())
+        return false;
+    CPerspectiveSet model = LivePerspective(PerspectiveView());
+    if (!model.AdvanceActiveWall(backwards))
+        return false;
+    StorePerspective(model);
+    m_rDocument.RedrawAids();
+    // The tool panel's projection follows the active wall.
+    const gCPoint pair{model.m_nActiveVP, model.m_nActiveWall};
+    (void)gCCmdTarget::SetUIData(kIdActiveWall, &pair, sizeof pair);
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "text/CTextList.h"
 #include "text/CTxWidget.h"
 #include "ui/CPV3MenuManager.h"
+#include "ui/CPV3ScrollBar.h"
 #include "ui/CPV3StringPromptSetup.h"
 #include "ui/CPV3YesNoDialog.h"
 #include "ui/CPV3YesNoDialogSetup.h"
@@ -35,7 +36,9 @@ constexpr P::SKindIds kKinds[] = {
      int(0xFF001206), int(0xFF001209), int(0xFF00120C), 3001000351u},
 };
 constexpr uint32_t kCmdShowStringPrompt = 3001000419u;
-constexpr float kWidth = 260, kListTop = kMargin + 32, kMenuSide = 24, kMinListHeight = 120;
+// The rows scroll inside a clip of ten rows, the scroll bar at its right.
+constexpr float kWidth = 260, kListTop = kMargin + 32, kMenuSide = 24, kClipHeight = 10 * (kRowHeight + 1),
+                kBarWidth = 14, kListWidth = kWidth - 2 * kMargin - kBarWidth - 2;
 constexpr uint32_t kSeparator = 3000000026u;
 
 ZER3AVAzoride* UI()
@@ -73,10 +76,16 @@ int CPV5GuideSetManagerPane::LocalSetup(int64_t)
     if (!content)
         return kErrCreateObject;
     CWidget* tabs = PlaceWidget<CWidget>(content, kTabs, kMargin, kMargin, kWidth - 2 * kMargin, kRowHeight);
-    m_pList = PlaceWidget<CWidget>(content, kList, kMargin, kListTop, kWidth - 2 * kMargin, kMinListHeight);
-    if (!tabs || !m_pList || !AddTabControl(tabs, int32_t(kTabs), kTabTexts, -1, 0, 0))
+    CWidget* clip = PlaceWidget<CWidget>(content, kListClip, kMargin, kListTop, kListWidth, kClipHeight);
+    m_pList = clip ? PlaceWidget<CWidget>(clip, kList, 0, 0, kListWidth, kClipHeight) : nullptr;
+    CWidget* bar = PlaceWidget<CWidget>(content, kScrollBar, kWidth - kMargin - kBarWidth, kListTop, kBarWidth,
+                                        kClipHeight);
+    if (!tabs || !m_pList || !bar || !AddTabControl(tabs, int32_t(kTabs), kTabTexts, -1, 0, 0))
         return kErrCreateObject;
-    return SetContentSize(int(kWidth), int(kListTop + kMinListHeight + kMargin), 0, 0);
+    m_pScroller = AddScroller(bar, int32_t(kScrollBar), clip, m_pList, 0);
+    if (!m_pScroller)
+        return kErrCreateObject;
+    return SetContentSize(int(kWidth), int(kListTop + kClipHeight + kMargin), 0, 0);
 }
 
 int CPV5GuideSetManagerPane::PrepareForShow(int, int, int64_t value)
@@ -116,7 +125,7 @@ int CPV5GuideSetManagerPane::AddRowWidgets(const SGuideSetRow& row)
 {
     if (!m_pList)
         return kErrNone;
-    const float width = kWidth - 2 * kMargin;
+    const float width = kListWidth;
     CWidget* widget = PlaceRoundedBox(m_pList, kRow, 0, 0, width, kRowHeight, 3, CPixel(0xFFFFFFFF));
     CTxWidget* label = widget ? PlaceTextLabel(widget, kRowName, row.sName, 6, 0, width - kMenuSide - 10, kRowHeight,
                                                kTextSize)
@@ -171,13 +180,18 @@ int CPV5GuideSetManagerPane::LayoutSetList(int redraw)
                 (void)widgets.pRow->RecalcSizePosition(0);
                 y += kRowHeight + 1;
             }
-    const float height = std::max(y, kMinListHeight);
-    m_pList->Positioner().m_rHeight = height;
+    m_pList->Positioner().m_rHeight = std::max(y, kClipHeight);
     (void)m_pList->RecalcSizePosition(0);
-    (void)SetContentSize(int(kWidth), int(kListTop + height + kMargin), redraw, 0);
+    if (m_pScroller)
+        m_pScroller->ContentSizeChanged(0);
     if (redraw && Content())
         Content()->InvalidateTotal(1);
     return kErrNone;
+}
+
+int CPV5GuideSetManagerPane::ContentSizeChanged(gCPoint)
+{
+    return m_pScroller ? m_pScroller->UpdateForSizeChange(0) : int(kErrNone);
 }
 
 int CPV5GuideSetManagerPane::MakeCurrent(int32_t id)

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+class CPV3ScrollBar;
 class CPV5BorderlessButton;
 
 // The painting's saved sets of one kind of drawing aid (grid, guide or
@@ -17,7 +18,10 @@ class CPV5GuideSetManagerPane : public CPV5Pane {
 public:
     static constexpr int32_t kPanelID = 155300;
     static constexpr int32_t kPanelStateID = int32_t(0xFF003EAB);
-    enum EWidget : uint32_t { kTabs = 155301, kList = 155317, kRow = 155320, kRowName = 155321, kRowMenu = 155322 };
+    enum EWidget : uint32_t {
+        kTabs = 155301, kScrollBar = 155315, kListClip = 155316, kList = 155317, kRow = 155320, kRowName = 155321,
+        kRowMenu = 155322,
+    };
     // The kinds, by their manage commands.
     static constexpr uint32_t kCmdGuides = 3001000352u, kCmdGrid = 3001000353u, kCmdPerspective = 3001000354u;
     static constexpr int32_t kTabTexts = 155302;
@@ -64,6 +68,7 @@ protected:
     int LocalButtonDoubleClicked(CPV3Control* control, gCPoint* point) override;
     int LocalTitlebarMenuClicked(CPV3Control* control, gCPoint* point) override;
     int LocalPopupMenuItemSelected(int menuID, int itemID) override;
+    int ContentSizeChanged(gCPoint size) override;
 
 private:
     struct SRowWidgets {
@@ -84,5 +89,6 @@ private:
     std::vector<SGuideSetRow> m_aRows;
     std::vector<SRowWidgets> m_aWidgets;
     CWidget* m_pList = nullptr;
+    CPV3ScrollBar* m_pScroller = nullptr;
     int32_t m_nMenuSet = -1;
 };

@@ -3,8 +3,13 @@
 #include "base/ErrorCodes.h"
 #include "base/gCMemFile.h"
 #include "framework/CAppBase.h"
+#include "documents/CDocumentManager.h"
+#include "guides/CDrawingAids.h"
 #include "guides/CPV5GridControl.h"
+#include "platform/PlatformBackend.h"
 #include "guides/GuidePaneParts.h"
+#include "guides/GuideSetMenu.h"
+#include "app/CCollabAsset.h"
 #include "ui/CPV3YesNoDialog.h"
 #include "ui/CPV3YesNoDialogSetup.h"
 #include "ui/CPV4TabControl.h"
@@ -32,6 +37,11 @@ struct SToolSetting {
 constexpr float kGridHeight = CPV5GridControl::kCaptionHeight + 2 + 2 * CPV5GridControl::kButtonHeight +
                               CPV5GridControl::kGap;
 constexpr float kMaxDivisions = 20;
+constexpr float kButtonWidth = 140, kColourX = kMargin + kButtonWidth + 12;
+
+// The perspective sets as the panel's set menu lists them.
+constexpr GuideSetMenu::SKind kSets{3001000351u, 3001000354u, int(0xFF0011F7), int(0xFF0011FD), int(0xFF001200),
+                                    true, CCollabAsset::kPerspective};
 
 // Through the tool command, so that the tool bar and the canvas follow as for the user's own choice.
 int SelectTool(int32_t type)
@@ -91,9 +101,11 @@ int CPV5PerspectiveToolPanel::BuildContent(CWidget* content)
         !Adopt(std::move(control)))
         return kErrCreateObject;
     y += float(grid->UIHeight()) + 10;
-    CWidget* box = PlaceWidget<CWidget>(content, kContainer, 0, y, kWidth, 5 * kRowStep + kRowHeight);
+    CWidget* box = PlaceWidget<CWidget>(content, kContainer, 0, y, kWidth, 6 * kRowStep + kRowHeight);
     if (!box)
         return kErrCreateObject;
+    box->SetHeartbeat(&PulseHeart, this);
+    box->EnableEvent(CWidget::kEventHeartbeat, 1);
     float row = 0;
     const auto next = [&row] { return (row += kRowStep) - kRowStep; };
     if (AddSliderRow(*this, box, kOpacity, 3000000101u, next(), 0, 1, 1) ||
@@ -101,9 +113,25 @@ int CPV5PerspectiveToolPanel::BuildContent(CWidget* content)
         AddSliderRow(*this, box, kDivisionsDown, kDivisionsDown, next(), 0, kMaxDivisions, 0) ||
         AddSliderRow(*this, box, kProjection, kProjection, next(), 0, 1, 1) ||
         AddToggleRow(*this, box, kSnap, 3001000347u, next()) ||
-        AddCaptionButton(*this, box, kClearWalls, kStrClearWalls, kMargin, next(), 140))
+        AddCaptionButton(*this, box, kClearWalls, kStrClearWalls, kMargin, row, kButtonWidth) ||
+        AddColourButton(*this, box, kColour, kColourX, next(), kWidth - kMargin - kColourX) ||
+        AddCaptionButton(*this, box, kSetMenu, kStrSetMenu, kMargin, next(), kButtonWidth))
         return kErrCreateObject;
     return SetContentSize(int(kWidth), int(y + row + 10), 0, 0);
+}
+
+int CPV5PerspectiveToolPanel::PulseHeart(void* user, CWidget*)
+{
+    auto* panel = static_cast<CPV5PerspectiveToolPanel*>(user);
+    const int64_t now = platform::PlatformBackend::Get().Clock().MonotonicMicros();
+    if (now - panel->m_nLastPulse < 20000)
+        return kErrNone;
+    panel->m_nLastPulse = now;
+    CDocument* document = CDocumentManager::RegisteredActive();
+    if (auto* aids = document ? dynamic_cast<CDrawingAids*>(&document->SnapAids()) : nullptr)
+        aids->PulseActiveWall();
+    // The window reports any answer but 0 from a widget's handler as an error.
+    return kErrNone;
 }
 
 int CPV5PerspectiveToolPanel::PrepareForShow(int, int, int64_t)
@@ -172,6 +200,8 @@ int CPV5PerspectiveToolPanel::UpdateControl(int32_t id, int redraw)
     }
     if (wanted(kSnap))
         ShowValue(*this, kSnap, GetInt(kDataSnap) ? 1.0f : 0.0f);
+    if (wanted(kColour))
+        ShowColour(*this, kColour, uint32_t(GetInt(kDataColour)), 1);
     if (wanted(kPointTabs)) {
         m_nPoints = GetInt(kDataPointCount);
         ShowValue(*this, kPointTabs, float(std::max(m_nPoints - 1, 0)));
@@ -224,16 +254,40 @@ int CPV5PerspectiveToolPanel::ChangePointCount(int32_t tab)
 
 int CPV5PerspectiveToolPanel::LocalButtonClicked(CPV3Control* control, gCPoint*)
 {
-    if (!control || uint32_t(control->ControlID()) != kClearWalls)
+    switch (control ? uint32_t(control->ControlID()) : 0) {
+    case kSetMenu:
+        return GuideSetMenu::Pop(*this, kSetMenu, kSetMenuID, kSets, true);
+    case kColour:
+        return OpenPreciseColour(*this, uint32_t(GetInt(kDataColour)));
+    case kClearWalls: {
+        const int32_t points = GetInt(kDataPointCount);
+        if (points == 1 || points == 2)
+            (void)commands::SetRecord(kDataDefault, int32_t(points + 1));
+        return UpdateControl(-1, 1);
+    }
+    default:
         return kErrNone;
-    const int32_t points = GetInt(kDataPointCount);
-    if (points == 1 || points == 2)
-        (void)commands::SetRecord(kDataDefault, int32_t(points + 1));
-    return UpdateControl(-1, 1);
+    }
+}
+
+int CPV5PerspectiveToolPanel::LocalButtonMouseLDown(CPV3Control* control, gCPoint*)
+{
+    if (!control || uint32_t(control->ControlID()) != kColour)
+        return kErrNone;
+    return HoldForFloatingColour(*this, *control, uint32_t(GetInt(kDataColour)));
+}
+
+int CPV5PerspectiveToolPanel::LocalPopupMenuItemSelected(int menuID, int itemID)
+{
+    return GuideSetMenu::Chosen(menuID, kSetMenuID, itemID, kSets);
 }
 
 int CPV5PerspectiveToolPanel::ProcessLocalData(int id, const void* data, int64_t size, int)
 {
+    if (uint32_t colour = 0; ChosenColour(*this, id, data, size, colour)) {
+        (void)RunInt(kCmdColour, int32_t(colour), this);
+        return kErrHandled;
+    }
     switch (id) {
     case CPV3YesNoDialog::kDataAnswer: {
         const auto* dialog = dynamic_cast<const CPV3YesNoDialog*>(static_cast<const gCCmdTarget*>(data));
@@ -254,7 +308,8 @@ int CPV5PerspectiveToolPanel::ProcessLocalData(int id, const void* data, int64_t
         return UpdateControl(kProjection, 1);
     case kDataOpacity:
     case kDataSnap:
-        return UpdateControl(id == kDataOpacity ? kOpacity : kSnap, 1);
+    case kDataColour:
+        return UpdateControl(id == kDataOpacity ? kOpacity : id == kDataSnap ? kSnap : kColour, 1);
     case kDataDefault:
     case kDataSetActivated:
         return UpdateControl(-1, 1);

@@ -18,8 +18,12 @@ public:
     static constexpr uint32_t kCmdEditPerspective = 3001000355u;
     enum EWidget : uint32_t {
         kModeGrid = 155210, kContainer = 155230, kOpacity = 155235, kDivisionsAcross = 155236,
-        kDivisionsDown = 155237, kProjection = 155238, kClearWalls = 155240, kSnap = 155241, kPointTabs = 155242,
+        kDivisionsDown = 155237, kProjection = 155238, kColour = 155239, kClearWalls = 155240, kSnap = 155241,
+        kPointTabs = 155242, kSetMenu = 155228,
     };
+    // The set menu's list, and its button's caption.
+    static constexpr int32_t kSetMenuID = 155242;
+    static constexpr uint32_t kStrSetMenu = 3000000879u;
     // The text lists of the modes (with their images) and of the point tabs.
     static constexpr int32_t kModeTexts = 155216, kModeImages = 155215, kPointTexts = 155243;
     // The question before walls are dropped, and its message.
@@ -35,7 +39,7 @@ public:
         kDataWallCount = int(0xFF0011E3), kDataSave = int(0xFF0011E4), kDataLoad = int(0xFF0011E5),
         kDataSetActivated = int(0xFF001200),
     };
-    static constexpr uint32_t kCmdOpacity = 3001000491u, kCmdSnap = 3001000488u, kCmdSelectTool = 3001000407u;
+    static constexpr uint32_t kCmdOpacity = 3001000491u, kCmdColour = 3001000489u, kCmdSnap = 3001000488u, kCmdSelectTool = 3001000407u;
 
     CPV5PerspectiveToolPanel();
     ~CPV5PerspectiveToolPanel() override;
@@ -58,6 +62,8 @@ protected:
     int LocalCloseModalPane(int result) override;
     int LocalSliderAdjusted(CPV3Control* control, float value, int final) override;
     int LocalButtonClicked(CPV3Control* control, gCPoint* point) override;
+    int LocalButtonMouseLDown(CPV3Control* control, gCPoint* point) override;
+    int LocalPopupMenuItemSelected(int menuID, int itemID) override;
     int ProcessLocalData(int id, const void* data, int64_t size, int set) override;
 
 private:
@@ -65,6 +71,9 @@ private:
     int ChangePointCount(int32_t tab);
     void UpdateProjectionState();
 
+    // While the panel is up the active wall pulses: a frame at least every 20 ms.
+    static int PulseHeart(void* user, CWidget* widget);
+    int64_t m_nLastPulse = 0;
     int32_t m_nPreviousTool = -1;
     int32_t m_fGuidesWereVisible = 0;
     int32_t m_nPoints = 0;

@@ -31,12 +31,13 @@ void CPerspectiveEdit::Store()
 }
 
 bool CPerspectiveEdit::Press(CDrawingAidSet& live, const CPerspectiveView& view, float s, gCRPoint p, int32_t mode,
-                             Snapper snap)
+                             Snapper snap, Snapper gridSnap)
 {
     m_pLive = nullptr;
     m_fChanged = false;
     m_View = view;
     m_Snap = std::move(snap);
+    m_GridSnap = std::move(gridSnap);
     m_Set.Read(live);
     m_View.CalculateProjectionMatix(m_Set);
     m_Hit = HitObject(m_Set, m_View, p, s);
@@ -138,7 +139,14 @@ void CPerspectiveEdit::Drag(gCRPoint p, bool shift)
     }
     case 8: {
         const float oldY = m_Set.m_aHorizon[0].y;
-        const float y = std::clamp(m_aHorizonAtDown[0].y + delta.y, -3.0f, 3.0f);
+        float y = m_aHorizonAtDown[0].y + delta.y;
+        // The horizon's start snaps to the canvas grid's rows.
+        if (int32_t snapped = 0; m_GridSnap) {
+            const gCRPoint start = m_GridSnap(m_View.NormalToCanvas({m_aHorizonAtDown[0].x, y}), snapped);
+            if (snapped)
+                y = m_View.CanvasToNormal(start).y;
+        }
+        y = std::clamp(y, -3.0f, 3.0f);
         m_Set.m_aHorizon[0].y = m_Set.m_aHorizon[1].y = y;
         for (int32_t i = 0; i < int32_t(m_Set.m_aPoints.size()); ++i)
             m_Set.MoveVanishingPoint(i, {0, y - oldY});

@@ -26,15 +26,23 @@ public:
     // point and wall first, then the other points, then the horizon.
     static CHitObject HitObject(const CPerspectiveSet& set, const CPerspectiveView& view, gCRPoint p, float s);
 
+    // The cursor a press at the view point would show (0: the tool's own):
+    // 34 or 43 to delete, 35 over a base line, and for the other handles
+    // the arrow (30 to 33) along which a drag moves them, turned with the
+    // view (turns).
+    static int32_t CursorID(const CPerspectiveSet& set, const CPerspectiveView& view, float s, gCRPoint p,
+                            int32_t mode, float viewTurns);
+
     // A canvas point snapped by the document's aids, with how it snapped
     // (0 not); used while walls and points are dragged.
     using Snapper = std::function<gCRPoint(gCRPoint canvas, int32_t& snapped)>;
 
     // A press at the view point on the live set: true when it starts a drag
     // (a delete also changes the set but takes no drag). The set is written
-    // back after every change.
+    // back after every change. Walls and points snap through snap, the
+    // horizon through the canvas grid's gridSnap.
     bool Press(CDrawingAidSet& live, const CPerspectiveView& view, float s, gCRPoint p, int32_t mode,
-               Snapper snap = {});
+               Snapper snap = {}, Snapper gridSnap = {});
     // The pointer at a view point; shift keeps a wall's move to one axis.
     void Drag(gCRPoint p, bool shift);
     // Puts the set back as it was at the press.
@@ -59,7 +67,7 @@ private:
     CDrawingAidSet* m_pLive = nullptr;
     CPerspectiveView m_View{SCanvasView{}, {1, 1}};
     CPerspectiveSet m_Set;
-    Snapper m_Snap;
+    Snapper m_Snap, m_GridSnap;
     std::vector<uint8_t> m_aSnapshot;
     CHitObject m_Hit;
     bool m_fChanged = false;

@@ -117,3 +117,34 @@ CPerspectiveEdit::CHitObject CPerspectiveEdit::HitObject(const CPerspectiveSet& 
         return {8, -1, -1, -1};
     return {};
 }
+
+int32_t CPerspectiveEdit::CursorID(const CPerspectiveSet& set, const CPerspectiveView& view, float s, gCRPoint p,
+                                   int32_t mode, float viewTurns)
+{
+    // Arrows by eighths of a turn: up-down, left-right and the diagonals.
+    static constexpr int32_t kArrows[8] = {32, 30, 33, 31, 32, 30, 33, 31};
+    constexpr int32_t kCursorNothingToDelete = 34, kCursorDelete = 43, kCursorMoveWall = 35;
+    const CHitObject hit = HitObject(set, view, p, s);
+    if (mode == kDelete)
+        return hit.nType == 0 || hit.nType == 7 || hit.nType == 8 ? kCursorNothingToDelete : kCursorDelete;
+    const auto eighth = [](double turns) { return int32_t(((std::lround(turns * 8) % 8) + 8) % 8); };
+    switch (hit.nType) {
+    case 0: return 0;
+    case 1: return kCursorMoveWall;
+    case 7: return kArrows[(eighth(viewTurns) + 3) % 8];
+    case 8: return kArrows[(eighth(viewTurns) + 1) % 8];
+    default: break;
+    }
+    if (!set.ValidWall(hit.nVP, hit.nWall))
+        return 0;
+    const CPerspectiveSet::CPerspWall& wall = set.m_aPoints[size_t(hit.nVP)].aWalls[size_t(hit.nWall)];
+    const gCRPoint V = view.PointView(set, hit.nVP);
+    gCRPoint from = view.ToView(wall.p1), to = view.ToView(wall.p2);
+    const bool longLine = hit.nType == 5 && hit.nLine >= 0 && size_t(hit.nLine) < wall.aLong.size();
+    if (hit.nType == 4 || hit.nType == 6)
+        from = wall.mapping.Reverse({0, 0.5f}), to = V;
+    else if (longLine)
+        from = wall.mapping.Reverse({0, wall.aLong[size_t(hit.nLine)]}), to = V;
+    const double direction = std::atan2(double(to.y - from.y), double(to.x - from.x)) / (2 * M_PI) + 0.5;
+    return kArrows[(eighth(direction) + (hit.nType == 5 ? 1 : 3)) % 8];
+}

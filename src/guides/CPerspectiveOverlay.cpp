@@ -151,6 +151,32 @@ void RenderWall(const CPerspectiveSet& set, const CPerspectiveView& view, const 
     WallGrid(set, wall, V, hasExtent, ext, e, nav);
 }
 
+void Star(CImNav8& nav, gCRPoint V, float s)
+{
+    const float r = 5 * s, k = r * 0.70710677f;
+    Line(nav, {V.x - r, V.y}, {V.x + r, V.y}, 1.0f);
+    Line(nav, {V.x, V.y - r}, {V.x, V.y + r}, 1.0f);
+    Line(nav, {V.x - k, V.y - k}, {V.x + k, V.y + k}, 1.0f);
+    Line(nav, {V.x - k, V.y + k}, {V.x + k, V.y - k}, 1.0f);
+}
+
+// The ends of the active wall's outline: base line, then the far ends (the
+// extent line's or the point).
+bool ActiveOutline(const CPerspectiveSet& set, const CPerspectiveView& view, gCRPoint (&at)[4], bool& extent)
+{
+    if (!set.ValidWall(set.m_nActiveVP, set.m_nActiveWall))
+        return false;
+    const CPerspWall& wall = set.m_aPoints[size_t(set.m_nActiveVP)].aWalls[size_t(set.m_nActiveWall)];
+    const gCRPoint V = view.PointView(set, set.m_nActiveVP);
+    CLine ext;
+    float e = 0;
+    extent = view.WallExtentLine(wall, V, ext, e);
+    at[0] = view.ToView(wall.p1), at[1] = view.ToView(wall.p2);
+    at[2] = extent ? ext.m_ptStart : V, at[3] = extent ? ext.m_ptEnd : V;
+    return true;
+}
+
+
 } // namespace
 
 void CPerspectiveOverlay::RenderMask(const CPerspectiveSet& set, const CPerspectiveView& view, float s, CImNav8& nav)
@@ -159,19 +185,59 @@ void CPerspectiveOverlay::RenderMask(const CPerspectiveSet& set, const CPerspect
     const gCRPoint d{h2.x - h1.x, h2.y - h1.y};
     const gCRPoint e = d.x * d.x + d.y * d.y < 1 ? gCRPoint{8, 0} : gCRPoint{8 * d.x, 8 * d.y};
     Line(nav, view.ToView({h1.x - e.x, h1.y - e.y}), view.ToView({h2.x + e.x, h2.y + e.y}), 0.3f);
-    const float r = 5 * s, k = r * 0.70710677f;
-    for (size_t i = 0; i < set.m_aPoints.size(); ++i) {
-        const gCRPoint V = view.PointView(set, int32_t(i));
-        Line(nav, {V.x - r, V.y}, {V.x + r, V.y}, 1.0f);
-        Line(nav, {V.x, V.y - r}, {V.x, V.y + r}, 1.0f);
-        Line(nav, {V.x - k, V.y - k}, {V.x + k, V.y + k}, 1.0f);
-        Line(nav, {V.x - k, V.y + k}, {V.x + k, V.y - k}, 1.0f);
-    }
+    for (size_t i = 0; i < set.m_aPoints.size(); ++i)
+        Star(nav, view.PointView(set, int32_t(i)), s);
     for (size_t i = 0; i < set.m_aPoints.size(); ++i) {
         const gCRPoint V = view.PointView(set, int32_t(i));
         for (const CPerspWall& wall : set.m_aPoints[i].aWalls)
             RenderWall(set, view, wall, V, nav);
     }
+}
+
+void CPerspectiveOverlay::RenderActiveWall(const CPerspectiveSet& set, const CPerspectiveView& view, float s,
+                                           CImNav8& nav)
+{
+    if (!set.ValidPoint(set.m_nActiveVP))
+        return;
+    const gCRPoint V = view.PointView(set, set.m_nActiveVP);
+    Star(nav, V, s);
+    gCRPoint at[4];
+    bool extent = false;
+    if (!ActiveOutline(set, view, at, extent))
+        return;
+    Line(nav, at[0], at[1], 1.0f);
+    Line(nav, at[0], at[2], 1.0f);
+    Line(nav, at[1], at[3], 1.0f);
+    if (extent) {
+        Line(nav, at[2], at[3], 1.0f);
+        Line(nav, at[2], V, 0.2f);
+        Line(nav, at[3], V, 0.2f);
+    }
+}
+
+gCRect CPerspectiveOverlay::ActiveWallArea(const CPerspectiveSet& set, const CPerspectiveView& view, float s)
+{
+    if (!set.ValidPoint(set.m_nActiveVP))
+        return {0, 0, 0, 0};
+    const gCRPoint V = view.PointView(set, set.m_nActiveVP);
+    double left = V.x, top = V.y, right = V.x, bottom = V.y;
+    gCRPoint at[4];
+    bool extent = false;
+    if (ActiveOutline(set, view, at, extent))
+        for (const gCRPoint& p : at)
+            left = std::min<double>(left, p.x), top = std::min<double>(top, p.y),
+            right = std::max<double>(right, p.x), bottom = std::max<double>(bottom, p.y);
+    // Far points are kept within reach of any view.
+    const auto bound = [](double v) { return int32_t(std::clamp(v, -1.0e6, 1.0e6)); };
+    const double margin = 5.0 * s + 2;
+    return {bound(left - margin), bound(top - margin), bound(right + margin), bound(bottom + margin)};
+}
+
+float CPerspectiveOverlay::PulseValue(int64_t micros)
+{
+    constexpr int64_t kStep = 20000, kHalf = 500000;
+    const int64_t t = (micros / kStep * kStep) % (2 * kHalf);
+    return float(t <= kHalf ? t : 2 * kHalf - t) / float(kHalf);
 }
 
 uint32_t CPerspectiveOverlay::PulseColour(float value)
@@ -204,7 +270,10 @@ bool CPerspectiveOverlay::Update(const std::vector<uint8_t>& key, const CPerspec
         return false;
     for (int32_t y = 0; y < widgetSize.y; ++y)
         std::memset(nav.Row(y), 0, size_t(widgetSize.x));
-    RenderMask(set, view, s, nav);
+    if (m_eContent == kActiveWall)
+        RenderActiveWall(set, view, s, nav);
+    else
+        RenderMask(set, view, s, nav);
     m_aKey = key;
     return true;
 }

@@ -18,6 +18,11 @@ class CImNav8;
 // edited the active wall pulses between two colours over 500 ms.
 class CPerspectiveOverlay {
 public:
+    // What the mask holds: every guide, or the active wall's outline alone
+    // (tinted with the pulse colour while the guides are edited).
+    enum EContent { kGuides, kActiveWall };
+    explicit CPerspectiveOverlay(EContent content = kGuides) : m_eContent(content) {}
+
     // Lines closer than this (view pixels) end the wall grid.
     static constexpr double kClosest = 1.2;
     static constexpr int32_t kMaxDepth = 100;
@@ -26,8 +31,16 @@ public:
     // Draws the mask of the set (mappings current for the view); s is the
     // interface scale.
     static void RenderMask(const CPerspectiveSet& set, const CPerspectiveView& view, float s, CImNav8& nav);
+    // The active vanishing point's star and the active wall's outline: its
+    // base line and the lines to the point (or to its extent line).
+    static void RenderActiveWall(const CPerspectiveSet& set, const CPerspectiveView& view, float s, CImNav8& nav);
+    // The active wall's area of the view (empty without an active point).
+    static gCRect ActiveWallArea(const CPerspectiveSet& set, const CPerspectiveView& view, float s);
     // The pulse colour at a value 0..1 of its ping-pong.
     static uint32_t PulseColour(float value);
+    // The ping-pong's value 0..1..0 over a second at a time in microseconds,
+    // in steps of 20 ms so that the bands of one frame agree.
+    static float PulseValue(int64_t micros);
 
     // Redraws the mask when key (the set and view as bytes) differs from the
     // last one; false when the mask could not be made.
@@ -42,6 +55,7 @@ public:
     std::mutex& Lock() { return m_Lock; }
 
 private:
+    EContent m_eContent;
     std::unique_ptr<CImage8> m_pMask;
     std::vector<uint8_t> m_aKey;
     std::mutex m_Lock;

@@ -62,6 +62,60 @@ template <class F> int ForEachChild(const uint8_t* data, size_t n, F fn)
     return kErrNone;
 }
 
+// Whether every float of the payload is finite (a payload of whole floats).
+bool FiniteFloats(const uint8_t* data, size_t n)
+{
+    if (n % sizeof(float))
+        return false;
+    for (size_t at = 0; at < n; at += sizeof(float)) {
+        float f = 0;
+        std::memcpy(&f, data + at, sizeof f);
+        if (!std::isfinite(f))
+            return false;
+    }
+    return true;
+}
+
+bool IsFloatTag(uint32_t tag)
+{
+    switch (tag) {
+    case CPerspectiveSet::kTagHorizon:
+    case CPerspectiveSet::kTagLocation:
+    case CPerspectiveSet::kTagBaseLine:
+    case CPerspectiveSet::kTagProjection:
+    case CPerspectiveSet::kTagExtent:
+    case CPerspectiveSet::kTagLong:
+    case CPerspectiveSet::kTagShort:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool AcceptableWall(const uint8_t* data, size_t n)
+{
+    bool sound = true;
+    size_t lines = 0;
+    const int rc = ForEachChild(data, n, [&](uint32_t tag, const uint8_t* p, size_t len) {
+        lines += tag == CPerspectiveSet::kTagLong || tag == CPerspectiveSet::kTagShort ? 1 : 0;
+        sound = sound && (!IsFloatTag(tag) || FiniteFloats(p, len));
+    });
+    return rc == kErrNone && sound && lines <= 2 * CPerspectiveSet::kMaxLines;
+}
+
+bool AcceptablePoint(const uint8_t* data, size_t n)
+{
+    bool sound = true;
+    size_t walls = 0;
+    const int rc = ForEachChild(data, n, [&](uint32_t tag, const uint8_t* p, size_t len) {
+        if (tag == CPerspectiveSet::kTagWall)
+            sound = sound && ++walls <= CPerspectiveSet::kMaxWalls && AcceptableWall(p, len);
+        else
+            sound = sound && (!IsFloatTag(tag) || FiniteFloats(p, len));
+    });
+    return rc == kErrNone && sound;
+}
+
 CPerspectiveSet::CPerspWall ReadWall(const uint8_t* data, size_t n)
 {
     CPerspectiveSet::CPerspWall wall;
@@ -210,6 +264,20 @@ void CPerspectiveSet::Read(const CDrawingAidSet& set)
     ValidateActive();
 }
 
+bool CPerspectiveSet::Acceptable(const CDrawingAidSet& set)
+{
+    size_t points = 0;
+    for (const SRecord& record : set.Records()) {
+        const uint8_t* p = record.aPayload.data();
+        const size_t n = record.aPayload.size();
+        if (record.nTag == kTagPoint && (++points > kMaxPoints || !AcceptablePoint(p, n)))
+            return false;
+        if (record.nTag == kTagHorizon && !FiniteFloats(p, n))
+            return false;
+    }
+    return std::isfinite(set.Opacity());
+}
+
 void CPerspectiveSet::Write(CDrawingAidSet& set) const
 {
     std::vector<SRecord> records;
@@ -234,6 +302,31 @@ void CPerspectiveSet::ValidateActive()
 {
     if (!ValidPoint(m_nActiveVP) || (m_nActiveWall != -1 && !ValidWall(m_nActiveVP, m_nActiveWall)))
         m_nActiveVP = m_nActiveWall = -1;
+}
+
+bool CPerspectiveSet::AdvanceActiveWall(bool backwards)
+{
+    const auto points = int32_t(m_aPoints.size());
+    if (points == 0)
+        return false;
+    const auto walls = [this](int32_t vp) { return int32_t(m_aPoints[size_t(vp)].aWalls.size()); };
+    if (!ValidPoint(m_nActiveVP)) {
+        m_nActiveVP = 0;
+        m_nActiveWall = walls(0) ? 0 : -1;
+        return true;
+    }
+    if (!backwards && m_nActiveWall + 1 < walls(m_nActiveVP)) {
+        ++m_nActiveWall;
+    } else if (!backwards) {
+        m_nActiveVP = (m_nActiveVP + 1) % points;
+        m_nActiveWall = walls(m_nActiveVP) ? 0 : -1;
+    } else if (m_nActiveWall > 0) {
+        --m_nActiveWall;
+    } else {
+        m_nActiveVP = (m_nActiveVP + points - 1) % points;
+        m_nActiveWall = walls(m_nActiveVP) - 1;
+    }
+    return true;
 }
 
 CPerspectiveSet::CPerspWall* CPerspectiveSet::ActiveWall()

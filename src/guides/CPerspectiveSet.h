@@ -77,6 +77,10 @@ public:
     // The content of the set's records (each value clamped as it is read),
     // or the defaults where a record is absent or damaged.
     void Read(const CDrawingAidSet& set);
+    // Whether a set from elsewhere (a friend's) holds only sound records:
+    // every group's lengths fit, no value is NaN or infinite, and no count
+    // passes its cap. Read would clamp such values; a friend's set is refused.
+    static bool Acceptable(const CDrawingAidSet& set);
     // Replaces the set's own records with this content.
     void Write(CDrawingAidSet& set) const;
     // The bytes of one vanishing point's group payload read into a point.
@@ -92,6 +96,12 @@ public:
     // The active pair kept only where it names a wall (or, with wall -1, a point).
     void ValidateActive();
 
+    // Page Up and Page Down: the next (or previous) wall becomes active,
+    // passing on to the next point's walls (wrapping round) at a point's
+    // last; a point without walls is stepped onto as itself (wall -1).
+    // Without an active point the first point's first wall is taken. false
+    // without any point.
+    bool AdvanceActiveWall(bool backwards);
     // Removes every point and puts the horizon back.
     void Clear();
     // The default perspectives on a canvas of the size: 0 a room, 1 a

@@ -2,6 +2,7 @@
 #include "base/gCGeometry.h"
 #include <cstdint>
 
+class CPV3Control;
 class CPV5Pane;
 class CWidget;
 class gCCmdTarget;
@@ -19,6 +20,20 @@ int AddSliderRow(CPV5Pane& pane, CWidget* parent, uint32_t id, uint32_t label, f
               int percent);
 // A push button running nothing itself, captioned by the string.
 int AddCaptionButton(CPV5Pane& pane, CWidget* parent, uint32_t id, uint32_t caption, float x, float y, float w);
+
+// A framed swatch of the aid's colour, a borderless button that opens the
+// colour pickers: 0, or 24 when it cannot be made.
+int AddColourButton(CPV5Pane& pane, CWidget* parent, uint32_t id, float x, float y, float w);
+// The swatch shows the colour, opaque; an inactive button is dimmed.
+void ShowColour(CPV5Pane& pane, uint32_t id, uint32_t colour, int active);
+// A click opens the precise colour picker for the pane with the colour.
+int OpenPreciseColour(CPV5Pane& pane, uint32_t colour);
+// A press held past half a second opens the floating picker with the colour
+// instead, and no click follows: kErrHandled; a shorter press 0.
+int HoldForFloatingColour(CPV5Pane& pane, CPV3Control& button, uint32_t colour);
+// Whether the pane's data is a colour chosen for it (by the precise picker,
+// or by the floating one the pane opened), with that colour made opaque.
+bool ChosenColour(const CPV5Pane& pane, int id, const void* data, int64_t size, uint32_t& colour);
 
 // The control's value set silently (a toggle's 0 or 1, a slider's position,
 // a tab's or grid's index).

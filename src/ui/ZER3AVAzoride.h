@@ -392,7 +392,7 @@ public:
     static constexpr uint32_t kDialogKeepAnswer = 3000000484u, kDialogNews = 3000000774u,
                               kDialogAccountPage = 3000000944u, kDialogAccountLink = 3000000948u,
                               kDialogRemoveFriend = 3000000951u, kDialogInvitation = 3000000954u,
-                              kDialogFriendRequest = 3000000977u;
+                              kDialogFriendRequest = 3000000977u, kDialogSaveSetClash = 155306u;
     // The answers' data: a yes/no dialog's (the answer as size), a prompt's
     // text (its address as size).
     static constexpr int kDataYesNoAnswer = int(0xFF001145), kDataPromptText = int(0xFF001065);
@@ -905,8 +905,11 @@ private:
     bool AnswerLayerChange(int rc);
     void ResizeFromPoint(SPointAnswer& answer);
     int AskAboutLayer(uint32_t promptID, const gCString& text, uint32_t question, int32_t layer, int32_t numeric);
-    // Saves the current drawing aid of the save command as a named set.
-    int SaveDrawingAidSet(uint32_t command, const gCString& typed);
+    // Saves the current drawing aid of the save command as a named set;
+    // unless confirmed, a name another set of the kind has asks first.
+    int SaveDrawingAidSet(uint32_t command, const gCString& typed, int confirmed);
+    // Whether a saved set of the kind (0 grid, 1 guides, 2 perspective) has the name, in any case.
+    static bool DrawingAidSetNameTaken(int32_t kind, const gCString& name);
     static constexpr uint32_t kCmdSaveGuides = 3001000349u, kCmdSaveGrid = 3001000350u,
                               kCmdSavePerspective = 3001000351u;
     static constexpr int kDataCopyGridSet = int(0xFF001207);

@@ -48,7 +48,13 @@ enum : int {
     kDataAddFriend = int(0xFF001270),
     kDataDeclineInvite = int(0xFF00127E),
     kDataAcceptInvite = int(0xFF00127C),
+    // The saved grid, guide and perspective sets: their counts, and each by index.
+    kDataSetCount = int(0xFF0011F5),
+    kDataSetAtIndex = int(0xFF0011FB),
 };
+
+// The question when a new set's name is another set's already.
+constexpr uint32_t kStrSetNameClash = 155305u;
 
 // The web page of the account questions, and the painting's smallest and largest side.
 constexpr uint32_t kStrAccountPage = 3000000935u;
@@ -163,7 +169,7 @@ int ZER3AVAzoride::HandleStringPrompt(CStringPrompt* prompt, const gCString& tex
     case kCmdSaveGuides:
     case kCmdSaveGrid:
     case kCmdSavePerspective:
-        return SaveDrawingAidSet(asked, text);
+        return SaveDrawingAidSet(asked, text, 0);
     default:
         return kErrNone;
     }
@@ -171,16 +177,37 @@ int ZER3AVAzoride::HandleStringPrompt(CStringPrompt* prompt, const gCString& tex
 
 // The painting keeps a copy of the current grid, guides or perspective
 // under the name typed; a name of nothing but white space saves nothing.
-int ZER3AVAzoride::SaveDrawingAidSet(uint32_t command, const gCString& typed)
+int ZER3AVAzoride::SaveDrawingAidSet(uint32_t command, const gCString& typed, int confirmed)
 {
     SDrawingAidSetRecord record;
     record.sName = typed.GetTrim(TextOf(u" \t\r\n")).GetLeft(kMaxSetNameLength);
     if (record.sName.IsEmpty())
         return kErrHandled;
-    const int copy = command == kCmdSaveGrid ? kDataCopyGridSet : command == kCmdSaveGuides ? kDataCopyGridSet + 1
-                                                                                            : kDataCopyGridSet + 2;
-    (void)SetBackboneData(copy, &record, sizeof record);
+    const int32_t kind = command == kCmdSaveGrid ? 0 : command == kCmdSaveGuides ? 1 : 2;
+    if (!confirmed && DrawingAidSetNameTaken(kind, record.sName)) {
+        CPV3YesNoDialogSetup setup(int32_t(kDialogSaveSetClash), gCPoint{-1, -1}, dialogs::MessageText(kStrSetNameClash),
+                                   gCString(), -1, -1, -1, 0);
+        setup.m_aCustomData.push_back({int32_t(kKeyQuestion), int64_t(command), gCString()});
+        setup.m_aCustomData.push_back({int32_t(kKeyName), 0, record.sName});
+        (void)ExecuteCommand(CStringPrompt::kCmdShowYesNoDialog, int64_t(intptr_t(&setup)), this, ECommandOrigin::kUser);
+        return kErrHandled;
+    }
+    (void)SetBackboneData(kDataCopyGridSet + kind, &record, sizeof record);
     return kErrHandled;
+}
+
+bool ZER3AVAzoride::DrawingAidSetNameTaken(int32_t kind, const gCString& name)
+{
+    int32_t count = 0;
+    (void)GetBackboneData(kDataSetCount + kind, &count, sizeof count);
+    for (int32_t i = 0; i < count; ++i) {
+        SDrawingAidSetRecord record;
+        record.nID = i;
+        if (GetBackboneData(kDataSetAtIndex + kind, &record, sizeof record) == kErrNone && record.pSet &&
+            gCString::CompareStringsNoCase(record.sName, name) == 0)
+            return true;
+    }
+    return false;
 }
 
 bool ZER3AVAzoride::AnswerLayerChange(int rc)
@@ -305,8 +332,15 @@ int ZER3AVAzoride::HandleYesNoDialog(CPV3YesNoDialog* dialog, int answer)
                 (void)SetBackboneData(kDataAcceptInvite, nullptr, invite->m_nValue);
         }
         return answer;
+    case kDialogSaveSetClash: {
+        const CPV4DialogCustomData* command = Item(dialog, kKeyQuestion);
+        const CPV4DialogCustomData* name = Item(dialog, kKeyName);
+        if (command && name && answer == 1)
+            (void)SaveDrawingAidSet(uint32_t(command->m_nValue), name->m_sText, 1);
+        return answer;
+    }
     default:
-        // Scripts, chat assets and guide sets answer here once their subsystems exist.
+        // Scripts and chat assets answer here once their subsystems exist.
         return answer;
     }
 }

@@ -2,6 +2,8 @@
 // the perspective tool panel's mode grid, divisions and cancel; the guides
 // pane's controls driving the painting's grid; the guide set manager's rows,
 // renames and deletions against the painting's saved sets.
+#include "app/CCollabAsset.h"
+#include "app/CColourHi.h"
 #include "documents/CDocument.h"
 #include "guides/CDrawingAids.h"
 #include "guides/CPV5GridControl.h"
@@ -267,4 +269,107 @@ TEST_F(GuidePanesTest, TheSetManagerListsRenamesAndDeletesThePaintingsSets)
     ASSERT_EQ(pane->DeleteAllItems(1), kErrNone);
     EXPECT_TRUE(pane->Rows().empty());
     EXPECT_EQ(commands::GetInt(int(0xFF0011F5)), 0);
+}
+
+// A colour chosen in the precise picker (or the floating one the pane
+// opened) becomes the colour of the page's aid, opaque; another pane's
+// floating colour is not this one's.
+TEST_F(GuidePanesTest, AChosenColourBecomesTheShownAidsColour)
+{
+    std::unique_ptr<CPV5GuidesPane> pane;
+    Open(pane);
+    CColourHi::CColourPoint blue;
+    blue.SetPixel(0x802040D0u);
+    const auto chosen = [&](CPV5Pane& target, int id, const gCCmdTarget* sender) {
+        (void)target.ProcessData(id, sender, int64_t(reinterpret_cast<intptr_t>(&blue)), 1);
+    };
+    chosen(*pane, int(0xFF001170), nullptr);
+    EXPECT_EQ(uint32_t(commands::GetInt(int(0xFF0011D0))), 0xFF2040D0u) << "the grid's colour";
+    ASSERT_EQ(pane->ShowPage(CPV5GuidesPane::kGuidesPage, 0), kErrNone);
+    const uint32_t guides = uint32_t(commands::GetInt(int(0xFF0011EB)));
+    chosen(*pane, int(0xFF001126), nullptr);
+    EXPECT_EQ(uint32_t(commands::GetInt(int(0xFF0011EB))), guides);
+    chosen(*pane, int(0xFF001126), pane.get());
+    EXPECT_EQ(uint32_t(commands::GetInt(int(0xFF0011EB))), 0xFF2040D0u);
+
+    std::unique_ptr<CPV5PerspectiveToolPanel> panel;
+    Open(panel);
+    blue.SetPixel(0xFF1030F0u);
+    chosen(*panel, int(0xFF001170), nullptr);
+    EXPECT_EQ(uint32_t(commands::GetInt(int(0xFF0011DD))), 0xFF1030F0u) << "the perspective's colour";
+    (void)panel->CloseModalPane(CPV5Pane::kResultOK);
+}
+
+// The size-type popup lists the three kinds by their texts' ids; divisions
+// show the two division sliders in place of the cell size, and back.
+TEST_F(GuidePanesTest, TheKindOfSizeChoosesWhichSizeSlidersShow)
+{
+    EXPECT_EQ(CPV5GuidesPane::SizeTypeForStringID(int32_t(3000000815u)), 1u);
+    EXPECT_EQ(CPV5GuidesPane::SizeTypeForStringID(int32_t(3000000817u)), 3u);
+    EXPECT_EQ(CPV5GuidesPane::SizeTypeForStringID(5), 3u);
+    EXPECT_EQ(CPV5GuidesPane::StringIDForSizeType(2), int32_t(3000000816u));
+    EXPECT_EQ(CPV5GuidesPane::StringIDForSizeType(3), -1);
+    std::unique_ptr<CPV5GuidesPane> pane;
+    Open(pane);
+    const auto shown = [&](uint32_t id) { return pane->GetControl(int32_t(id))->Widget()->Visible() != 0; };
+    Slide(*pane, CPV5GuidesPane::kSizeType, 1);
+    EXPECT_EQ(commands::GetInt(int(0xFF0011D3)), 1);
+    EXPECT_FALSE(shown(CPV5GuidesPane::kCellSize));
+    EXPECT_TRUE(shown(CPV5GuidesPane::kDivisionsAcross));
+    EXPECT_TRUE(shown(CPV5GuidesPane::kDivisionsDown));
+    Slide(*pane, CPV5GuidesPane::kSizeType, 0);
+    EXPECT_EQ(commands::GetInt(int(0xFF0011D3)), 0);
+    EXPECT_TRUE(shown(CPV5GuidesPane::kCellSize));
+    EXPECT_FALSE(shown(CPV5GuidesPane::kDivisionsDown));
+}
+
+// The perspective page's set menu adds the default perspectives; its last
+// entry sends the page's set, the perspective's too.
+TEST_F(GuidePanesTest, ThePerspectiveSetMenuListsTheDefaultPerspectives)
+{
+    std::unique_ptr<CPV5GuidesPane> pane;
+    Open(pane);
+    ASSERT_EQ(pane->ShowPage(CPV5GuidesPane::kPerspectivePage, 0), kErrNone);
+    CTextList list;
+    ASSERT_EQ(pane->FillSetMenu(list), kErrNone);
+    std::vector<int32_t> ids;
+    for (int32_t i = 0; i < list.GetCount(); ++i)
+        ids.push_back(list.ID(i));
+    EXPECT_EQ(ids, (std::vector<int32_t>{int32_t(3001000351u), int32_t(3001000354u), int32_t(3000000026u),
+                                         int32_t(3000000873u), int32_t(3000000875u), int32_t(3000000026u),
+                                         int32_t(3000000874u), int32_t(3000000876u)}));
+    EXPECT_EQ(CPV5GuidesPane::AssetKindOf(CPV5GuidesPane::kPerspectivePage), CCollabAsset::kPerspective);
+    // The corner: two points.
+    (void)static_cast<CPopupMenuTarget&>(*pane).PopupMenuItemSelected(uint32_t(CPV5GuidesPane::kSetMenuID), 3000000874u);
+    EXPECT_EQ(commands::GetInt(int(0xFF0011E2)), 2);
+}
+
+// A wall dragged on the canvas while the tool panel is up tells the panes
+// its press, moves and release (the record's address as the value), and
+// Page Down makes the next wall active.
+TEST_F(GuidePanesTest, AWallDragUnderThePanelIsToldAndPageDownStepsTheWall)
+{
+    std::unique_ptr<CPV5PerspectiveToolPanel> panel;
+    Open(panel);
+    CDocument* document = m_pManager && m_pManager->DocumentCount() ? m_pManager->DocumentAt(0) : nullptr;
+    ASSERT_NE(document, nullptr);
+    auto* aids = dynamic_cast<CDrawingAids*>(&document->SnapAids());
+    ASSERT_NE(aids, nullptr);
+    const CPerspectiveView view = aids->PerspectiveView();
+    const CPerspectiveSet set = aids->LivePerspective(view);
+    ASSERT_FALSE(set.m_aPoints.empty());
+    ASSERT_FALSE(set.m_aPoints[0].aWalls.empty());
+    const gCRPoint base = view.ToView(set.m_aPoints[0].aWalls[0].p1);
+    const gCRPoint end = view.ToView(set.m_aPoints[0].aWalls[0].p2);
+    const gCPoint at{int32_t((base.x + end.x) / 2), int32_t((base.y + end.y) / 2)};
+    if (aids->AidsPress(at)) {
+        aids->AidsDrag({at.x + 5, at.y});
+        aids->AidsRelease();
+    }
+    const CPerspectiveSet pressed = aids->LivePerspective(view);
+    EXPECT_EQ(pressed.m_nActiveVP, 0);
+    (void)commands::SetRecord(int(0xFF0011E7), int32_t(0));
+    const CPerspectiveSet stepped = aids->LivePerspective(view);
+    EXPECT_EQ(stepped.m_nActiveWall, pressed.m_nActiveWall + 1) << "Page Down";
+    (void)panel->CloseModalPane(CPV5Pane::kResultOK);
 }

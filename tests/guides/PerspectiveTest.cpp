@@ -1,5 +1,6 @@
 // The perspective guides: the set's model and its block, snapping, the hit
 // test, editing with cancel and undo, the data ids and the overlay's mask.
+#include "app/CCollabAsset.h"
 #include "base/ErrorCodes.h"
 #include "base/gCMemFile.h"
 #include "cells/CCanvasViewHost.h"
@@ -440,6 +441,25 @@ TEST(Perspective, TheMaskShowsLinesAndAWedgeEndingAtTheVanishingPoint)
     EXPECT_EQ(nav.Row(212)[300], 0) << "outside the wall";
     EXPECT_EQ(CPerspectiveOverlay::PulseColour(0), CPerspectiveOverlay::kPulseLow);
     EXPECT_EQ(CPerspectiveOverlay::PulseColour(1), CPerspectiveOverlay::kPulseHigh);
+    // Half a second up, half a second down, in 20 ms steps.
+    for (auto [micros, value] : {std::pair{int64_t(0), 0.0f}, {260000, 0.52f}, {500000, 1.0f}, {750000, 0.52f},
+                                 {1000000, 0.0f}, {19999, 0.0f}, {1520000, 0.96f}})
+        EXPECT_FLOAT_EQ(CPerspectiveOverlay::PulseValue(micros), value) << micros;
+
+    // The active wall's outline alone: its base line and edges, not its grid.
+    for (int32_t y = 0; y < 800; ++y)
+        std::memset(nav.Row(y), 0, 1000);
+    CPerspectiveOverlay::RenderActiveWall(set, view, 1.0f, nav);
+    EXPECT_EQ(nav.Row(600)[500], 0) << "no active wall, no outline";
+    set.m_nActiveVP = set.m_nActiveWall = 0;
+    CPerspectiveOverlay::RenderActiveWall(set, view, 1.0f, nav);
+    EXPECT_GE(std::max({nav.Row(599)[500], nav.Row(600)[500], nav.Row(601)[500]}), 200) << "the base line";
+    EXPECT_EQ(nav.Row(400)[500], 0) << "inside the wall";
+    const gCRect area = CPerspectiveOverlay::ActiveWallArea(set, view, 1.0f);
+    EXPECT_LE(area.left, 100);
+    EXPECT_GE(area.right, 900);
+    EXPECT_LE(area.top, 200);
+    EXPECT_GE(area.bottom, 600);
 }
 
 TEST(Perspective, TheTintRowMatchesItsReferenceAndOpacityZeroLeavesPixels)
@@ -496,4 +516,94 @@ TEST(Perspective, LoadedSetIdentifiersStayUnique)
     EXPECT_NE(stored[0]->ID(), live);
     EXPECT_NE(stored[1]->ID(), live);
     EXPECT_NE(stored[0]->ID(), stored[1]->ID());
+}
+
+// A friend's perspective replaces the live one with an undo; one holding a
+// value that is no number, or more walls than a set takes, changes nothing.
+TEST(Perspective, AFriendsSetIsTakenWholeWithAnUndoOrRefused)
+{
+    CDocument document(nullptr);
+    ASSERT_EQ(document.Initialize(), kErrNone);
+    document.Info().m_nWidth = 1000;
+    document.Info().m_nHeight = 800;
+    ASSERT_EQ(document.CreateProject(), kErrNone);
+    document.SetSnapAids(std::make_unique<CDrawingAids>(document));
+    CDrawingAidSet& live = document.Live(CDrawingAidSet::kPerspective);
+    const std::vector<uint8_t> before = Bytes(live);
+    const auto received = [](const CPerspectiveSet& model, gCMemFile& bytes) {
+        CDrawingAidSet set(CDrawingAidSet::kPerspective);
+        model.Write(set);
+        EXPECT_EQ(set.Save(bytes), kErrNone);
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    CPerspectiveSet nanPoint = FloorWall(), infWall = FloorWall(), nanHorizon = FloorWall(), crowded = FloorWall();
+    nanPoint.m_aPoints[0].ptLocation.x = nan;
+    infWall.m_aPoints[0].aWalls[0].rProjection = inf;
+    nanHorizon.m_aHorizon[1].y = nan;
+    crowded.m_aPoints[0].aWalls.resize(CPerspectiveSet::kMaxWalls + 1, crowded.m_aPoints[0].aWalls[0]);
+    for (const CPerspectiveSet* refused : {&nanPoint, &infWall, &nanHorizon, &crowded}) {
+        gCMemFile bytes;
+        received(*refused, bytes);
+        EXPECT_EQ(document.UseAidAsset(CCollabAsset::kPerspective, bytes), kErrInvalidFile);
+        EXPECT_EQ(Bytes(live), before);
+    }
+    EXPECT_FALSE(document.Undo().CanUndo());
+
+    gCMemFile bytes;
+    received(FloorWall(), bytes);
+    ASSERT_EQ(document.UseAidAsset(CCollabAsset::kPerspective, bytes), kErrNone);
+    CPerspectiveSet taken;
+    taken.Read(live);
+    ASSERT_EQ(taken.m_aPoints.size(), 1u);
+    EXPECT_EQ(taken.m_aPoints[0].aWalls.size(), 1u);
+    gCMemFile written;
+    ASSERT_EQ(document.WriteAidAsset(CCollabAsset::kPerspective, written), kErrNone);
+    EXPECT_EQ(std::vector<uint8_t>(written.Data(), written.Data() + written.Length()), Bytes(live));
+    ASSERT_TRUE(document.Undo().CanUndo());
+    ASSERT_EQ(document.DoUndoRedo(1), kErrNone);
+    EXPECT_EQ(Bytes(live), before);
+}
+
+// Page Down steps through every wall of every point in turn (a point
+// without walls is a stop of its own) and wraps round; Page Up goes back.
+TEST(Perspective, PageUpAndDownStepTheActiveWallThroughThePoints)
+{
+    CPerspectiveSet set;
+    EXPECT_FALSE(set.AdvanceActiveWall(false)) << "no point, nothing to step";
+    set.m_aPoints.resize(3);
+    set.m_aPoints[0].aWalls.resize(2);
+    set.m_aPoints[2].aWalls.resize(1);
+    const auto step = [&set](bool backwards) {
+        EXPECT_TRUE(set.AdvanceActiveWall(backwards));
+        return std::pair{set.m_nActiveVP, set.m_nActiveWall};
+    };
+    using Pair = std::pair<int32_t, int32_t>;
+    for (const Pair expected : {Pair{0, 0}, Pair{0, 1}, Pair{1, -1}, Pair{2, 0}, Pair{0, 0}})
+        EXPECT_EQ(step(false), expected);
+    for (const Pair expected : {Pair{2, 0}, Pair{1, -1}, Pair{0, 1}, Pair{0, 0}})
+        EXPECT_EQ(step(true), expected);
+}
+
+// The pointer shows what a press would do: the point's and horizon's
+// arrows turn with the view, a base line moves whole, delete mode marks
+// what would go.
+TEST(Perspective, TheCursorShowsWhatAPressWouldDo)
+{
+    CPerspectiveSet set = FloorWall();
+    const CPerspectiveView view(PlainView({1000, 800}), {1000, 800});
+    view.CalculateProjectionMatix(set);
+    struct Case {
+        gCRPoint at;
+        int32_t mode;
+        float turns;
+        int32_t cursor;
+    } const cases[] = {
+        {{500, 200}, CPerspectiveEdit::kMove, 0.0f, 31},  {{500, 200}, CPerspectiveEdit::kMove, 0.25f, 30},
+        {{500, 600}, CPerspectiveEdit::kMove, 0.0f, 35},  {{100, 267}, CPerspectiveEdit::kMove, 0.0f, 30},
+        {{50, 750}, CPerspectiveEdit::kMove, 0.0f, 0},    {{500, 600}, CPerspectiveEdit::kDelete, 0.0f, 43},
+        {{50, 750}, CPerspectiveEdit::kDelete, 0.0f, 34}, {{500, 200}, CPerspectiveEdit::kDelete, 0.0f, 34},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CPerspectiveEdit::CursorID(set, view, 1.0f, c.at, c.mode, c.turns), c.cursor)
+            << c.at.x << ", " << c.at.y << " in mode " << c.mode;
 }

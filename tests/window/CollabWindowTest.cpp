@@ -52,6 +52,9 @@ constexpr int kWindowMenu = 3, kPageButtonX = 10 + 2 * 113 + 52, kPageButtonY = 
 // Toggle Guides Panel its sixteenth. The guides pane's set menu button
 // stands under its five rows, 160 wide and 24 high, 12 in.
 constexpr int kViewMenu = 5, kSymmetryItem = 2, kGuidesPanelItem = 15, kSetMenuX = 12 + 80, kSetMenuY = 12 + 5 * 30 + 12;
+// Edit Perspective is View's fifteenth item; its panel's set menu button
+// stands last, below the Clear Walls row.
+constexpr int kEditPerspectiveItem = 14, kPanelSetMenuX = 12 + 70, kPanelSetMenuY = 133 + 6 * 30 + 12;
 constexpr uint32_t kPrefAutoConnect = 0xFF004C04, kPrefPaintLink = 0xFF004DFF, kRecUserName = 0xFF004C01;
 
 void AppendRecord(std::string& bytes, uint32_t tag, const std::string& payload)
@@ -756,6 +759,20 @@ TEST_F(CollabWindowTest, ThePucksMenuSendsTheSymmetryToAFriend)
     m_Session.ClickForMenu(painting.CentreX(), painting.CentreY());
     ASSERT_TRUE(m_Session.WaitForNewWindow(known)) << "a click on the puck opened no menu";
     SendToBob("symy", std::string(PICTOVA_BUILD_ROOT) + "/window-shots-collab-symmetry-");
+}
+
+// The perspective tool panel's set menu sends the painting's perspective.
+TEST_F(CollabWindowTest, TheToolPanelsSetMenuSendsThePerspectiveToAFriend)
+{
+    ASSERT_NO_FATAL_FAILURE(BecomeFriendsWithBob("perspective-friend-request"));
+    std::vector<WindowInfo> known = m_Session.Windows();
+    m_Session.ChooseMenuItem(kViewMenu, kEditPerspectiveItem);
+    const std::optional<WindowInfo> panel = m_Session.WaitForNewSettledWindow(known);
+    ASSERT_TRUE(panel) << "View ▸ Edit Perspective showed no panel";
+    known = m_Session.Windows();
+    m_Session.ClickForMenu(panel->box.x + kPanelSetMenuX, panel->box.y + kTitle + kPanelSetMenuY);
+    ASSERT_TRUE(m_Session.WaitForNewWindow(known)) << "the set menu button opened no menu";
+    SendToBob("prsp", std::string(PICTOVA_BUILD_ROOT) + "/window-shots-collab-perspective-");
 }
 
 // The guides pane's set menu sends the page's aid: the grid.

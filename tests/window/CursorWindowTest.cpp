@@ -126,3 +126,47 @@ TEST_F(CursorWindow, PreciseChosenInWindowCursorsDrawsTheSmallPreciseCursorInPla
 }
 
 } // namespace
+
+namespace {
+
+// View stands fifth right of File: Toggle Perspective and, after Snap to
+// Perspective, Edit Perspective.
+constexpr int kViewMenu = 5, kPerspectiveItem = 12, kEditPerspectiveItem = 14;
+
+// Which pixels of the box around the point differ from the bare canvas: the
+// shape of what is drawn there.
+std::vector<bool> ShapeAround(const Screenshot& bare, const Screenshot& shot, int x, int y)
+{
+    std::vector<bool> shape;
+    for (int dy = -24; dy <= 24; ++dy)
+        for (int dx = -24; dx <= 24; ++dx)
+            shape.push_back(ColourDistance(bare.Pixel(x + dx, y + dy), shot.Pixel(x + dx, y + dy)) > 40);
+    return shape;
+}
+
+} // namespace
+
+// With Edit Perspective's panel up, the pointer over the room's horizon
+// shows the arrow a drag would move it by, not the tool's own cursor that
+// it shows below, where a press finds nothing.
+TEST_F(CursorWindow, OverTheHorizonThePerspectiveToolShowsItsArrow)
+{
+    m_Session.ChooseMenuItem(kViewMenu, kPerspectiveItem);
+    std::vector<WindowInfo> known = m_Session.Windows();
+    m_Session.ChooseMenuItem(kViewMenu, kEditPerspectiveItem);
+    ASSERT_TRUE(m_Session.WaitForNewSettledWindow(known)) << "View ▸ Edit Perspective showed no panel";
+    ASSERT_TRUE(PointAtTheMenuBar()) << "no arrow over the menu bar";
+    const Screenshot bare = m_Session.ShootWhenStill(m_Canvas);
+    // The horizon runs across the painting a third of the way down, out to
+    // its edges beside the room (the panel stands over the room's middle).
+    const ScreenBox painting = m_Session.Painting();
+    const int vx = painting.x + 60, vy = painting.y + painting.height / 3, fx = vx,
+              fy = painting.y + painting.height * 3 / 4;
+    const Screenshot floor = PointAt(fx, fy, bare);
+    ASSERT_FALSE(floor.Empty()) << "nothing drawn under the pointer below the horizon";
+    const Screenshot point = PointAt(vx, vy, floor);
+    ASSERT_FALSE(point.Empty()) << "nothing drawn under the pointer over the horizon";
+    m_Session.Shoot(m_Canvas).Save(std::string(PICTOVA_BUILD_ROOT) + "/window-shots-perspective-cursor.png");
+    EXPECT_NE(ShapeAround(bare, floor, fx, fy), ShapeAround(bare, point, vx, vy))
+        << "the pointer over the horizon is the tool's own";
+}
