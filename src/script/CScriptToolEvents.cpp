@@ -13,6 +13,7 @@
 #include "script/CScriptManager.h"
 #include "script/CScriptMessages.h"
 #include "tools/CStrokeRecorder.h"
+#include "ui/ZER3AVAzoride.h"
 #include "ui/cidPV3Commands.h"
 #include <algorithm>
 #include <cmath>
@@ -38,6 +39,17 @@ constexpr std::u16string_view kToolDataClosing = u"    }    // End of tool prese
 std::u16string NameOf(uint32_t id)
 {
     return ScriptUnits(AppString(id));
+}
+
+// A tool type's name is its tool command's (as the menus show it); type
+// 4907 has no command, so its number stands in.
+gCString ToolTypeName(uint32_t type)
+{
+    const uint32_t command = cidPV3Commands::GetToolCommandFromToolID(int32_t(type));
+    if (command == cidPV3Commands::kNoCommand)
+        return TextOf(IntText(int64_t(type)).c_str());
+    const ZER3AVAzoride* ui = ZER3AVAzoride::Current();
+    return cidPV3Commands::GetLocalisedStringForCommandID(ui ? ui->CommandStringTable() : nullptr, command);
 }
 
 std::u16string Decimal(int64_t value)
@@ -81,12 +93,12 @@ int CScriptManager::ScriptToolFirstUsePreset(CToolBase* tool)
         (void)GetBackboneData(kDataGetTool, &request, sizeof request);
         gCMemFile eraser;
         if (request.pTool && request.pTool->SaveToolData(eraser) == kErrNone)
-            (void)ScriptToolPresetChange(int32_t(kTypeEraser), AppString(kTypeEraser), eraser);
+            (void)ScriptToolPresetChange(int32_t(kTypeEraser), ToolTypeName(kTypeEraser), eraser);
     }
     gCMemFile settings;
     if (tool->SaveToolData(settings) != kErrNone)
         return kErrNone;
-    return ScriptToolPresetChange(int32_t(type), AppString(type), settings);
+    return ScriptToolPresetChange(int32_t(type), ToolTypeName(type), settings);
 }
 
 void CScriptManager::ScriptToolResetFirstUse(CToolBase* tool)
@@ -105,7 +117,7 @@ int CScriptManager::ScriptToolStylusIDChange(CToolBase* tool)
     gCMemFile settings;
     if (tool->SaveToolData(settings) != kErrNone)
         return kErrNone;
-    return ScriptToolPresetChange(int32_t(type), AppString(type), settings);
+    return ScriptToolPresetChange(int32_t(type), ToolTypeName(type), settings);
 }
 
 int CScriptManager::ScriptToolProperty(uint32_t id, float value)
@@ -129,7 +141,7 @@ int CScriptManager::ScriptToolSettingEffect(int32_t input, uint32_t toolType, ui
         line.append(kInputNames[input]);
     else
         line.append(u"Input ").append(Decimal(input));
-    line.append(u")\tToolID: ").append(Decimal(toolType)).append(u" (").append(NameOf(toolType));
+    line.append(u")\tToolID: ").append(Decimal(toolType)).append(u" (").append(ScriptUnits(ToolTypeName(toolType)));
     line.append(u")\tToolProp: ").append(HexText(id)).append(u" (").append(NameOf(id));
     line.append(u")\tEffect: ").append(GText(effect));
     return RecordCommandEvent(line);

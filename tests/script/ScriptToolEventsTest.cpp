@@ -216,6 +216,9 @@ TEST_F(ScriptToolEventsTest, InputEffectsAreWrittenAndSentToTheirTool)
     EXPECT_NE(lines[0].find(u"\tCommandID: ToolSettingEffect\tInput: 1 (Finger Wheel)\tToolID: 4900 ("),
               std::u16string::npos);
     EXPECT_NE(lines[0].find(u"\tToolProp: 0x0B2D05E64 ("), std::u16string::npos);
+    // The tool is named by its command (a tool type is no string of its own;
+    // without the interface the command table's own name stands in).
+    EXPECT_NE(lines[0].find(u"\tToolID: 4900 (Oil Brush)\t"), std::u16string::npos);
     EXPECT_EQ(lines[0].substr(lines[0].size() - 13), u"\tEffect: 0.25");
     m_Manager.Reset();
 
