@@ -7,6 +7,7 @@
 #include "base/gCFRef.h"
 #include "base/gCFile.h"
 #include "base/gCMemFile.h"
+#include "collab/CCollabAssetAnnouncement.h"
 #include "collab/CCollabManager.h"
 #include "collab/CollabFixture.h"
 #include "formats/gCImageIO.h"
@@ -58,7 +59,14 @@ public:
         id = uint32_t(s_aSent.size());
         return 0;
     }
+    int SendAnnouncedFile(const std::string& path, uint32_t type, const std::vector<uint8_t>& announcement,
+                          uint32_t& id) override
+    {
+        s_aAnnounced.push_back(announcement);
+        return SendFile(path, type, id);
+    }
     static inline std::vector<std::pair<std::string, uint32_t>> s_aSent;
+    static inline std::vector<std::vector<uint8_t>> s_aAnnounced;
 };
 
 std::unique_ptr<CCollabLink> MakeFileLink(EICEConnectionType)
@@ -102,6 +110,7 @@ protected:
         m_pManager = std::make_unique<CCollabManager>(std::move(client));
         CCollabLink::SetMaker(&MakeFileLink);
         FileLink::s_aSent.clear();
+        FileLink::s_aAnnounced.clear();
     }
     ~CCollabManagerAssetsTest() override { CCollabLink::SetMaker(nullptr); }
     CCollabContact* Bob()
@@ -166,6 +175,15 @@ TEST_F(CCollabManagerAssetsTest, ThePaintingsPreviewGoesOverTheFileLinkAndStaysI
     EXPECT_EQ(sent->m_nPreviewHeight, 320);
     EXPECT_EQ(sent->m_nTransferID, 1u);
     EXPECT_EQ(bob->m_aHistory.back().m_fOutgoing, 1);
+    // The friend hears of it first: its kind, name and size.
+    ASSERT_EQ(FileLink::s_aAnnounced.size(), 1u);
+    CCollabAssetAnnouncement announced;
+    ASSERT_EQ(CCollabAssetAnnouncement::Read(FileLink::s_aAnnounced[0].data(), FileLink::s_aAnnounced[0].size(),
+                                             announced), kErrNone);
+    EXPECT_EQ(announced.nKind, CCollabAsset::kDocumentPreview);
+    EXPECT_EQ(announced.sName.Utf8(), sent->m_sName.Utf8());
+    EXPECT_EQ(announced.nWidth, 1280);
+    EXPECT_EQ(announced.nHeight, 320);
     const fs::path copy(FileLink::s_aSent[0].first);
     EXPECT_TRUE(fs::exists(copy));
     EXPECT_EQ(copy.parent_path().filename(), "docp");
