@@ -263,9 +263,15 @@ public:
     static bool IsAidKind(uint32_t kind);
     // Uses a received asset: a colour becomes the current colour; a picture
     // that is an image opens in the desktop's viewer under a name of our
-    // own; a drawing aid replaces the active painting's (at most
-    // kMaxAidBytes of it); a package is refused. 0 or the failure.
+    // own; tool settings select their tool; a drawing aid replaces the
+    // active painting's (at most kMaxAidBytes of it); a general file is
+    // saved where the user chooses; a package is refused. 0 or the failure.
     int AddAssetToDocument(CCollabAsset& asset);
+    // A received file of no kind the painting takes, copied where the user
+    // chooses (the documents folder offered, under its one-component name),
+    // never over a file: 0, also when the user cancels; kErrFileReadWrite
+    // without a documents folder or when the chooser fails; else the copy's code.
+    int SaveReceivedAsset(const CCollabAsset& asset);
     static constexpr int64_t kMaxAidBytes = 1 << 20;
     // Deletes the asset's files and takes it out of the chat.
     int DeleteAsset(CCollabAsset* asset);

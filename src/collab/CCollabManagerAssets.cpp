@@ -316,6 +316,25 @@ int CCollabManager::OpenReceivedPicture(CCollabAsset& asset)
     return gCFileIO::OSExecute(shown, gCString());
 }
 
+int CCollabManager::SaveReceivedAsset(const CCollabAsset& asset)
+{
+    gCFolderRef documents;
+    if (const int rc = gCFileIO::GetOSUserDocumentsFolder(&documents))
+        return rc;
+    if (!documents.Exists())
+        return kErrFileReadWrite;
+    gCFRef target;
+    if (const int rc = documents.GetFileRef(CCollabChatFiles::SafeFileName(asset.m_sName), target))
+        return rc;
+    // The user picks the place; a file that is there already stays as it is.
+    const int chosen = gCFileIO::InitSaveFRef(&target, nullptr);
+    if (chosen == kErrHandled || chosen == kErrCancelled)
+        return kErrNone;
+    if (chosen)
+        return kErrFileReadWrite;
+    return gCFileIO::FileCopy(asset.m_cFile.Reference(), target.Reference(), 1);
+}
+
 int CCollabManager::AddAssetToDocument(CCollabAsset& asset)
 {
     gCFile file;
@@ -343,6 +362,9 @@ int CCollabManager::AddAssetToDocument(CCollabAsset& asset)
     }
     case CCollabAsset::kTool:
         return UseToolSettings(asset);
+    case CCollabAsset::kGeneral:
+    case CCollabAsset::kNone:
+        return SaveReceivedAsset(asset);
     case CCollabAsset::kPackage:
         // Resource packages from friends are not installed.
         ShowAppError(kErrNotImplemented, kStrPackageRefused);

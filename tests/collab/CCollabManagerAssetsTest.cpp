@@ -11,9 +11,12 @@
 #include "collab/CCollabManager.h"
 #include "collab/CollabFixture.h"
 #include "formats/gCImageIO.h"
+#include "platform/PlatformBackend.h"
+#include "platform/headless/HeadlessDialogs.h"
 #include "raster/CImage.h"
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -294,4 +297,42 @@ TEST_F(CCollabManagerAssetsTest, DrawingAidsGoToAFriendAndAreUsedOnlyWhenTaken)
     ASSERT_EQ(m_pManager->ReceivedAssetFile(bob, CCollabAsset::kSymmetry, huge), kErrNone);
     EXPECT_EQ(m_pManager->AddAssetToDocument(*bob->m_aHistory.back().m_pAsset), kErrInvalidFile);
     EXPECT_EQ(AidDocuments::s_aUsed.size(), 1u) << "an aid larger than any is not read";
+}
+
+// A general file from a friend, once used, is copied where the user chooses
+// (the documents folder offered, under a plain name), never over a file
+// that is there; cancelling copies nothing.
+TEST_F(CCollabManagerAssetsTest, AGeneralFileIsSavedWhereTheUserChoosesAndNeverOverAFile)
+{
+    auto& dialogs = dynamic_cast<platform::HeadlessDialogs&>(platform::PlatformBackend::Get().Dialogs());
+    fs::create_directories(m_Home.Documents());
+    fs::create_directories(m_Home.Data());
+    const std::string received = m_Home.Data() + "/received";
+    std::ofstream(received, std::ios::binary) << "notes";
+    CCollabAsset asset;
+    asset.m_nType = CCollabAsset::kGeneral;
+    asset.m_fReceived = 1;
+    asset.m_sName = S(u"../notes.txt");
+    asset.m_cFile = gCFRef(S(fs::path(received).u16string().c_str()));
+
+    const std::string chosen = m_Home.Documents() + "/kept.txt";
+    dialogs.QueueChoice(chosen);
+    ASSERT_EQ(m_pManager->AddAssetToDocument(asset), kErrNone);
+    ASSERT_FALSE(dialogs.AskedDialogs().empty());
+    EXPECT_EQ(dialogs.AskedDialogs().back().suggestedName.find('/'), std::string::npos)
+        << "the friend's name is offered as one plain name";
+    EXPECT_EQ(fs::path(dialogs.AskedDialogs().back().startFolder + "/.").lexically_normal(),
+              fs::path(m_Home.Documents() + "/.").lexically_normal());
+    std::ifstream kept(chosen, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "notes");
+
+    std::ofstream(received, std::ios::binary) << "other";
+    dialogs.QueueChoice(chosen);
+    dialogs.QueueReplaceAnswer(true);
+    EXPECT_NE(m_pManager->AddAssetToDocument(asset), kErrNone) << "a file that is there stays";
+    std::ifstream still(chosen, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(still), {}), "notes");
+
+    dialogs.QueueCancel();
+    EXPECT_EQ(m_pManager->AddAssetToDocument(asset), kErrNone);
 }
