@@ -11,6 +11,8 @@
 #include "base/gCMemFile.h"
 #include "collab/CCollabManager.h"
 #include "collab/CollabText.h"
+#include "raster/CImage.h"
+#include "ui/CPV3Pod.h"
 #include "ui/cidPV3Commands.h"
 
 namespace {
@@ -33,9 +35,16 @@ int CCollabManager::SendToolSettingsToContact(uint32_t contact, int32_t toolType
     CCollabAsset asset;
     if (const int rc = request.pTool->SaveToolData(asset.m_cData))
         return rc;
+    const uint32_t command = cidPV3Commands::GetToolCommandFromToolID(toolType);
     asset.m_nType = CCollabAsset::kTool;
-    asset.m_sName = CollabText("Tool Settings - ") +
-                    cidPV3Commands::GetCommandStringForCommandID(cidPV3Commands::GetToolCommandFromToolID(toolType));
+    asset.m_sName = CollabText("Tool Settings - ") + cidPV3Commands::GetCommandStringForCommandID(command);
+    // The chat shows the tool by its picture, as the tool pod does.
+    const int32_t picture = CPV3ToolPod::PictureForCommand(command);
+    if (const CImage* icon = picture > 0 ? CImage::CreateSharedFromRes(picture) : nullptr) {
+        asset.m_pPreview = icon;
+        asset.m_nPreviewWidth = icon->Width();
+        asset.m_nPreviewHeight = icon->Height();
+    }
     asset.m_nContactID = id;
     return SendAsset(asset);
 }

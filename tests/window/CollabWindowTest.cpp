@@ -840,4 +840,15 @@ TEST_F(CollabWindowTest, TheToolSettingsPanesMenuSendsTheToolToAFriend)
     m_Session.Click(pane->box.x + pane->box.width - kMenuButtonInset, pane->box.y + kTitleMiddle);
     ASSERT_TRUE(m_Session.WaitForNewWindow(known)) << "the title-bar button opened no menu";
     SendToBob("tool", std::string(PICTOVA_BUILD_ROOT) + "/window-shots-collab-tool-");
+    // Named after the tool, with the tool's picture beside it.
+    bool named = false, pictured = false;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(m_Session.DataFolder(), error))
+        if (entry.is_regular_file() && entry.path().parent_path().filename() == "tool") {
+            const std::string name = entry.path().filename().string();
+            named = named || name.rfind("Tool Settings - ", 0) == 0;
+            pictured = pictured || (name.size() > 10 && name.substr(name.size() - 10) == ".thumb.jpg");
+        }
+    EXPECT_TRUE(named) << "the sent settings are not named after their tool";
+    EXPECT_TRUE(pictured) << "the sent settings have no picture";
 }
