@@ -134,8 +134,9 @@ int CCollabManager::SendAsset(CCollabAsset& asset)
     announced.nWidth = record->m_nPreviewWidth;
     announced.nHeight = record->m_nPreviewHeight;
     announced.sName = record->m_sName;
-    if (preview)
-        if (const int rc = announced.SetColourPreview(*preview))
+    // Sent from a pane with no chat to fit it, the asset's own picture serves.
+    if (const CImage* picture = preview ? preview.get() : asset.Preview())
+        if (const int rc = announced.SetColourPreview(*picture))
             return rc;
     record->HoldPreview(std::move(preview));
     if (const int rc = links.SendAnnouncedFile(copy.Reference().Utf8(), record->m_nType, announced.Write(),
@@ -295,7 +296,7 @@ int CCollabManager::OpenReceivedPicture(CCollabAsset& asset)
     // Only a file that is an image opens, under a name of our own with the
     // suffix its content shows, so the desktop picks the viewer by content.
     const char* suffix = gCImageIO::FileIsJPG(file) ? ".jpg" : gCImageIO::IsImage(file) ? ".png" : nullptr;
-    file.Close();
+    (void)file.Close();
     if (!suffix)
         return kErrInvalidFile;
     CImage picture;

@@ -682,8 +682,43 @@ TEST_F(CollabWindowTest, TwoPaintersShareAPaintingAndAStrokeReachesTheOther)
     EXPECT_LT(unlike, painted / 50) << "bob's stroke is lit otherwise than ada's: " << unlike << " of " << painted
                                     << " pixels differ";
 
+    // Ada sends bob her tool's settings from the tool settings pane: over a
+    // file link of their own, announced before the file, they reach bob's
+    // chat named after the tool.
+    ASSERT_TRUE(m_Session.Activate());
+    m_Session.OpenMenu(kWindowMenu);
+    m_Session.MenuKey("Up", 3);
+    std::vector<WindowInfo> known = m_Session.Windows();
+    m_Session.Key("Return");
+    const std::optional<WindowInfo> settings = m_Session.WaitForNewSettledWindow(known);
+    ASSERT_TRUE(settings) << "Window ▸ Toggle Settings Panel showed no pane";
+    known = m_Session.Windows();
+    m_Session.Click(settings->box.x + settings->box.width - kMenuButtonInset, settings->box.y + kTitleMiddle);
+    ASSERT_TRUE(m_Session.WaitForNewWindow(known)) << "the title-bar button opened no menu";
+    m_Session.MenuKey("Up");
+    m_Session.MenuKey("Right");
+    m_Session.Key("Return");
+    ASSERT_TRUE(bob.WaitUntil([&] {
+        const std::string log = bobLog();
+        return log.find("Net Message ID: ASpv") != std::string::npos &&
+               log.find("Asset received from ada@localhost: Tool Settings - ") != std::string::npos;
+    })) << "the tool's settings did not reach bob; his session log says: " << bobLog();
+    // The announcement's picture of the tool stands beside them in bob's chat files.
+    const auto pictured = [&] {
+        std::error_code error;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(bob.DataFolder(), error)) {
+            const std::string name = entry.path().filename().string();
+            if (entry.path().parent_path().filename() == "tool" && name.size() > 10 &&
+                name.substr(name.size() - 10) == ".thumb.jpg")
+                return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(bob.WaitUntil(pictured)) << "bob's copy of the tool's settings has no picture";
+
     // Bob closes his copy of the shared painting (File ▸ Close, Don't Save
     // when asked): the session ends on his side and ada is told.
+    ASSERT_TRUE(bob.Activate());
     const std::vector<WindowInfo> beforeClose = bob.Windows();
     bob.ChooseMenuItem(kFileMenu, kCloseItem);
     const auto ended = [](const std::string& log) {
@@ -840,15 +875,10 @@ TEST_F(CollabWindowTest, TheToolSettingsPanesMenuSendsTheToolToAFriend)
     m_Session.Click(pane->box.x + pane->box.width - kMenuButtonInset, pane->box.y + kTitleMiddle);
     ASSERT_TRUE(m_Session.WaitForNewWindow(known)) << "the title-bar button opened no menu";
     SendToBob("tool", std::string(PICTOVA_BUILD_ROOT) + "/window-shots-collab-tool-");
-    // Named after the tool, with the tool's picture beside it.
-    bool named = false, pictured = false;
+    bool named = false;
     std::error_code error;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(m_Session.DataFolder(), error))
-        if (entry.is_regular_file() && entry.path().parent_path().filename() == "tool") {
-            const std::string name = entry.path().filename().string();
-            named = named || name.rfind("Tool Settings - ", 0) == 0;
-            pictured = pictured || (name.size() > 10 && name.substr(name.size() - 10) == ".thumb.jpg");
-        }
+        if (entry.is_regular_file() && entry.path().parent_path().filename() == "tool")
+            named = named || entry.path().filename().string().rfind("Tool Settings - ", 0) == 0;
     EXPECT_TRUE(named) << "the sent settings are not named after their tool";
-    EXPECT_TRUE(pictured) << "the sent settings have no picture";
 }
