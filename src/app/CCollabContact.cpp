@@ -274,6 +274,13 @@ int CCollabLinkSlots::SendFile(const std::string& path, uint32_t type, uint32_t&
     return link ? link->SendFile(path, type, id) : int(kErrBadParam);
 }
 
+int CCollabLinkSlots::SendAnnouncedFile(const std::string& path, uint32_t type,
+                                        const std::vector<uint8_t>& announcement, uint32_t& id)
+{
+    CCollabLink* link = Link(eICEFileConnection);
+    return link ? link->SendAnnouncedFile(path, type, announcement, id) : int(kErrBadParam);
+}
+
 int CCollabLinkSlots::Heartbeat(int32_t sessionID)
 {
     constexpr int kTransferGaveUp = 4;

@@ -136,6 +136,7 @@ enum ECollabContactData : uint32_t {
     kDataPaintSession = 0xFF00127D,   // get: SPaintSessionState
     kDataConnectCoop = 0xFF001264,    // set: int32 (1 connects, 0 disconnects)
     kDataChatAdded = 0xFF00127B,      // interface: CCollabContactQuery of the friend whose chat grew
+    kDataPeerNotice = 0xFF0012A0,     // interface: CCollabPeerNotice for the user
 };
 
 // A contact asked for by id or by index: the answer fills in the contact.

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 class gCMemFile;
 struct CCollabContact;
@@ -41,6 +42,14 @@ public:
     // Queues the file, announced with the type, into `id`: 0 or a failure.
     virtual int SendFile(const std::string& /*path*/, uint32_t /*type*/, uint32_t& /*id*/) { return kSendUnsupported; }
     static constexpr int kSendUnsupported = 10;
+    // Queues the file after its announcement (the payload of an "ASpv",
+    // its first four bytes the file's id), the file's id into `id`. A link
+    // that cannot announce sends the file alone.
+    virtual int SendAnnouncedFile(const std::string& path, uint32_t type,
+                                  const std::vector<uint8_t>& /*announcement*/, uint32_t& id)
+    {
+        return SendFile(path, type, id);
+    }
 
     // What makes the links: the ICE system installs it; without it no link
     // can be made.
@@ -91,6 +100,8 @@ public:
     int AssetProgress(uint32_t transferID, int received, int32_t& state, float& progress) const;
     // Queues the file on the file link; kErrBadParam without one.
     int SendFile(const std::string& path, uint32_t type, uint32_t& id);
+    int SendAnnouncedFile(const std::string& path, uint32_t type, const std::vector<uint8_t>& announcement,
+                          uint32_t& id);
     // The links' heartbeats, paint first. An answer of 4 is announced on
     // the interface bus (kDataLinkGaveUp, with the session id) and not
     // passed on; any other failure ends the heartbeat with its code.

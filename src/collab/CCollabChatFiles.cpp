@@ -55,6 +55,14 @@ int CCollabChatFiles::GetAssetFRef(const CCollabContact& contact, int received, 
     return unique ? folder.EnsureUniqueFileRef(&file) : int(kErrNone);
 }
 
+int CCollabChatFiles::GetAssetFRef(const CCollabContact& contact, const CCollabAsset& asset, gCFRef& file, int unique)
+{
+    // A received file lies under a name of our own making until it is filed:
+    // the asset's name is the one it is known by.
+    const gCString name = asset.m_sName.IsEmpty() ? asset.m_cFile.FullName() : asset.m_sName;
+    return GetAssetFRef(contact, asset.m_fReceived, name, asset.m_nType, file, unique);
+}
+
 gCString CCollabChatFiles::ThumbnailPath(const gCFRef& file)
 {
     const gCString path = file.Reference();
@@ -65,7 +73,7 @@ gCString CCollabChatFiles::ThumbnailPath(const gCFRef& file)
 int CCollabChatFiles::CopyAssetToContactHistory(const CCollabContact& contact, CCollabAsset& asset,
                                                 CImageBase* preview, gCFRef& file)
 {
-    if (const int rc = GetAssetFRef(contact, asset.m_fReceived, asset.m_sName, asset.m_nType, file, 1))
+    if (const int rc = GetAssetFRef(contact, asset, file, 1))
         return rc;
     if (asset.m_cData.Length() > 0) {
         (void)asset.m_cData.Rewind();

@@ -25,6 +25,9 @@ public:
     // folders that are then made. 0, or the folder's or the lookup's code.
     static int GetAssetFRef(const CCollabContact& contact, int received, const gCString& name, uint32_t kind,
                             gCFRef& file, int unique);
+    // The same for an asset record, sent or received as it is, by its
+    // name, or by its file's name when it has no name.
+    static int GetAssetFRef(const CCollabContact& contact, const CCollabAsset& asset, gCFRef& file, int unique);
     // The asset's preview file: its file without suffix and ".thumb.jpg".
     static gCString ThumbnailPath(const gCFRef& file);
     // Stores the asset's data (or copies its file) under a new name in the

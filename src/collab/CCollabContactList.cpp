@@ -1,4 +1,5 @@
 #include "collab/CCollabContactList.h"
+#include "app/CCollabAsset.h"
 #include "app/CPV3FileLocationManager.h"
 #include "base/ErrorCodes.h"
 #include "base/gCFRef.h"
@@ -340,13 +341,35 @@ int CCollabContactList::LoadContacts(Contacts& contacts)
     return rc;
 }
 
+namespace {
+
+// The history's new newest entry, the oldest dropped beyond the cap.
+CCollabContact::CChatEntry& AppendEntry(CCollabContact& contact, int64_t time, const gCString& text,
+                                        int32_t sentByLocalUser, int32_t kind)
+{
+    while (contact.m_aHistory.size() >= CCollabContactList::kHistoryCap)
+        contact.m_aHistory.pop_front();
+    return contact.m_aHistory.emplace_back(time, text, sentByLocalUser, kind);
+}
+
+} // namespace
+
 int CCollabContactList::AddContactHistoryText(int64_t time, CCollabContact& contact, const gCString& text,
                                               int32_t sentByLocalUser, int32_t kind)
 {
-    while (contact.m_aHistory.size() >= kHistoryCap)
-        contact.m_aHistory.pop_front();
-    contact.m_aHistory.emplace_back(time, text.GetTrimRight(CollabText("\t \n\r")), sentByLocalUser, kind);
-    return LogContactText(contact, contact.m_aHistory.back());
+    return LogContactText(contact, AppendEntry(contact, time, text.GetTrimRight(CollabText("\t \n\r")),
+                                               sentByLocalUser, kind));
+}
+
+int CCollabContactList::AddContactHistoryAsset(int64_t time, CCollabContact& contact,
+                                               std::unique_ptr<CCollabAsset> asset)
+{
+    if (!asset)
+        return kErrBadParam;
+    CCollabContact::CChatEntry& entry = AppendEntry(contact, time, asset->m_sName, asset->m_fReceived ? 0 : 1,
+                                                    CCollabContact::CChatEntry::kAsset);
+    entry.SetChatAsset(std::move(asset));
+    return LogContactText(contact, entry);
 }
 
 gCString CCollabContactList::LogFileName(const std::string& address, int64_t time)

@@ -8,6 +8,7 @@
 
 class gCFolderRef;
 class gCStream;
+struct CCollabAsset;
 
 // The friends kept on disk between runs, under the data folder's "Chat
 // Contacts": "Contact List.prs" names every friend by the bare address of
@@ -79,6 +80,9 @@ public:
     // kHistoryCap, and logged.
     static int AddContactHistoryText(int64_t time, CCollabContact& contact, const gCString& text,
                                      int32_t sentByLocalUser, int32_t kind);
+    // The asset's entry (its name as the text, sent unless received) with
+    // the asset, appended and logged as a text is.
+    static int AddContactHistoryAsset(int64_t time, CCollabContact& contact, std::unique_ptr<CCollabAsset> asset);
     // Appends the entry to its month's log of the contact: one UTF-16 line
     // ending in CR LF (line breaks inside the text become U+2028). A log that
     // cannot be written is skipped: 0 unless the folder cannot be made.

@@ -283,6 +283,12 @@ int CCollabICEConnection::SendFile(const std::string& path, uint32_t type, uint3
     return m_pTransfer->SendFile(path, type, id);
 }
 
+int CCollabICEConnection::SendAnnouncedFile(const std::string& path, uint32_t type,
+                                            const std::vector<uint8_t>& announcement, uint32_t& id)
+{
+    return m_pTransfer->SendAnnouncedFile(path, type, announcement, id);
+}
+
 float CCollabICEConnection::FileProgressByID(uint32_t transferID, int received) const
 {
     return m_pTransfer->FileProgressByID(transferID, received);

@@ -54,6 +54,8 @@ public:
 
     // Queues a file on the link, announced with the message type.
     int SendFile(const std::string& path, uint32_t type, uint32_t& id) override;
+    int SendAnnouncedFile(const std::string& path, uint32_t type, const std::vector<uint8_t>& announcement,
+                          uint32_t& id) override;
     CCollabICETCP& Transfer() { return *m_pTransfer; }
 
     // The library's callbacks (worker thread).

@@ -38,6 +38,8 @@ uint64_t Since(uint64_t now, uint64_t stamp)
 }
 
 constexpr uint32_t kLayerExtra = CCollabMessage::Type("lyex");
+// The message that announces an asset's file before it.
+constexpr uint32_t kAnnouncement = CCollabMessage::Type("ASpv");
 // The type and the layer preamble a newer layer-extra message replaces by.
 constexpr size_t kLayerExtraKey = 24;
 
@@ -147,9 +149,9 @@ int CCollabICETCP::NetSend(std::unique_ptr<gCMemFile>& message)
     return Queue(std::move(buffer));
 }
 
-int CCollabICETCP::SendFile(const std::string& path, uint32_t type, uint32_t& id)
+int CCollabICETCP::FileBuffer(const std::string& path, uint32_t type, std::unique_ptr<SOut>& buffer)
 {
-    auto buffer = std::make_unique<SOut>();
+    buffer = std::make_unique<SOut>();
     buffer->nFile = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     struct stat info {};
     if (buffer->nFile < 0 || ::fstat(buffer->nFile, &info) != 0 || !S_ISREG(info.st_mode))
@@ -158,7 +160,45 @@ int CCollabICETCP::SendFile(const std::string& path, uint32_t type, uint32_t& id
     buffer->nType = type;
     buffer->nLength = uint64_t(info.st_size) + 4;
     buffer->fReset = CCollabMessage::ResetsLayerQueue(type);
+    return kErrNone;
+}
+
+int CCollabICETCP::SendFile(const std::string& path, uint32_t type, uint32_t& id)
+{
+    std::unique_ptr<SOut> buffer;
+    if (const int rc = FileBuffer(path, type, buffer))
+        return rc;
     return Queue(std::move(buffer), &id);
+}
+
+int CCollabICETCP::SendAnnouncedFile(const std::string& path, uint32_t type, const std::vector<uint8_t>& announcement,
+                                     uint32_t& id)
+{
+    if (announcement.size() < 4 || announcement.size() + 4 > m_sLimits.nMaxMessage)
+        return kErrBadParam;
+    std::unique_ptr<SOut> file;
+    if (const int rc = FileBuffer(path, type, file))
+        return rc;
+    auto notice = std::make_unique<SOut>();
+    notice->nType = kAnnouncement;
+    notice->aMessage.resize(4);
+    WriteU32(notice->aMessage.data(), kAnnouncement);
+    notice->aMessage.insert(notice->aMessage.end(), announcement.begin(), announcement.end());
+    notice->nLength = notice->aMessage.size();
+    notice->fReset = CCollabMessage::ResetsLayerQueue(kAnnouncement);
+    for (SOut* buffer : {notice.get(), file.get()})
+        buffer->nChunks = uint32_t(ChunkCount(buffer->nLength));
+    {
+        // Two ids in a row: the announcement goes first and names the file's.
+        std::lock_guard out(m_mtxOut);
+        notice->nID = NextTransferID();
+        file->nID = id = NextTransferID();
+        WriteU32(notice->aMessage.data() + 4, file->nID);
+        m_aOut.push_back(std::move(notice));
+        m_aOut.push_back(std::move(file));
+    }
+    m_cSendThread.ResumeThread();
+    return kErrNone;
 }
 
 int CCollabICETCP::Queue(std::unique_ptr<SOut> buffer, uint32_t* id)

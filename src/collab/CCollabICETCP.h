@@ -50,6 +50,12 @@ public:
     int NetSend(std::unique_ptr<gCMemFile>& message);
     // Queues a file, announced with the message type, into `id`.
     int SendFile(const std::string& path, uint32_t type, uint32_t& id);
+    // Queues an asset's announcement ("ASpv" with the payload, whose first
+    // four bytes become the file's transfer id) and right after it the file,
+    // whose id goes into `id`: the peer hears of the file before it comes.
+    // kErrBadParam for a payload shorter than 4 bytes or too long.
+    int SendAnnouncedFile(const std::string& path, uint32_t type, const std::vector<uint8_t>& announcement,
+                          uint32_t& id);
     // A datagram of the peer (link's worker thread). 0 or a file error.
     int RXData(const uint8_t* bytes, size_t length);
     // Main thread: drops what is finished or stale and wakes the sender.
@@ -67,6 +73,8 @@ private:
     struct SOut;
     struct SIn;
     int Queue(std::unique_ptr<SOut> buffer, uint32_t* id = nullptr);
+    // The buffer of the file to send: 0 or kErrFileOpen.
+    static int FileBuffer(const std::string& path, uint32_t type, std::unique_ptr<SOut>& buffer);
     void WriteChunk(const SOut& buffer, uint32_t index, uint8_t* out, size_t& written) const;
     int ReceiveData(const uint8_t* bytes, size_t length);
     void ReceiveAck(uint32_t cumulative, uint32_t kind, std::vector<uint32_t> entries);

@@ -299,6 +299,8 @@ int CCollabManager::ProcessData(int id, const void* data, int64_t size, int set)
         return SendLayerWhole(uint32_t(size));
     case kDataEndSession:
         return m_nSessionID ? CreatePaintSession(ContactBySessionID(m_nSessionID), 0, 1) : int(kErrNone);
+    case kDataDocumentClosed:
+        return SharedPaintingClosed();
     case int(kDataAnswerFriend):
         if (const auto* answer = arg.Record<CCollabContactQuery>(); answer && set)
             AnswerFriend(*answer);

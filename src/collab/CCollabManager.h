@@ -117,6 +117,8 @@ public:
     // offering this side's description over XMPP.
     int InitializeICESystem(int32_t id);
     static constexpr int kDataEndSession = int(0xFF00127E);
+    // The documents' notice of a painting closed.
+    static constexpr int kDataDocumentClosed = int(0xFF00121B);
     // The active layer was painted: its changed blocks go to the friend.
     static constexpr int kDataActiveLayerPainted = int(0xFF001285);
     // A layer changed as a whole (the value is its UID): all of it goes to
@@ -132,7 +134,7 @@ public:
     static constexpr int kDataProjectReceived = int(0xFF001280);
     // UI data: a friend's paint request was refused for another protocol
     // version (CCollabPeerNotice); at most once per kNoticeMicros.
-    static constexpr int kDataPeerNotice = int(0xFF0012A0);
+    static constexpr int kDataPeerNotice = int(::kDataPeerNotice);
     static constexpr int64_t kNoticeMicros = 60000000;
     // The paintings the sessions share; tests give their own.
     void SetDocuments(std::unique_ptr<CCollabDocuments> documents) { m_pDocuments = std::move(documents); }
@@ -244,13 +246,32 @@ public:
     // The active painting's symmetry, grid or guides (the asset's kind) to
     // the friend, as for the preview: 0 or the failure.
     int SendAidToContact(uint32_t contact, uint32_t kind);
+    // The settings of the tool of the type to the friend, as for the
+    // preview, named after the tool: 0 or the failure (0 without the tool).
+    int SendToolSettingsToContact(uint32_t contact, int32_t toolType);
+    // The friend of the id, or the one chosen in the interface for 0; a
+    // message tells the user when there is none. 0 when there is none.
+    static int32_t ResolveContact(uint32_t contact);
+    // A friend's tool settings used: their tool is selected and takes them
+    // from its start state (a block of at most kMaxToolBytes). 0;
+    // kErrBadParam when this program has no such tool; else the failure.
+    int UseToolSettings(const CCollabAsset& asset);
+    // The same for the settings' bytes (a tool type, then the tool's block).
+    static int UseToolSettings(gCMemFile& settings);
+    static constexpr int64_t kMaxToolBytes = 1 << 20;
     // Whether the kind is one of the drawing aids that travel: 'symy', 'grid', 'guid'.
     static bool IsAidKind(uint32_t kind);
     // Uses a received asset: a colour becomes the current colour; a picture
     // that is an image opens in the desktop's viewer under a name of our
-    // own; a drawing aid replaces the active painting's (at most
-    // kMaxAidBytes of it); a package is refused. 0 or the failure.
+    // own; tool settings select their tool; a drawing aid replaces the
+    // active painting's (at most kMaxAidBytes of it); a general file is
+    // saved where the user chooses; a package is refused. 0 or the failure.
     int AddAssetToDocument(CCollabAsset& asset);
+    // A received file of no kind the painting takes, copied where the user
+    // chooses (the documents folder offered, under its one-component name),
+    // never over a file: 0, also when the user cancels; kErrFileReadWrite
+    // without a documents folder or when the chooser fails; else the copy's code.
+    int SaveReceivedAsset(const CCollabAsset& asset);
     static constexpr int64_t kMaxAidBytes = 1 << 20;
     // Deletes the asset's files and takes it out of the chat.
     int DeleteAsset(CCollabAsset* asset);
@@ -260,8 +281,9 @@ public:
     int ReceivedAssetFile(CCollabContact* sender, uint32_t kind, const std::string& path, uint32_t transferID = 0);
     // A friend's announcement of an asset file ("ASpv", in a received file,
     // which goes): its preview joins the asset when that has arrived, else
-    // it waits for the asset (the newest kMaxAnnouncements wait). 0; an
-    // announcement that cannot be read is logged and dropped.
+    // it waits, with the asset's name, for the asset (the newest
+    // kMaxAnnouncements wait). 0; an announcement that cannot be read is
+    // logged and dropped.
     int ReceivedAnnouncement(CCollabContact* sender, const std::string& path);
     static constexpr size_t kMaxAnnouncements = 64;
 
@@ -298,6 +320,9 @@ private:
     void RemovePending(const std::string& address);
     int ReceivedPaintRequest(CCollabContact* sender, const CCollabIncoming& message);
     int ReceivedEnd(CCollabContact* sender);
+    // A painting closed: when it was the session's, the session ends and
+    // the friend is told. 0.
+    int SharedPaintingClosed();
     // The hosting side (CCollabManagerHosting.cpp): the answer to our
     // request, the painting sent to the friend and its confirmation; and the
     // joining side's taking of the painting.
@@ -371,6 +396,7 @@ private:
         int32_t nFriendID = 0;
         uint32_t nTransferID = 0;
         std::unique_ptr<CImage> pPreview;
+        gCString sName;
     };
     std::deque<SAnnounced> m_aAnnounced;
     int32_t m_fConnected = 0;

@@ -34,22 +34,6 @@ constexpr size_t kMaxAssetName = 255;
 constexpr int64_t kMaxColourBytes = 64;
 constexpr int32_t kChatPreviewSide = 120;
 
-// The contact of the id, or the one chosen in the interface for 0; a
-// message tells the user when there is none. 0 when there is none.
-int32_t ResolveContact(uint32_t contact)
-{
-    auto id = int32_t(contact);
-    if (id == 0)
-        (void)gCCmdTarget::GetUIData(kDataSelectedContact, &id, sizeof id);
-    if (id <= 0) {
-        gCString title;
-        title = u"Message";
-        (void)gMessageBox(AppEntry(kStrNoContact), title);
-        return 0;
-    }
-    return id;
-}
-
 // A received picture's preview for the chat: the file decoded and fitted
 // into kChatPreviewSide; null for other kinds or a file that is no image.
 std::unique_ptr<CImage> ReceivedPreview(uint32_t kind, const gCFRef& file)
@@ -69,6 +53,20 @@ bool IsAssetKind(uint32_t kind)
 }
 
 } // namespace
+
+int32_t CCollabManager::ResolveContact(uint32_t contact)
+{
+    auto id = int32_t(contact);
+    if (id == 0)
+        (void)gCCmdTarget::GetUIData(kDataSelectedContact, &id, sizeof id);
+    if (id <= 0) {
+        gCString title;
+        title = u"Message";
+        (void)gMessageBox(AppEntry(kStrNoContact), title);
+        return 0;
+    }
+    return id;
+}
 
 int CCollabManager::ReadColourAsset(gCStream& stream, int64_t length, CColourHi& colour)
 {
@@ -129,22 +127,29 @@ int CCollabManager::SendAsset(CCollabAsset& asset)
     record->m_nPreviewHeight = asset.m_nPreviewHeight;
     record->m_sName = copy.FullName().GetLeft(kMaxAssetName);
     record->m_cFile = copy;
+    // The friend hears of the asset, its name and a small picture of it,
+    // before the file comes.
+    CCollabAssetAnnouncement announced;
+    announced.nKind = record->m_nType;
+    announced.nWidth = record->m_nPreviewWidth;
+    announced.nHeight = record->m_nPreviewHeight;
+    announced.sName = record->m_sName;
+    // Sent from a pane with no chat to fit it, the asset's own picture serves.
+    if (const CImage* picture = preview ? preview.get() : asset.Preview())
+        if (const int rc = announced.SetColourPreview(*picture))
+            return rc;
     record->HoldPreview(std::move(preview));
-    if (const int rc = links.SendFile(copy.Reference().Utf8(), record->m_nType, record->m_nTransferID))
+    if (const int rc = links.SendAnnouncedFile(copy.Reference().Utf8(), record->m_nType, announced.Write(),
+                                               record->m_nTransferID))
         return rc;
     return AddContactHistoryAsset(*contact, std::move(record));
 }
 
 int CCollabManager::AddContactHistoryAsset(CCollabContact& contact, std::unique_ptr<CCollabAsset> asset)
 {
-    const int64_t now = std::time(nullptr);
-    const gCString name = asset->m_sName;
-    const int32_t outgoing = asset->m_fReceived ? 0 : 1;
-    while (contact.m_aHistory.size() >= CCollabContactList::kHistoryCap)
-        contact.m_aHistory.pop_front();
-    contact.m_aHistory.emplace_back(now, name, outgoing, CCollabContact::CChatEntry::kAsset);
-    contact.m_aHistory.back().SetChatAsset(std::move(asset));
-    (void)CCollabContactList::LogContactText(contact, contact.m_aHistory.back());
+    if (!asset)
+        return kErrBadParam;
+    (void)CCollabContactList::AddContactHistoryAsset(std::time(nullptr), contact, std::move(asset));
     CCollabContactQuery grew{contact.m_nID, &contact};
     (void)SetUIData(int(kDataChatAdded), &grew, sizeof grew);
     return kErrNone;
@@ -215,12 +220,10 @@ int CCollabManager::ReceivedAnnouncement(CCollabContact* sender, const std::stri
         return kErrNone;
     }
     std::unique_ptr<CImage> preview = announced.PreviewImage();
-    if (!preview)
-        return kErrNone;
     for (auto& entry : sender->m_aHistory)
         if (CCollabAsset* asset = entry.m_pAsset.get();
             asset && asset->m_fReceived && asset->m_nTransferID == announced.nTransferID) {
-            if (!asset->Preview()) {
+            if (!asset->Preview() && preview) {
                 asset->HoldPreview(std::move(preview));
                 CCollabContactQuery changed{sender->m_nID, sender};
                 (void)SetUIData(int(kDataChatAdded), &changed, sizeof changed);
@@ -229,7 +232,7 @@ int CCollabManager::ReceivedAnnouncement(CCollabContact* sender, const std::stri
         }
     if (m_aAnnounced.size() >= kMaxAnnouncements)
         m_aAnnounced.pop_front();
-    m_aAnnounced.push_back({sender->m_nID, announced.nTransferID, std::move(preview)});
+    m_aAnnounced.push_back({sender->m_nID, announced.nTransferID, std::move(preview), announced.sName});
     return kErrNone;
 }
 
@@ -256,6 +259,9 @@ int CCollabManager::ReceivedAssetFile(CCollabContact* sender, uint32_t kind, con
     if (announced != m_aAnnounced.end()) {
         if (!preview)
             preview = std::move(announced->pPreview);
+        // The friend's name for it, made one plain file name when it is filed.
+        if (!announced->sName.IsEmpty())
+            asset->m_sName = announced->sName;
         m_aAnnounced.erase(announced);
     }
     if (preview) {
@@ -291,7 +297,7 @@ int CCollabManager::OpenReceivedPicture(CCollabAsset& asset)
     // Only a file that is an image opens, under a name of our own with the
     // suffix its content shows, so the desktop picks the viewer by content.
     const char* suffix = gCImageIO::FileIsJPG(file) ? ".jpg" : gCImageIO::IsImage(file) ? ".png" : nullptr;
-    file.Close();
+    (void)file.Close();
     if (!suffix)
         return kErrInvalidFile;
     CImage picture;
@@ -310,6 +316,25 @@ int CCollabManager::OpenReceivedPicture(CCollabAsset& asset)
     if (const int rc = gCFileIO::SaveMemFile(&bytes, &shown))
         return rc;
     return gCFileIO::OSExecute(shown, gCString());
+}
+
+int CCollabManager::SaveReceivedAsset(const CCollabAsset& asset)
+{
+    gCFolderRef documents;
+    if (const int rc = gCFileIO::GetOSUserDocumentsFolder(&documents))
+        return rc;
+    if (!documents.Exists())
+        return kErrFileReadWrite;
+    gCFRef target;
+    if (const int rc = documents.GetFileRef(CCollabChatFiles::SafeFileName(asset.m_sName), target))
+        return rc;
+    // The user picks the place; a file that is there already stays as it is.
+    const int chosen = gCFileIO::InitSaveFRef(&target, nullptr);
+    if (chosen == kErrHandled || chosen == kErrCancelled)
+        return kErrNone;
+    if (chosen)
+        return kErrFileReadWrite;
+    return gCFileIO::FileCopy(asset.m_cFile.Reference(), target.Reference(), 1);
 }
 
 int CCollabManager::AddAssetToDocument(CCollabAsset& asset)
@@ -338,6 +363,11 @@ int CCollabManager::AddAssetToDocument(CCollabAsset& asset)
         (void)file.Close();
         return rc ? rc : m_pDocuments->UseAid(asset.m_nType, bytes);
     }
+    case CCollabAsset::kTool:
+        return UseToolSettings(asset);
+    case CCollabAsset::kGeneral:
+    case CCollabAsset::kNone:
+        return SaveReceivedAsset(asset);
     case CCollabAsset::kPackage:
         // Resource packages from friends are not installed.
         ShowAppError(kErrNotImplemented, kStrPackageRefused);
@@ -386,6 +416,8 @@ int CCollabManager::AssetData(int id, const CHFMBackbone::SArg& arg, int set)
                 return SendDocumentPreviewToContact(request->nContact);
             if (IsAidKind(request->nKind))
                 return SendAidToContact(request->nContact, request->nKind);
+            if (request->nKind == CCollabAsset::kTool)
+                return SendToolSettingsToContact(request->nContact, int32_t(request->nExtra));
         }
         return kErrNone;
     default:

@@ -55,6 +55,15 @@ void CCollabManager::ReportOtherVersion(const CCollabContact& sender)
     (void)SetUIData(kDataPeerNotice, &notice, sizeof notice);
 }
 
+int CCollabManager::SharedPaintingClosed()
+{
+    const bool offered = m_nState == kRequestSent || m_nState == kHosting || m_nState == kJoined;
+    if (m_nSessionID == 0 || !offered || SharedCanvas())
+        return kErrNone;
+    (void)AddLogText(CollabText("The shared painting was closed: the paint session ends."));
+    return CreatePaintSession(ContactBySessionID(m_nSessionID), 0, 1);
+}
+
 int CCollabManager::AcceptRequest(CCollabContact& contact)
 {
     const bool resume = m_pDocuments->ResumeDocument(m_aRequestDocument) == 1;

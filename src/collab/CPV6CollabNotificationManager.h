@@ -18,7 +18,7 @@ public:
     // one handed over.
     enum EKind : int {
         kChat = 0, kFriendRequest = 1, kPaintInvitation = 2, kConnectionLost = 3, kFileOffered = 4, kFileReceived = 5,
-        kLayerRequest = 6, kLayerHanded = 7,
+        kLayerRequest = 6, kLayerHanded = 7, kPeerNotice = CCollabNotifications::kKindPeerNotice,
     };
     // Item ids of the actions.
     static constexpr int32_t kItemAccept = 160590, kItemDecline = 160591, kItemUseAsset = 160592,

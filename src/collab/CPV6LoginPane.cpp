@@ -7,6 +7,7 @@
 #include "text/CTxEdWidget.h"
 #include "text/CTxWidget.h"
 #include "ui/CPV3PushButton.h"
+#include "ui/CPV5Label.h"
 #include "ui/CPV3TextEdit.h"
 #include "ui/CPV3YesNoDialogSetup.h"
 #include "ui/CPV4ToggleControl.h"
@@ -15,6 +16,7 @@
 #include "ui/DialogSupport.h"
 #include "ui/WidgetPlacing.h"
 #include "ui/ZER3AVAzoride.h"
+#include "widgets/CCoWidget.h"
 #include "widgets/CRoRectWidget.h"
 #include <memory>
 
@@ -84,13 +86,14 @@ int CPV6LoginPane::LocalSetup(int64_t)
     m_pRemember = PlaceToggle(kRememberToggle, y);
     m_pAtStart = PlaceToggle(kAtStartToggle, y + kToggleHeight + 4);
     y += 2 * kToggleHeight + 12;
-    m_pStatusArea = PlaceWidget<CWidget>(Content(), kStatusArea, kMargin, y, kWidth - 2 * kMargin, kLabelHeight);
+    m_pStatusArea = PlaceWidget<CCoWidget>(Content(), kStatusArea, kMargin, y, kWidth - 2 * kMargin, kLabelHeight);
     m_pStatusText = m_pStatusArea ? PlaceTextLabel(m_pStatusArea, kStatusText, AppString(kStrConnecting), 0, 0,
                                                    kWidth - 2 * kMargin, kLabelHeight, kTextSize)
                                   : nullptr;
     if (!m_pRemember || !m_pAtStart || !m_pStatusText)
         return kErrCreateObject;
     m_pStatusArea->SetVisibility(0, 0);
+    (void)LocalUpdatePanelForUILightingModeChange(LightingModeApplied());
     return SetContentSize(int(kWidth), int(y + kLabelHeight + kMargin), 0, 0);
 }
 
@@ -108,6 +111,15 @@ int CPV6LoginPane::PrepareForShow(int, int, int64_t)
     const bool connected = commands::GetInt(CCollabManager::kDataConnected) != 0;
     if (connected || m_nState == kConnected)
         SetConnectingStatus(connected ? kConnected : kIdle, 0, -1);
+    return kErrNone;
+}
+
+int CPV6LoginPane::LocalUpdatePanelForUILightingModeChange(int mode)
+{
+    if (m_pStatusArea)
+        m_pStatusArea->SetClientColour(CPixel(mode ? kDarkStatusFill : 0u), 0);
+    if (m_pStatusText)
+        (void)CPV5Label::UpdateForLightingMode(m_pStatusText, mode ? 1 : 0, 0);
     return kErrNone;
 }
 

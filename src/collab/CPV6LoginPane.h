@@ -2,6 +2,7 @@
 #include "ui/CPV5Pane.h"
 #include <cstdint>
 
+class CCoWidget;
 class CPV3TextEdit;
 class CPV4ToggleControl;
 class CTxWidget;
@@ -20,6 +21,8 @@ public:
         kUserField = 160010, kPasswordField = 160011, kUserLabel = 160012, kPasswordLabel = 160013,
         kRememberToggle = 160020, kAtStartToggle = 160021, kStatusArea = 160050, kStatusText = 160051,
     };
+    // The status area's fill in the dark interface (the light one has none).
+    static constexpr uint32_t kDarkStatusFill = 0xFF000000;
     // The connection states; a failure is reported as kFailed and kept as kIdle.
     enum EState : int32_t { kIdle = 0, kConnecting = 1, kFailed = 2, kConnected = 3 };
     static constexpr uint32_t kStrTitle = 160000u, kStrLogIn = 160040u, kStrConnecting = 160051u,
@@ -41,6 +44,8 @@ protected:
     int DoPostShowOperations() override;
     int ProcessLocalData(int id, const void* data, int64_t size, int set) override;
     int LocalCloseModalPane(int result) override;
+    // The status area is black in the dark interface, its line white.
+    int LocalUpdatePanelForUILightingModeChange(int mode) override;
 
 private:
     int PlaceField(uint32_t label, uint32_t field, float y, int secure);
@@ -54,6 +59,6 @@ private:
     int32_t m_nState = kIdle;
     CPV4ToggleControl* m_pRemember = nullptr;
     CPV4ToggleControl* m_pAtStart = nullptr;
-    CWidget* m_pStatusArea = nullptr;
+    CCoWidget* m_pStatusArea = nullptr;
     CTxWidget* m_pStatusText = nullptr;
 };

@@ -5,6 +5,7 @@
 #include "text/CTextList.h"
 #include "text/CTxWidget.h"
 #include "ui/CPV3MenuManager.h"
+#include "ui/CPV3ScrollBar.h"
 #include "ui/CPV5BorderlessButton.h"
 #include "ui/WidgetPlacing.h"
 #include "ui/ZER3AVAzoride.h"
@@ -13,7 +14,10 @@
 
 namespace {
 
-constexpr float kWidth = 280, kLabelInset = 20, kMarkerSide = 6, kTextSize = 12, kGap = 1, kAboveText = 5;
+constexpr float kWidth = 280, kLabelInset = 20, kMarkerSide = 6, kTextSize = 12, kGap = 1, kAboveText = 5,
+                kListHeight = 300, kBarWidth = 10;
+// The list's ground, which shows between the items.
+constexpr uint32_t kListColour = 0xFF969696;
 constexpr int kDataLighting = int(0xFF00113C);
 // A separator between the actions and Dismiss.
 constexpr uint32_t kStrSeparator = 3000000026u;
@@ -31,7 +35,13 @@ CPV6NotificationsPane::~CPV6NotificationsPane() = default;
 
 int CPV6NotificationsPane::LocalSetup(int64_t)
 {
-    return Content() ? SetContentSize(int(kWidth), 40, 0, 0) : int(kErrCreateObject);
+    CWidget* content = Content();
+    CWidget* clip = content ? PlaceWidget<CWidget>(content, kClip, 0, 0, kWidth, kListHeight) : nullptr;
+    m_pList = clip ? PlaceRoundedBox(clip, kClip + 1, 0, 0, kWidth, kListHeight, 0, CPixel(kListColour)) : nullptr;
+    CWidget* bar = content ? PlaceWidget<CWidget>(content, kScrollBar, kWidth, 0, kBarWidth, kListHeight) : nullptr;
+    if (!m_pList || !bar || !(m_pScrollBar = AddScroller(bar, int32_t(kScrollBar), clip, m_pList, 0)))
+        return kErrCreateObject;
+    return SetContentSize(int(kWidth + kBarWidth), int(kListHeight), 0, 0);
 }
 
 int CPV6NotificationsPane::PrepareForShow(int, int, int64_t)
@@ -46,9 +56,8 @@ int CPV6NotificationsPane::PrepareForShow(int, int, int64_t)
 
 CWidget* CPV6NotificationsPane::AddNotification(CPV6CollabNotification& notice, float top)
 {
-    CWidget* content = Content();
     const gCString message = notice.MessageForNotification();
-    CRoRectWidget* item = PlaceRoundedBox(content, kItem, 0, top, kWidth, 20, 0, CPixel(kNewLight));
+    CRoRectWidget* item = PlaceRoundedBox(m_pList, kItem, 0, top, kWidth, 20, 0, CPixel(kNewLight));
     CTxWidget* label = item ? PlaceTextLabel(item, kMessage, message, kLabelInset, kAboveText, kWidth - kLabelInset - 8,
                                              20, kTextSize, 1)
                             : nullptr;
@@ -69,8 +78,7 @@ CWidget* CPV6NotificationsPane::AddNotification(CPV6CollabNotification& notice, 
 
 int CPV6NotificationsPane::UpdateNotificationsList(int redraw)
 {
-    CWidget* content = Content();
-    if (!content)
+    if (!m_pList)
         return kErrNone;
     // The items' buttons go with their widgets.
     std::erase_if(m_aControls, [&](const std::unique_ptr<CPV3Control>& control) {
@@ -78,14 +86,18 @@ int CPV6NotificationsPane::UpdateNotificationsList(int redraw)
                                       [&](const SItem& item) { return item.pWidget == control->Widget(); });
     });
     m_aItems.clear();
-    (void)content->RemoveChildren(0);
+    (void)m_pList->RemoveChildren(0);
     float height = 0;
     if (CPV6CollabNotificationManager* manager = CPV6CollabNotificationManager::Current())
         for (size_t i = 0; i < manager->Count(); ++i)
             if (CWidget* item = AddNotification(*manager->Notification(i), height))
                 height += item->Positioner().m_rHeight + kGap;
     AdjustNotificationForLightingMode(m_nLighting);
-    (void)SetContentSize(int(kWidth), std::max(int(height), 40), 0, 0);
+    // The list is as long as its items, and never shorter than its window.
+    m_pList->Positioner().m_rHeight = std::max(height - kGap, kListHeight);
+    (void)m_pList->RecalcSizePosition(0);
+    if (m_pScrollBar)
+        m_pScrollBar->ContentSizeChanged(0);
     if (redraw && m_pRoot)
         m_pRoot->InvalidateTotal(1);
     return kErrNone;

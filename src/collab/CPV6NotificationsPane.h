@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 
+class CPV3ScrollBar;
 class CTextList;
 class CWidget;
 class CPV6CollabNotificationManager;
@@ -16,7 +17,8 @@ class CPV6CollabNotificationManager;
 class CPV6NotificationsPane : public CPV5Pane {
 public:
     static constexpr int32_t kPanelID = 160575;
-    static constexpr uint32_t kItem = 160580, kMessage = 160581, kMarker = 150206, kTitlebarMenu = 160578;
+    static constexpr uint32_t kItem = 160580, kMessage = 160581, kMarker = 150206, kTitlebarMenu = 160578,
+                              kScrollBar = 155043, kClip = 155041;
     static constexpr int32_t kItemDismiss = 160598, kItemRemoveAll = 160599;
     static constexpr uint32_t kStrTitle = 160575, kStrDismiss = 160598;
     static constexpr uint32_t kSeenLight = 0xFFEFEFEF, kNewLight = 0xFFFFFFFF, kSeenDark = 0xFF101010,
@@ -31,6 +33,9 @@ public:
     void AdjustNotificationForLightingMode(int mode);
     // The item widgets, top to bottom, and the notification of one.
     size_t ItemCount() const { return m_aItems.size(); }
+    // The items' list, which scrolls in its window, and its scroll bar.
+    CWidget* List() const { return m_pList; }
+    CPV3ScrollBar* ScrollBar() const { return m_pScrollBar; }
     CWidget* Item(size_t index) const { return index < m_aItems.size() ? m_aItems[index].pWidget : nullptr; }
     uint32_t ItemNotification(size_t index) const { return index < m_aItems.size() ? m_aItems[index].nID : 0; }
 
@@ -50,6 +55,8 @@ private:
     };
     CWidget* AddNotification(class CPV6CollabNotification& notice, float top);
     int m_nLighting = 0;
+    CWidget* m_pList = nullptr;
+    CPV3ScrollBar* m_pScrollBar = nullptr; // owned by the pane's controls
     std::vector<SItem> m_aItems;
     // Whether each notification listed in this showing had been seen when
     // it was first listed.

@@ -37,13 +37,6 @@ CToolBase* CurrentTool()
     return dynamic_cast<CToolBase*>(tool);
 }
 
-// The friend, the kind and the tool an asset is sent with.
-struct SSendAsset {
-    int32_t nItem = 0;
-    uint32_t nKind = 0;
-    int64_t nExtra = 0;
-};
-
 } // namespace
 
 // --- Controls to the tool -------------------------------------------------------
@@ -245,8 +238,7 @@ int CPV3ToolSettingsPane::LocalPopupMenuItemSelected(int menuID, int itemID)
 {
     if (menuID != int(FriendsMenu::kFriendsMenu))
         return kErrNone;
-    SSendAsset asset{itemID, kKindTool, int64_t(commands::GetInt(kDataToolType))};
-    (void)SetBackboneData(kDataSendAsset, &asset, int64_t(sizeof asset));
+    (void)FriendsMenu::SendToFriend(itemID, kKindTool, commands::GetInt(kDataToolType));
     return kErrHandled;
 }
 

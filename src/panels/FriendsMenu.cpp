@@ -10,7 +10,7 @@ namespace FriendsMenu {
 
 namespace {
 
-// The request of an asset for a friend: the friend's item, the kind, nothing more.
+// The request of an asset for a friend: the friend's item, the kind and which one.
 constexpr int kDataAssetRequest = int(0xFF00128C);
 struct SAssetRequest {
     int32_t nFriend = 0;
@@ -52,9 +52,9 @@ int PopTitlebarMenu(CPV5Pane& pane, CPV3Control* button, uint32_t menuID)
     return kErrNone;
 }
 
-int SendToFriend(int32_t friendItem, uint32_t kind)
+int SendToFriend(int32_t friendItem, uint32_t kind, int32_t extra)
 {
-    const SAssetRequest request{friendItem, kind, 0};
+    const SAssetRequest request{friendItem, kind, extra};
     return gCCmdTarget::SetBackboneData(kDataAssetRequest, &request, sizeof request);
 }
 

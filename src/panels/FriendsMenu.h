@@ -21,7 +21,8 @@ int PopTitlebarMenu(CPV5Pane& pane, CPV3Control* button, uint32_t menuID);
 bool FriendsSubmenu(const gCString& title, CPV3MenuInfo& submenu);
 
 // Asks the live collaboration to send the painting's asset of the kind (a
-// four-character code) to the friend chosen in the friends menu.
-int SendToFriend(int32_t friendItem, uint32_t kind);
+// four-character code) to the friend chosen in the friends menu; `extra`
+// names which one where the kind has several (a tool's type).
+int SendToFriend(int32_t friendItem, uint32_t kind, int32_t extra = 0);
 
 } // namespace FriendsMenu

@@ -13,6 +13,8 @@ class CCollabNotifications : public gCCmdTarget {
 public:
     // Kinds of notification the interface itself adds or removes.
     static constexpr int kKindPaintSession = 2, kKindConnectionLost = 3, kKindAsset = 5;
+    // A notice about a friend's request that could not be taken, in its own words.
+    static constexpr int kKindPeerNotice = 8;
     // 0, or the failure that leaves them unusable.
     virtual int SetupManager() = 0;
     virtual int AddNotification(int kind, uint32_t friendID, int redraw, uint32_t value, const gCString& text) = 0;

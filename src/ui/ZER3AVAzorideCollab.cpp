@@ -331,6 +331,12 @@ bool ZER3AVAzoride::HandleCollabData(int id, const void* data, int64_t size, int
         if (const auto* session = arg.Record<SPaintSessionState>())
             (void)HandlePaintSessionStatusChange(session->nState, uint32_t(session->nFriendID));
         return false;
+    case int(kDataPeerNotice):
+        // Shown without stopping the user's work; the manager keeps its pace.
+        if (const auto* notice = arg.Record<CCollabPeerNotice>())
+            (void)DoCollabNotification(CCollabNotifications::kKindPeerNotice, uint32_t(notice->nFriendID), 1,
+                                       notice->nTextID, AppString(notice->nTextID));
+        return false;
     case int(kDataConnectCoop):
         // The connection was lost.
         if (const auto* connected = arg.Record<int32_t>(); connected && *connected == 0 && m_pCollabNotifications)

@@ -157,6 +157,18 @@ TEST_F(CCollabAnnouncedAssetTest, AnAnnouncedPreviewJoinsItsAssetWhicheverComesF
     const CCollabAsset* mask = bob->m_aHistory.back().m_pAsset.get();
     ASSERT_TRUE(mask && mask->Preview());
     EXPECT_EQ(mask->Preview()->Width(), 8);
+    EXPECT_EQ(mask->m_sName.Utf8(), "Mask ✓") << "filed under the friend's name for it";
+    EXPECT_EQ(fs::path(mask->m_cFile.Reference().Utf8()).filename(), "Mask ✓");
+
+    // A name that would lead out of the friend's folder is one plain name in it.
+    Announcement hostile = Grey(4);
+    hostile.nTransferID = 11;
+    hostile.sName = S(u"../../escape");
+    ASSERT_EQ(m_Manager.ReceivedAnnouncement(bob, Incoming("hostile", hostile.Write())), kErrNone);
+    ASSERT_EQ(m_Manager.ReceivedAssetFile(bob, CCollabAsset::kSelection, Incoming("mask2", {1}), 11), kErrNone);
+    const fs::path filed(bob->m_aHistory.back().m_pAsset->m_cFile.Reference().Utf8());
+    EXPECT_EQ(filed.parent_path(), fs::path(mask->m_cFile.Reference().Utf8()).parent_path());
+    EXPECT_EQ(filed.filename().string().find('/'), std::string::npos);
 
     // The file first: the announcement's preview joins it.
     ASSERT_EQ(m_Manager.ReceivedAssetFile(bob, CCollabAsset::kGeneral, Incoming("notes", {4, 5}), 10), kErrNone);

@@ -7,12 +7,16 @@
 #include "base/gCFRef.h"
 #include "base/gCFile.h"
 #include "base/gCMemFile.h"
+#include "collab/CCollabAssetAnnouncement.h"
 #include "collab/CCollabManager.h"
 #include "collab/CollabFixture.h"
 #include "formats/gCImageIO.h"
+#include "platform/PlatformBackend.h"
+#include "platform/headless/HeadlessDialogs.h"
 #include "raster/CImage.h"
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -58,7 +62,14 @@ public:
         id = uint32_t(s_aSent.size());
         return 0;
     }
+    int SendAnnouncedFile(const std::string& path, uint32_t type, const std::vector<uint8_t>& announcement,
+                          uint32_t& id) override
+    {
+        s_aAnnounced.push_back(announcement);
+        return SendFile(path, type, id);
+    }
     static inline std::vector<std::pair<std::string, uint32_t>> s_aSent;
+    static inline std::vector<std::vector<uint8_t>> s_aAnnounced;
 };
 
 std::unique_ptr<CCollabLink> MakeFileLink(EICEConnectionType)
@@ -102,6 +113,7 @@ protected:
         m_pManager = std::make_unique<CCollabManager>(std::move(client));
         CCollabLink::SetMaker(&MakeFileLink);
         FileLink::s_aSent.clear();
+        FileLink::s_aAnnounced.clear();
     }
     ~CCollabManagerAssetsTest() override { CCollabLink::SetMaker(nullptr); }
     CCollabContact* Bob()
@@ -166,6 +178,15 @@ TEST_F(CCollabManagerAssetsTest, ThePaintingsPreviewGoesOverTheFileLinkAndStaysI
     EXPECT_EQ(sent->m_nPreviewHeight, 320);
     EXPECT_EQ(sent->m_nTransferID, 1u);
     EXPECT_EQ(bob->m_aHistory.back().m_fOutgoing, 1);
+    // The friend hears of it first: its kind, name and size.
+    ASSERT_EQ(FileLink::s_aAnnounced.size(), 1u);
+    CCollabAssetAnnouncement announced;
+    ASSERT_EQ(CCollabAssetAnnouncement::Read(FileLink::s_aAnnounced[0].data(), FileLink::s_aAnnounced[0].size(),
+                                             announced), kErrNone);
+    EXPECT_EQ(announced.nKind, CCollabAsset::kDocumentPreview);
+    EXPECT_EQ(announced.sName.Utf8(), sent->m_sName.Utf8());
+    EXPECT_EQ(announced.nWidth, 1280);
+    EXPECT_EQ(announced.nHeight, 320);
     const fs::path copy(FileLink::s_aSent[0].first);
     EXPECT_TRUE(fs::exists(copy));
     EXPECT_EQ(copy.parent_path().filename(), "docp");
@@ -276,4 +297,42 @@ TEST_F(CCollabManagerAssetsTest, DrawingAidsGoToAFriendAndAreUsedOnlyWhenTaken)
     ASSERT_EQ(m_pManager->ReceivedAssetFile(bob, CCollabAsset::kSymmetry, huge), kErrNone);
     EXPECT_EQ(m_pManager->AddAssetToDocument(*bob->m_aHistory.back().m_pAsset), kErrInvalidFile);
     EXPECT_EQ(AidDocuments::s_aUsed.size(), 1u) << "an aid larger than any is not read";
+}
+
+// A general file from a friend, once used, is copied where the user chooses
+// (the documents folder offered, under a plain name), never over a file
+// that is there; cancelling copies nothing.
+TEST_F(CCollabManagerAssetsTest, AGeneralFileIsSavedWhereTheUserChoosesAndNeverOverAFile)
+{
+    auto& dialogs = dynamic_cast<platform::HeadlessDialogs&>(platform::PlatformBackend::Get().Dialogs());
+    fs::create_directories(m_Home.Documents());
+    fs::create_directories(m_Home.Data());
+    const std::string received = m_Home.Data() + "/received";
+    std::ofstream(received, std::ios::binary) << "notes";
+    CCollabAsset asset;
+    asset.m_nType = CCollabAsset::kGeneral;
+    asset.m_fReceived = 1;
+    asset.m_sName = S(u"../notes.txt");
+    asset.m_cFile = gCFRef(S(fs::path(received).u16string().c_str()));
+
+    const std::string chosen = m_Home.Documents() + "/kept.txt";
+    dialogs.QueueChoice(chosen);
+    ASSERT_EQ(m_pManager->AddAssetToDocument(asset), kErrNone);
+    ASSERT_FALSE(dialogs.AskedDialogs().empty());
+    EXPECT_EQ(dialogs.AskedDialogs().back().suggestedName.find('/'), std::string::npos)
+        << "the friend's name is offered as one plain name";
+    EXPECT_EQ(fs::path(dialogs.AskedDialogs().back().startFolder + "/.").lexically_normal(),
+              fs::path(m_Home.Documents() + "/.").lexically_normal());
+    std::ifstream kept(chosen, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "notes");
+
+    std::ofstream(received, std::ios::binary) << "other";
+    dialogs.QueueChoice(chosen);
+    dialogs.QueueReplaceAnswer(true);
+    EXPECT_NE(m_pManager->AddAssetToDocument(asset), kErrNone) << "a file that is there stays";
+    std::ifstream still(chosen, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(still), {}), "notes");
+
+    dialogs.QueueCancel();
+    EXPECT_EQ(m_pManager->AddAssetToDocument(asset), kErrNone);
 }

@@ -474,6 +474,49 @@ TEST_F(CCollabSessionTest, APaintingThatCannotBeOpenedEndsTheSessionOnBothSides)
     EXPECT_TRUE(Logged(m_Bob, "prj0:  Paint or project session does not match."));
 }
 
+// Closing the shared painting ends the session on both sides; another
+// painting closing, or bob's copy closing, tells nobody in the other order.
+TEST_F(CCollabSessionTest, ClosingTheSharedPaintingEndsTheSessionOnBothSides)
+{
+    const auto closed = [](CCollabManager& manager) {
+        return manager.ProcessData(CCollabManager::kDataDocumentClosed, nullptr, 0, 1);
+    };
+    m_AdaPaintings.open.push_back({{}, {'o', 't', 'h', 'e', 'r'}});
+    ASSERT_EQ(m_Ada.CreatePaintSession(m_pBobAtAda, 1, 1), kErrNone);
+    Settle();
+    ASSERT_EQ(m_Bob.CreatePaintSession(m_pAdaAtBob, 1, 1), kErrNone);
+    Settle();
+    ASSERT_EQ(m_Ada.State(), CCollabManager::kHosting);
+    ASSERT_EQ(m_Bob.State(), CCollabManager::kJoined);
+
+    m_AdaPaintings.open.pop_back();
+    ASSERT_EQ(closed(m_Ada), kErrNone);
+    Settle();
+    EXPECT_EQ(m_Ada.State(), CCollabManager::kHosting) << "another painting closed";
+    EXPECT_EQ(m_Bob.State(), CCollabManager::kJoined);
+
+    m_AdaPaintings.open.erase(m_AdaPaintings.open.begin());
+    ASSERT_EQ(closed(m_Ada), kErrNone);
+    EXPECT_EQ(m_Ada.State(), CCollabManager::kIdle);
+    EXPECT_TRUE(Logged(m_Ada, "The shared painting was closed: the paint session ends."));
+    Settle();
+    EXPECT_EQ(m_Bob.State(), CCollabManager::kIdle) << "bob was told";
+    EXPECT_EQ(m_BobPaintings.open.size(), 2u) << "bob keeps his copy";
+
+    // The joining side closing its copy ends it too.
+    m_AdaPaintings.open.push_back({{}, {'p', 't', 'g', 0, 5, 6, 7, 8}});
+    ASSERT_EQ(m_Ada.CreatePaintSession(m_pBobAtAda, 1, 1), kErrNone);
+    Settle();
+    ASSERT_EQ(m_Bob.CreatePaintSession(m_pAdaAtBob, 1, 1), kErrNone);
+    Settle();
+    ASSERT_EQ(m_Bob.State(), CCollabManager::kJoined);
+    m_BobPaintings.open.erase(m_BobPaintings.open.begin());
+    ASSERT_EQ(closed(m_Bob), kErrNone);
+    Settle();
+    EXPECT_EQ(m_Bob.State(), CCollabManager::kIdle);
+    EXPECT_EQ(m_Ada.State(), CCollabManager::kIdle) << "ada was told";
+}
+
 TEST_F(CCollabSessionTest, RequestsOfAnotherVersionAreToldToTheUserAtMostOnceAMinute)
 {
     const auto notices = [&] { return m_UI.Values(CCollabManager::kDataPeerNotice).size(); };

@@ -8,6 +8,7 @@
 #include "collab/CCollabMessage.h"
 #include "platform/PlatformBackend.h"
 #include "support/ScratchFolder.h"
+#include <cstring>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
@@ -356,4 +357,39 @@ TEST(CollabTransfer, FilesCrossTheFileLinkWhole)
     }
     uint32_t id = 0;
     EXPECT_EQ(pair.a.m_cTransfer.SendFile(folder / "missing", Type("ASST"), id), kErrFileOpen);
+}
+
+// An asset's announcement goes right before its file and names the file's
+// transfer: the peer has it, with that id, before the file arrives.
+TEST(CollabTransfer, AnAnnouncementArrivesBeforeItsFileAndNamesIt)
+{
+    ScratchFolder folder;
+    (void)mkdir((folder / "a").c_str(), 0700);
+    (void)mkdir((folder / "b").c_str(), 0700);
+    LossyPair pair(eICEFileConnection, {0.05, 0.05, 0.05, 0.02}, 5, folder / "a", folder / "b");
+    const std::string path = folder / "asset";
+    const std::string content(5000, 'x');
+    std::ofstream(path, std::ios::binary) << content;
+    const std::vector<uint8_t> announcement{0, 0, 0, 0, 'n', 'a', 'm', 'e'};
+    uint32_t id = 0;
+    ASSERT_EQ(pair.a.m_cTransfer.SendAnnouncedFile(path, Type("imge"), announcement, id), kErrNone);
+    EXPECT_EQ(pair.a.m_cTransfer.SendAnnouncedFile(path, Type("imge"), {1, 2, 3}, id), kErrBadParam);
+    ASSERT_TRUE(pair.RunUntil([&] { return pair.b.m_aArrived.size() >= 2; }));
+    ASSERT_EQ(pair.b.m_aArrived.size(), 2u);
+    const CCollabIncoming& notice = *pair.b.m_aArrived[0];
+    const CCollabIncoming& file = *pair.b.m_aArrived[1];
+    EXPECT_EQ(notice.nType, Type("ASpv"));
+    EXPECT_EQ(file.nType, Type("imge"));
+    EXPECT_EQ(file.nTransfer, id);
+    const auto read = [](const CCollabIncoming& arrived) {
+        std::ifstream in(std::string(arrived.aPayload.begin(), arrived.aPayload.end()), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string announced = read(notice);
+    ASSERT_EQ(announced.size(), announcement.size());
+    uint32_t named = 0;
+    std::memcpy(&named, announced.data(), 4);
+    EXPECT_EQ(named, id) << "the announcement carries the file's transfer id";
+    EXPECT_EQ(announced.substr(4), "name");
+    EXPECT_EQ(read(file), content);
 }

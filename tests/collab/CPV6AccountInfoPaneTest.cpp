@@ -49,6 +49,7 @@ TEST_F(CPV6AccountInfoPaneTest, APickedPictureIsFittedOverWhiteAndStaysPendingUn
 // coloured its way, and removals close the gap.
 #include "collab/CPV6CollabNotificationManager.h"
 #include "collab/CPV6NotificationsPane.h"
+#include "ui/CPV3ScrollBar.h"
 #include "widgets/CRoRectWidget.h"
 
 namespace {
@@ -96,5 +97,30 @@ TEST_F(CPV6AccountInfoPaneTest, NotificationsAreListedNewThenSeenAndRemovalsClos
     EXPECT_FLOAT_EQ(again.Item(1)->Positioner().m_rY, secondTop) << "the third moves up where the second began";
     ASSERT_EQ(manager->RemoveAllNotifications(1), kErrNone);
     EXPECT_EQ(again.ItemCount(), 0u);
+    ZER3AVAzoride::SetCollabNotificationsMaker(nullptr);
+}
+
+// More notices than the pane's window holds: the list grows past the
+// window and its scroll bar shows the rest; emptied, it fits again.
+TEST_F(CPV6AccountInfoPaneTest, ALongListOfNotificationsScrollsInThePane)
+{
+    ZER3AVAzoride::SetCollabNotificationsMaker(&CPV6CollabNotificationManager::Make);
+    for (uint32_t value = 1; value <= 40; ++value)
+        ASSERT_EQ(UI().DoCollabNotification(CCollabNotifications::kKindAsset, 0, 0, value, gCString()), kErrNone);
+    CPV6NotificationsPane pane;
+    ASSERT_EQ(pane.SetupRoot(&UI(), nullptr, 0), kErrNone);
+    ASSERT_EQ(pane.Show(0, 0, 0, &UI()), kErrNone);
+    ASSERT_EQ(pane.ItemCount(), 40u);
+    ASSERT_TRUE(pane.List() && pane.ScrollBar());
+    const CWidget* window = pane.List()->Parent();
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->ResourceID(), CPV6NotificationsPane::kClip);
+    const CWidget* last = pane.Item(39);
+    EXPECT_GT(last->Positioner().m_rY + last->Positioner().m_rHeight, window->Positioner().m_rHeight)
+        << "the last notice lies below the window";
+    EXPECT_FLOAT_EQ(pane.List()->Positioner().m_rHeight, last->Positioner().m_rY + last->Positioner().m_rHeight);
+
+    ASSERT_EQ(CPV6CollabNotificationManager::Current()->RemoveAllNotifications(1), kErrNone);
+    EXPECT_FLOAT_EQ(pane.List()->Positioner().m_rHeight, window->Positioner().m_rHeight);
     ZER3AVAzoride::SetCollabNotificationsMaker(nullptr);
 }

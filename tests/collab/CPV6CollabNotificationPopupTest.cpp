@@ -3,6 +3,7 @@
 // kept; a press on the popup puts it away and keeps the notice, one on an
 // action carries it out and removes the notice; a notice removed, or all
 // of them, takes the popup along.
+#include "app/AppStrings.h"
 #include "collab/CPV6CollabNotificationManager.h"
 #include "collab/CollabPaneFixture.h"
 #include "ui/CPV2Control.h"
@@ -102,4 +103,26 @@ TEST_F(CollabNotificationPopupTest, AnActionIsCarriedOutAndItsNoticeRemoved)
     EXPECT_EQ(manager->Count(), 1u);
     EXPECT_FALSE(manager->Popup().Showing());
     EXPECT_EQ(manager->DisplayNotificationPopup(nullptr, 0), kErrBadParam);
+}
+
+// A friend's request that could not be taken (another version of the
+// program) is told in the popup, in its own words and without actions, and
+// kept once however often it comes.
+TEST_F(CollabNotificationPopupTest, ARefusedRequestIsToldInThePopupWithoutStoppingTheWork)
+{
+    CCollabContact* bob = Friend("bob@example.org");
+    ASSERT_TRUE(bob);
+    constexpr uint32_t kOtherVersion = 3000000949u;
+    const CCollabPeerNotice notice{bob->m_nID, kErrBadParam, kOtherVersion};
+    for (int time = 0; time < 2; ++time)
+        ASSERT_EQ(gCCmdTarget::SetUIData(int(kDataPeerNotice), &notice, sizeof notice), kErrNone);
+    CPV6CollabNotificationManager* manager = CPV6CollabNotificationManager::Current();
+    ASSERT_TRUE(manager);
+    ASSERT_EQ(manager->Count(), 1u);
+    EXPECT_EQ(manager->Notification(0)->m_nKind, Notice::kPeerNotice);
+    EXPECT_EQ(manager->Notification(0)->MessageForNotification().Utf8(), AppString(kOtherVersion).Utf8());
+    ASSERT_TRUE(manager->Popup().Showing());
+    EXPECT_EQ(VisibleActions(manager->Popup()), 0);
+    EXPECT_EQ(Press(*manager, Popup::kPopup), kErrNone);
+    EXPECT_FALSE(manager->Popup().Showing());
 }

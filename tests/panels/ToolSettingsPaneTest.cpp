@@ -559,13 +559,14 @@ TEST_F(ToolSettingsPaneTest, TheFillsGradientStripShowsTheCurrentGradientAndOpen
 }
 
 // The title bar's Send to: the friend chosen gets the current tool's
-// settings through the collaboration module's record.
+// settings through the collaboration module's asset request (friend, kind,
+// tool type: three 32-bit numbers).
 TEST_F(ToolSettingsPaneTest, SendToAFriendAsksForTheCurrentToolsSettings)
 {
     struct SSent {
         int32_t nItem;
         uint32_t nKind;
-        int64_t nTool;
+        int32_t nTool;
     };
     class Asks : public CPV3UIBaseObject {
     public:

@@ -55,6 +55,10 @@ constexpr int kViewMenu = 5, kSymmetryItem = 2, kGuidesPanelItem = 15, kSetMenuX
 // Edit Perspective is View's fifteenth item; its panel's set menu button
 // stands last, below the Clear Walls row.
 constexpr int kEditPerspectiveItem = 14, kPanelSetMenuX = 12 + 70, kPanelSetMenuY = 133 + 6 * 30 + 12;
+// A pane's title-bar menu button, left of its close button.
+constexpr int kMenuButtonInset = 39, kTitleMiddle = 15;
+// File ▸ Close is the File menu's eighth item.
+constexpr int kFileMenu = 0, kCloseItem = 7;
 constexpr uint32_t kPrefAutoConnect = 0xFF004C04, kPrefPaintLink = 0xFF004DFF, kRecUserName = 0xFF004C01;
 
 void AppendRecord(std::string& bytes, uint32_t tag, const std::string& payload)
@@ -244,6 +248,34 @@ protected:
         // OK, once connected, puts the pane away.
         session.Key("Return");
         ASSERT_TRUE(session.WaitForWindowGone(pane->id)) << "OK left the pane up";
+    }
+    // The save prompt's Don't Save: the middle of its three buttons (Cancel,
+    // Don't Save, Save), found by their top edges, a row that runs along
+    // each button and breaks between them.
+    static void ClickDontSave(const WindowSession& session, const WindowInfo& prompt, const Screenshot& shot)
+    {
+        const int y = prompt.box.y + prompt.box.height - kOKFromBottom;
+        const uint32_t ground = shot.Pixel(prompt.box.x + 4, y);
+        for (int row = y; row > y - 30; --row) {
+            std::vector<std::pair<int, int>> edges;
+            int from = -1;
+            for (int x = prompt.box.x + 2; x < prompt.box.x + prompt.box.width - 2; ++x) {
+                const bool drawn = ColourDistance(shot.Pixel(x, row), ground) >= 24;
+                if (drawn && from < 0)
+                    from = x;
+                if (!drawn && from >= 0) {
+                    if (x - from >= 50)
+                        edges.emplace_back(from, x);
+                    from = -1;
+                }
+            }
+            if (edges.size() == 3) {
+                session.Click((edges[1].first + edges[1].second) / 2, y);
+                ASSERT_TRUE(session.WaitForWindowGone(prompt.id)) << "Don't Save left the prompt up";
+                return;
+            }
+        }
+        FAIL() << "the prompt shows no three buttons";
     }
     // Waits for the window to change from `before` and saves the shot.
     void ShotAfterChange(const Screenshot& before, const std::string& name)
@@ -652,6 +684,63 @@ TEST_F(CollabWindowTest, TwoPaintersShareAPaintingAndAStrokeReachesTheOther)
         }
     EXPECT_LT(unlike, painted / 50) << "bob's stroke is lit otherwise than ada's: " << unlike << " of " << painted
                                     << " pixels differ";
+
+    // Ada sends bob her tool's settings from the tool settings pane: over a
+    // file link of their own, announced before the file, they reach bob's
+    // chat named after the tool.
+    ASSERT_TRUE(m_Session.Activate());
+    m_Session.OpenMenu(kWindowMenu);
+    m_Session.MenuKey("Up", 3);
+    std::vector<WindowInfo> known = m_Session.Windows();
+    m_Session.Key("Return");
+    const std::optional<WindowInfo> settings = m_Session.WaitForNewSettledWindow(known);
+    ASSERT_TRUE(settings) << "Window ▸ Toggle Settings Panel showed no pane";
+    known = m_Session.Windows();
+    m_Session.Click(settings->box.x + settings->box.width - kMenuButtonInset, settings->box.y + kTitleMiddle);
+    ASSERT_TRUE(m_Session.WaitForNewWindow(known)) << "the title-bar button opened no menu";
+    m_Session.MenuKey("Up");
+    m_Session.MenuKey("Right");
+    m_Session.Key("Return");
+    ASSERT_TRUE(bob.WaitUntil([&] {
+        const std::string log = bobLog();
+        return log.find("Net Message ID: ASpv") != std::string::npos &&
+               log.find("Asset received from ada@localhost: Tool Settings - ") != std::string::npos;
+    })) << "the tool's settings did not reach bob; his session log says: " << bobLog();
+    // The announcement's picture of the tool stands beside them in bob's chat files.
+    const auto pictured = [&] {
+        std::error_code error;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(bob.DataFolder(), error)) {
+            const std::string name = entry.path().filename().string();
+            if (entry.path().parent_path().filename() == "tool" && name.size() > 10 &&
+                name.substr(name.size() - 10) == ".thumb.jpg")
+                return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(bob.WaitUntil(pictured)) << "bob's copy of the tool's settings has no picture";
+
+    // Bob closes his copy of the shared painting (File ▸ Close, Don't Save
+    // when asked): the session ends on his side and ada is told.
+    ASSERT_TRUE(bob.Activate());
+    const std::vector<WindowInfo> beforeClose = bob.Windows();
+    bob.ChooseMenuItem(kFileMenu, kCloseItem);
+    const auto ended = [](const std::string& log) {
+        return log.find("The shared painting was closed: the paint session ends.") != std::string::npos;
+    };
+    if (const std::optional<WindowInfo> prompt = bob.WaitForNewSettledWindow(beforeClose); prompt && !ended(bobLog())) {
+        const Screenshot asked = bob.ShootWhenStill(prompt->box, 10);
+        asked.Save(shots + "bob-close-asked.png");
+        ASSERT_NO_FATAL_FAILURE(ClickDontSave(bob, *prompt, asked));
+    }
+    ASSERT_TRUE(bob.WaitUntil([&] { return ended(bobLog()); })) << "bob's session log says: " << bobLog();
+    ASSERT_TRUE(m_Session.WaitUntil([&] {
+        const std::string log = Log();
+        return log.rfind("Net Message ID: xpnt") != std::string::npos &&
+               log.rfind("Net Message ID: xpnt") > log.rfind("Project successfully created.");
+    })) << "ada was not told; her session log says: " << Log();
+    bob.ShootWhenStill(bob.Main().box, 10).Save(shots + "bob-closed.png");
+    ASSERT_TRUE(m_Session.Activate());
+    m_Session.ShootWhenStill(m_Session.Main().box, 10).Save(shots + "ada-ended.png");
 }
 
 // Window ▸ Collaboration: the page button leads from the log to the
@@ -787,4 +876,26 @@ TEST_F(CollabWindowTest, TheGuidesPanesSetMenuSendsTheGridToAFriend)
     m_Session.ClickForMenu(pane->box.x + kSetMenuX, pane->box.y + kTitle + kSetMenuY);
     ASSERT_TRUE(m_Session.WaitForNewWindow(known)) << "the set menu button opened no menu";
     SendToBob("grid", std::string(PICTOVA_BUILD_ROOT) + "/window-shots-collab-grid-");
+}
+
+// The tool settings pane's title-bar menu sends the current tool's settings.
+TEST_F(CollabWindowTest, TheToolSettingsPanesMenuSendsTheToolToAFriend)
+{
+    ASSERT_NO_FATAL_FAILURE(BecomeFriendsWithBob("tool-friend-request"));
+    m_Session.OpenMenu(kWindowMenu);
+    m_Session.MenuKey("Up", 3); // past the collaboration pane's and the layer panel's: Toggle Settings Panel
+    std::vector<WindowInfo> known = m_Session.Windows();
+    m_Session.Key("Return");
+    const std::optional<WindowInfo> pane = m_Session.WaitForNewSettledWindow(known);
+    ASSERT_TRUE(pane) << "Window ▸ Toggle Settings Panel showed no pane";
+    known = m_Session.Windows();
+    m_Session.Click(pane->box.x + pane->box.width - kMenuButtonInset, pane->box.y + kTitleMiddle);
+    ASSERT_TRUE(m_Session.WaitForNewWindow(known)) << "the title-bar button opened no menu";
+    SendToBob("tool", std::string(PICTOVA_BUILD_ROOT) + "/window-shots-collab-tool-");
+    bool named = false;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(m_Session.DataFolder(), error))
+        if (entry.is_regular_file() && entry.path().parent_path().filename() == "tool")
+            named = named || entry.path().filename().string().rfind("Tool Settings - ", 0) == 0;
+    EXPECT_TRUE(named) << "the sent settings are not named after their tool";
 }
