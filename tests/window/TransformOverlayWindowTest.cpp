@@ -166,6 +166,28 @@ TEST_F(TransformOverlayWindow, EscapeRestoresACornerDragAndACornerAndTurnDragThe
     EXPECT_FALSE(HandlesRound(applied, BlueNow({}))) << "the handles stay after the transform was applied";
 }
 
+// Undo after Return takes the applied transform back as a whole.
+TEST_F(TransformOverlayWindow, ControlZAfterReturnGivesTheSquareBack)
+{
+    const std::optional<WindowInfo> pane = StartTransform();
+    ASSERT_TRUE(pane) << "Layer ▸ Transform Layer… showed no pane";
+    GrowByTheCorner(m_Square);
+    m_Session.Key("Return");
+    EXPECT_TRUE(m_Session.WaitForWindowGone(pane->id)) << "applying the transform did not close its pane";
+    const auto grown = [&] { return Near(BlueNow({}).width, int(std::lround(m_Square.width * kGrow)), 6); };
+    ASSERT_TRUE(m_Session.WaitUntil(grown)) << "the corner drag did not scale the square, now " << BlueNow({}).width;
+    KeepShot(m_Session.ShootWhenStill(m_Painting), "overlay-before-undo.png");
+
+    m_Session.Key("ctrl+z");
+    const auto unchanged = [&] { return BlueNow({}) == m_Square; };
+    const bool back = m_Session.WaitUntil(unchanged);
+    const Screenshot undone = m_Session.ShootWhenStill(m_Painting);
+    KeepShot(undone, "overlay-undone.png");
+    EXPECT_TRUE(back) << "Control+Z did not give the square back: it is " << BlueNow({}).width << " wide, was "
+                      << m_Square.width;
+    EXPECT_FALSE(HandlesRound(undone, m_Square)) << "handles came back with the undo";
+}
+
 TEST_F(TransformOverlayWindow, TheMoveToolsHandlesMoveAndScaleTheSquare)
 {
     constexpr int kRight = 30;
