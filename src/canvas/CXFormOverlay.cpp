@@ -2,6 +2,7 @@
 // showing and hiding, and ending the edit.
 #include "canvas/CXFormOverlay.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -11,8 +12,34 @@
 #include "canvas/CanvasDataIDs.h"
 #include "framework/CTabletPoint.h"
 #include "framework/gCCmdTarget.h"
+#include "raster/CColourSpace.h"
 #include "widgets/CBackdrop.h"
 #include "widgets/CWidget.h"
+
+namespace {
+
+// The outline's colour for an interface colour, with the alpha of `line`.
+CPixel LineColourFor(CPixel colour, CPixel line)
+{
+    float h = 0, l = 0, s = 0, r = 0, g = 0, b = 0;
+    CColourSpace::RGBtoHLS(colour.Red() / 255.0f, colour.Green() / 255.0f, colour.Blue() / 255.0f, h, l, s);
+    uint32_t rgb = 0xCCCCCCu;
+    if (s != 0) {
+        CColourSpace::HLStoRGB(h, 0.8f, s, r, g, b);
+        const auto byte = [](float c) { return uint32_t(RoundToInt(std::clamp(c, 0.0f, 1.0f) * 255)); };
+        rgb = byte(r) << 16 | byte(g) << 8 | byte(b);
+    }
+    return CPixel((line.m_nValue & 0xFF000000u) | rgb);
+}
+
+} // namespace
+
+void CXFormOverlay::SetInterfaceColour(CPixel colour)
+{
+    m_pxLine = LineColourFor(colour, m_pxLine);
+    if (IsShown())
+        InvalidateCurrentOverlayPosition(1);
+}
 
 CWidget* CXFormOverlay::Host() const
 {
@@ -23,6 +50,11 @@ CWidget* CXFormOverlay::Host() const
 
 int CXFormOverlay::AttachToObject(const CXFormParams& params, XFormCallback callback, void* object, int64_t value)
 {
+    // The interface keeps its colour opaque: no alpha, no answer.
+    uint32_t colour = 0;
+    (void)gCCmdTarget::GetUIData(kDataInterfaceColour, &colour, sizeof colour);
+    if (colour >> 24)
+        m_pxLine = LineColourFor(CPixel(colour), m_pxLine);
     if (m_pObject && m_pObject != object)
         DetachFrom(m_pObject, 0);
     if (!m_pObject) {

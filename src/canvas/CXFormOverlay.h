@@ -31,6 +31,8 @@ public:
     static constexpr int kDataOverlayChanged = int(0xff00115c);
     static constexpr int kDataOverlayEnded = int(0xff00115b);
     static constexpr int kDataOverlayShown = int(0xff001154);
+    // UI data: the interface colour (get: a 32-bit colour, kept opaque).
+    static constexpr int kDataInterfaceColour = int(0xff001138);
     static constexpr int32_t kMoveTool = 4910;
     // The outline stays dim this long after the last change.
     static constexpr uint32_t kDimMs = 301;
@@ -68,6 +70,10 @@ public:
     // that an object announcing its own end does not end it twice.
     void EndEdit(bool apply);
     int32_t m_fPixelSnap = 1;
+    // The outline takes the interface colour's hue and saturation, light;
+    // a grey interface gives light grey. The outline is redrawn with it.
+    void SetInterfaceColour(CPixel colour);
+    CPixel LineColour() const { return m_pxLine; }
 
     // --- Input, in the canvas widget's coordinates ---
     int32_t GetHitComponent(gCPoint view) const;

@@ -384,3 +384,10 @@ int CPV5TransformPane::LocalRootKey(void*, CWidget*, CWidget*&, uint32_t key)
     const int rc = overlay->KeyDown(key, taker);
     return rc ? rc : int(kErrHandled);
 }
+
+int CPV5TransformPane::LocalUpdatePanelStyle(CPixel colour)
+{
+    if (auto* overlay = dynamic_cast<CXFormOverlay*>(Overlay()))
+        overlay->SetInterfaceColour(colour);
+    return kErrNone;
+}

@@ -57,6 +57,8 @@ protected:
     int LocalButtonClicked(CPV3Control* control, gCPoint* point) override;
     int LocalRootMessage(void* user, CWidget* widget, uint32_t id, void* data, uint64_t value) override;
     int LocalRootKey(void* user, CWidget* widget, CWidget*& taker, uint32_t key) override;
+    // The overlay's outline follows the interface colour while the pane is up.
+    int LocalUpdatePanelStyle(CPixel colour) override;
 
 private:
     int BuildLinearPage(CWidget* content);

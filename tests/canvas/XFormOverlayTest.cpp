@@ -49,6 +49,21 @@ void ExpectCornersOf(const CXFormOverlay& overlay)
     EXPECT_FLOAT_EQ(p.m_aCorners[2].y, 20);
 }
 
+// The outline is the interface colour made light, light grey for a grey
+// interface, and keeps its own alpha.
+TEST(XFormOverlay, TheLineColourIsTheInterfaceColourMadeLight)
+{
+    const struct {
+        uint32_t interface, line;
+    } cases[] = {{0xFFFF0000u, 0xFFFF9999u}, {0xFF00FF00u, 0xFF99FF99u}, {0xFF0000FFu, 0xFF9999FFu},
+                 {0xFF808080u, 0xFFCCCCCCu}, {0xFF000000u, 0xFFCCCCCCu}, {0xFF400000u, 0xFFFF9999u}};
+    CXFormOverlay overlay;
+    for (const auto& c : cases) {
+        overlay.SetInterfaceColour(CPixel(c.interface));
+        EXPECT_EQ(overlay.LineColour().m_nValue, c.line) << std::hex << c.interface;
+    }
+}
+
 TEST(XFormOverlay, AttachingAnotherObjectDetachesTheFirstBeforeTheSecondHearsOfIt)
 {
     CXFormOverlay overlay;

@@ -17,9 +17,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -164,6 +167,73 @@ TEST_F(TransformOverlayWindow, EscapeRestoresACornerDragAndACornerAndTurnDragThe
     const Screenshot applied = m_Session.ShootWhenStill(m_Painting);
     KeepShot(applied, "overlay-applied.png");
     EXPECT_FALSE(HandlesRound(applied, BlueNow({}))) << "the handles stay after the transform was applied";
+}
+
+// Undo after Return takes the applied transform back as a whole.
+TEST_F(TransformOverlayWindow, ControlZAfterReturnGivesTheSquareBack)
+{
+    const std::optional<WindowInfo> pane = StartTransform();
+    ASSERT_TRUE(pane) << "Layer ▸ Transform Layer… showed no pane";
+    GrowByTheCorner(m_Square);
+    m_Session.Key("Return");
+    EXPECT_TRUE(m_Session.WaitForWindowGone(pane->id)) << "applying the transform did not close its pane";
+    const auto grown = [&] { return Near(BlueNow({}).width, int(std::lround(m_Square.width * kGrow)), 6); };
+    ASSERT_TRUE(m_Session.WaitUntil(grown)) << "the corner drag did not scale the square, now " << BlueNow({}).width;
+    KeepShot(m_Session.ShootWhenStill(m_Painting), "overlay-before-undo.png");
+
+    m_Session.Key("ctrl+z");
+    const auto unchanged = [&] { return BlueNow({}) == m_Square; };
+    const bool back = m_Session.WaitUntil(unchanged);
+    const Screenshot undone = m_Session.ShootWhenStill(m_Painting);
+    KeepShot(undone, "overlay-undone.png");
+    EXPECT_TRUE(back) << "Control+Z did not give the square back: it is " << BlueNow({}).width << " wide, was "
+                      << m_Square.width;
+    EXPECT_FALSE(HandlesRound(undone, m_Square)) << "handles came back with the undo";
+}
+
+// Over the overlay the program draws the cursor of what a press would do:
+// over the bottom-right corner handle the falling diagonal resize arrow,
+// the hand inside, the turning arrow just outside the outline.
+TEST_F(TransformOverlayWindow, TheCursorShowsWhatAPressOnTheOverlayWouldDo)
+{
+    const std::optional<WindowInfo> pane = StartTransform();
+    ASSERT_TRUE(pane) << "Layer ▸ Transform Layer… showed no pane";
+    m_Session.MoveTo(m_Painting.x - 60, m_Painting.CentreY());
+    const Screenshot bare = m_Session.ShootWhenStill(m_Painting);
+    const SMiddle m = MiddleOf(m_Square);
+    // What the cursor drew with the pointer at (x, y): the box of what
+    // differs from the bare view, and its dark rim's pixels from the
+    // pointer, which the paint under it does not change.
+    struct SDrawn {
+        ScreenBox box;
+        std::set<std::pair<int, int>> rim;
+    };
+    const auto drawn = [&](int x, int y, const char* name) {
+        m_Session.MoveTo(x, y);
+        SDrawn d;
+        if (!m_Session.WaitUntil([&] { return m_Session.Shoot(m_Painting) != bare; }))
+            return d;
+        const Screenshot shot = m_Session.ShootWhenStill(m_Painting);
+        d.box = bare.Difference(shot);
+        KeepShot(shot.Crop(d.box.Inset(-8, -8, -8, -8)), name);
+        for (int py = d.box.y; py < d.box.y + d.box.height; ++py)
+            for (int px = d.box.x; px < d.box.x + d.box.width; ++px)
+                if (IsHandleFrame(shot.Pixel(px, py)) && !IsHandleFrame(bare.Pixel(px, py)))
+                    d.rim.insert({px - x, py - y});
+        return d;
+    };
+    const SDrawn corner = drawn(m_Square.x + m_Square.width, m_Square.y + m_Square.height, "cursor-corner.png");
+    const SDrawn inside = drawn(m.x, m.y, "cursor-inside.png");
+    const SDrawn near = drawn(m_Square.x + m_Square.width + 12, m.y, "cursor-near.png");
+    ASSERT_FALSE(corner.box.Empty() || inside.box.Empty() || near.box.Empty()) << "no cursor drawn over the overlay";
+    // The diagonal arrow is as wide as it is high, and smaller than the hand and the turning arrow.
+    EXPECT_NEAR(corner.box.width, corner.box.height, 4) << "not a diagonal arrow over the corner handle: "
+                                                        << corner.box.width << "x" << corner.box.height;
+    EXPECT_LT(corner.box.width, inside.box.width);
+    std::vector<std::pair<int, int>> apart;
+    std::set_symmetric_difference(inside.rim.begin(), inside.rim.end(), near.rim.begin(), near.rim.end(),
+                                  std::back_inserter(apart));
+    EXPECT_GT(apart.size(), 20u) << "the same cursor inside the outline and outside it";
 }
 
 TEST_F(TransformOverlayWindow, TheMoveToolsHandlesMoveAndScaleTheSquare)

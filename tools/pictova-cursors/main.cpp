@@ -420,6 +420,7 @@ std::vector<SCursor> Cursors()
         {"resize-horizontal", 23, 13, [](CPicture& p) { DoubleArrow(p, {11.5, 6.5}, 0, 10); }},
         {"resize-vertical", 13, 23, [](CPicture& p) { DoubleArrow(p, {6.5, 11.5}, kPi / 2, 10); }},
         {"resize-diagonal", 19, 19, [](CPicture& p) { DoubleArrow(p, {9.5, 9.5}, kPi / 4, 8.5); }},
+        {"resize-antidiagonal", 19, 19, [](CPicture& p) { DoubleArrow(p, {9.5, 9.5}, -kPi / 4, 8.5); }},
         {"precise", 17, 17, [](CPicture& p) { Crosshair(p, 8, 8.5, 2, 1.0); }},
         {"pan", 22, 24, [](CPicture& p) { Hand(p, 1.0); }},
         {"pan-large", 33, 36, [](CPicture& p) { Hand(p, 1.5); }},
