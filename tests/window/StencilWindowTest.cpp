@@ -1,6 +1,7 @@
 // Stencils as a user reaches them from the Stencils menu: a ruler guides a
-// stroke along its edge and keeps paint off itself, and a stencil made from
-// a layer's paint keeps a new stroke off the margin round that paint.
+// stroke along its edge and keeps paint off itself, a stencil made from
+// a layer's paint keeps a new stroke off the margin round that paint, and
+// a ruler's menu puts it into the toolbox, whose panel then shows it.
 #include "support/ScratchFolder.h"
 #include "window/ShotKeeping.h"
 #include "window/WindowSession.h"
@@ -18,7 +19,10 @@ namespace {
 // Create Ruler and Make Stencil From Layer end the View menu (the keys
 // pass over its separators).
 constexpr int kViewMenu = 5, kCreateRulerItem = 16, kFromLayerItem = 17, kLoadStencilItem = 18,
-              kStencilPanelItem = 19;
+              kStencilPanelItem = 19, kToggleToolboxItem = 28;
+// In a ruler's menu the keys pass over the greyed Invert and Add to
+// Library: Add to Toolbox is the ninth they reach.
+constexpr int kRulerAddToToolbox = 9;
 // In the stencil library's window, the middle of the first tile of the
 // page: the first image of the first category (the circle of "Shapes").
 constexpr int kFirstTileX = 220, kFirstTileY = 92;
@@ -328,4 +332,40 @@ TEST(StencilWindow, ARulersMenuTurnsItToAGuideAndItsEndGripShortensIt)
     const ScreenBox cut = ChangedBox(plain, shorter, painting, kShownDistance);
     EXPECT_NEAR(cut.x, after.x, 4) << "the ruler's left end moved";
     EXPECT_NEAR(cut.width, after.width - 80, 6) << "the ruler's right end did not follow the grip";
+}
+
+TEST(StencilWindow, ARulersMenuPutsItIntoTheToolboxWhosePanelShowsIt)
+{
+    WindowSession session;
+    ASSERT_TRUE(session.Start({}, "Untitled"));
+    Screenshot plain, withRuler;
+    ScreenBox shown;
+    ASSERT_NO_FATAL_FAILURE(CreateRuler(session, plain, withRuler, shown));
+
+    std::vector<WindowInfo> known = session.Windows();
+    session.ClickForMenu(shown.CentreX(), shown.CentreY(), 3);
+    session.MenuKey("Down", kRulerAddToToolbox);
+    KeepShot(session.ShootWhenStill(session.Main().box), "stencil-menu-add-to-toolbox.png");
+    session.Key("Return");
+    // The toolbox asks for the entry's name.
+    const std::optional<WindowInfo> prompt = session.WaitForNewWindow(known);
+    ASSERT_TRUE(prompt) << "Add to Toolbox asked for no name";
+    ASSERT_TRUE(session.WaitForFocus(prompt->id));
+    session.Key("ctrl+a");
+    session.Type("Edge");
+    session.Key("Return");
+    ASSERT_TRUE(session.WaitForWindowGone(prompt->id));
+
+    known = session.Windows();
+    session.ChooseMenuItem(kViewMenu, kToggleToolboxItem);
+    const std::optional<WindowInfo> panel = session.WaitForNewSettledWindow(known);
+    ASSERT_TRUE(panel) << "View ▸ Toggle Toolbox showed no panel";
+    const Screenshot shot = session.ShootWhenStill(panel->box);
+    KeepShot(shot, "stencil-in-toolbox.png");
+    // The stencils' block: its title, the ruler's preview and its name.
+    const int marks = shot.CountWhere(panel->box, [](uint32_t p) {
+        return int(p >> 16 & 0xFF) < 150 || int(p >> 8 & 0xFF) < 150 || int(p & 0xFF) < 150;
+    });
+    EXPECT_GT(marks, 250) << "the toolbox panel shows no entry";
+    EXPECT_TRUE(session.Running());
 }
