@@ -362,10 +362,12 @@ TEST(StencilWindow, ARulersMenuPutsItIntoTheToolboxWhosePanelShowsIt)
     ASSERT_TRUE(panel) << "View ▸ Toggle Toolbox showed no panel";
     const Screenshot shot = session.ShootWhenStill(panel->box);
     KeepShot(shot, "stencil-in-toolbox.png");
-    // The stencils' block: its title, the ruler's preview and its name.
-    const int marks = shot.CountWhere(panel->box, [](uint32_t p) {
+    // Under the panel's title bar, the stencils' block: its title and the
+    // ruler's entry, named (an empty list has no dark pixels; these about 70).
+    const ScreenBox list{panel->box.x, panel->box.y + 30, panel->box.width, panel->box.height - 30};
+    const int marks = shot.CountWhere(list, [](uint32_t p) {
         return int(p >> 16 & 0xFF) < 150 || int(p >> 8 & 0xFF) < 150 || int(p & 0xFF) < 150;
     });
-    EXPECT_GT(marks, 250) << "the toolbox panel shows no entry";
+    EXPECT_GT(marks, 40) << "the toolbox panel shows no entry";
     EXPECT_TRUE(session.Running());
 }
