@@ -47,7 +47,7 @@ public:
         kItemRemove = 3000000349u, kItemMaskAndGuide = 3000000350u, kItemMask = 3000000351u, kItemGuide = 3000000352u,
         kItemFlipX = 3000000353u, kItemFlipY = 3000000354u, kItemInvert = 3000000355u, kItemAddToLibrary = 3000000356u,
         kItemHide = 3000000359u, kItemResetScale = 3000000361u, kItemCentrePin = 3000000362u,
-        kItemRotation = 3000000363u,
+        kItemRotation = 3000000363u, kItemAddToToolbox = 3000000727u,
     };
 
     CFrisketWidget();

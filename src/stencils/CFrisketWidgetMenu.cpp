@@ -103,6 +103,10 @@ int CFrisketWidget::HandlePopupSelection(int64_t menuID, int64_t itemID)
     }
     case kItemRotation:
         return manager->AskForRotation(*this);
+    case kItemAddToToolbox:
+        return manager->AddToToolbox(*this);
+    case kItemAddToLibrary:
+        return manager->AskForLibraryFile(*this);
     default:
         return kErrNone;
     }

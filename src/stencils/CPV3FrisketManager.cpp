@@ -10,6 +10,7 @@
 #include "stencils/CFrisketWidget.h"
 #include "tools/CStrokeRecorder.h"
 #include "stencils/CStencilPaintingBlocks.h"
+#include "ui/CPV4AddToCategorySetup.h"
 #include "ui/ZER3AVAzoride.h"
 #include "widgets/CWidget.h"
 #include <algorithm>
@@ -274,6 +275,16 @@ int CPV3FrisketManager::ProcessData(int id, const void* data, int64_t size, int 
     case kDataPromptCancelled:
         m_nRotationAsked = 0;
         return kErrNone;
+    case CPV4AddToCategorySetup::kDataAnswer: {
+        const auto* request = static_cast<const CPV4AddToCategorySetup*>(data);
+        if (!request || request->m_nRequestID != kRequestAddToLibrary)
+            return kErrNone;
+        if (!size) {
+            m_nLibraryAsked = 0;
+            return kErrNone;
+        }
+        return SaveAskedMaskToLibrary(*reinterpret_cast<const gCFRef*>(static_cast<intptr_t>(size)));
+    }
     case kDataFromStream:
         if (!data || size <= 0)
             return kErrNone;

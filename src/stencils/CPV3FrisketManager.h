@@ -21,6 +21,7 @@ class CImage8;
 class CImage16;
 class CImageLibraryManager;
 class CPV3ResourceCollection;
+class gCFRef;
 class CWidget;
 class ZER3AVAzoride;
 
@@ -133,6 +134,16 @@ public:
     // adding an image the user chooses to one of its categories.
     CPV3ResourceCollection* Collection();
     int AddNewStencil(int32_t categoryUID);
+    // Asks the user where in the library the stencil's image goes (rulers
+    // have none); the answer comes as CPV4AddToCategorySetup::kDataAnswer
+    // carrying this request id (also the dialog's prompt).
+    static constexpr uint32_t kRequestAddToLibrary = 3000000356u;
+    int AskForLibraryFile(CFrisketWidget& stencil);
+    // The asked stencil's mask as a PNG in the chosen file, shown in its
+    // library category: 0 or the code (0 also when nothing was asked).
+    int SaveAskedMaskToLibrary(const gCFRef& file);
+    // The stencil's mask as a grey PNG in the file (a ruler has none: 6).
+    static int SaveFrisketMaskToFile(const CFrisketWidget& stencil, const gCFRef& file);
     // One stencil's stored block of a painting file, for the active painting.
     int LoadFrisketFromProjectFile(gCStream& stream, int64_t length);
     // The active painting's stencil with the unique id, or its n-th.
@@ -155,6 +166,8 @@ public:
     // Asks the user for the stencil's rotation in whole degrees; the answer
     // turns the stencil when it comes.
     int AskForRotation(CFrisketWidget& stencil);
+    // Offers the stencil to the toolbox, which lives above the stencils.
+    int AddToToolbox(CFrisketWidget& stencil);
     // The typed answer: 0 .. 360 degrees.
     int TakeTypedRotation(const gCString& text);
     // The pin back at the stencil's centre (0xFF0010B7).
@@ -262,5 +275,7 @@ private:
     int32_t m_fPlacingNewStencil = 0;
     // The stencil whose rotation the prompt asks for (0: none).
     uint32_t m_nRotationAsked = 0;
+    // The stencil whose image the library dialog asks a place for (0: none).
+    uint32_t m_nLibraryAsked = 0;
     static inline CPV3FrisketManager* s_pCurrent = nullptr;
 };

@@ -1,23 +1,30 @@
-// Stencils from image files: the command that asks the user for an image
-// and the command that makes a stencil from an open image.
+// Stencils from image files: the command that asks the user for an image,
+// the command that makes a stencil from an open image, and a stencil's
+// image kept in the library.
 #include "app/AppStrings.h"
 #include "app/CPV3FileLocationManager.h"
 #include "base/ErrorCodes.h"
 #include "base/gCFRef.h"
 #include "base/gCFile.h"
+#include "base/gCFolderRef.h"
 #include "collections/CImageLibraryManager.h"
+#include "collections/CPV3ResourceCategory.h"
 #include "formats/gCImageIO.h"
 #include "raster/CImage8.h"
 #include "stencils/CFrisketConstructionInfo.h"
 #include "stencils/CFrisketWidget.h"
 #include "stencils/CPV3FrisketManager.h"
+#include "ui/CPV4AddToCategorySetup.h"
 #include "ui/ZER3AVAzoride.h"
 #include <memory>
 #include <new>
 
 namespace {
 
-constexpr uint32_t kCmdLoadStencilFromDisk = 3001000221u, kCmdLoadStencilFromStream = 3001000505u;
+constexpr uint32_t kCmdLoadStencilFromDisk = 3001000221u, kCmdLoadStencilFromStream = 3001000505u,
+                   kCmdShowAddToCategory = 3001000434u;
+// The image could not be saved into the library.
+constexpr uint32_t kStrNotSaved = 3000000602u;
 // The stencil images' file location.
 constexpr uint32_t kLocationStencils = 0xFF004108u;
 // The stencil library: its images' location, its stored state's id in the
@@ -101,4 +108,60 @@ int CPV3FrisketManager::LoadStencil(CFrisketConstructionInfo& info)
         return kErrCreateObject;
     ScriptAdded(*info.m_pResult, info.m_pSource);
     return kErrNone;
+}
+
+int CPV3FrisketManager::AskForLibraryFile(CFrisketWidget& stencil)
+{
+    if (!Takes(stencil) || stencil.Type() == CFrisketWidget::kKindRuler || stencil.Levels().empty())
+        return kErrNone;
+    ZER3AVAzoride* ui = ZER3AVAzoride::Current();
+    if (!ui || !Collection())
+        return kErrInvalidObject;
+    m_nLibraryAsked = stencil.UniqueID();
+    CPV4AddToCategorySetup request;
+    request.m_nLocationID = kLocationStencils;
+    request.m_nRequestID = kRequestAddToLibrary;
+    request.m_csPrompt = AppString(kRequestAddToLibrary);
+    request.m_csExtension = TextOf(u".png");
+    request.m_pCategories = Collection();
+    request.m_csName = stencil.Name();
+    const int rc = ui->ExecuteCommand(kCmdShowAddToCategory, int64_t(intptr_t(&request)), this, ECommandOrigin::kUser);
+    return rc ? rc : int(kErrHandled);
+}
+
+int CPV3FrisketManager::SaveAskedMaskToLibrary(const gCFRef& file)
+{
+    const CFrisketWidget* stencil = m_nLibraryAsked ? GetFrisketByUniqueIDForActiveDocument(m_nLibraryAsked) : nullptr;
+    m_nLibraryAsked = 0;
+    if (!stencil)
+        return kErrNone;
+    if (const int rc = SaveFrisketMaskToFile(*stencil, file)) {
+        ShowAppError(rc, kStrNotSaved);
+        return rc;
+    }
+    CPV3ResourceCollection* library = Collection();
+    gCFolderRef folder;
+    if (!library || file.GetParentDirectory(folder) != kErrNone)
+        return kErrNone;
+    const int32_t categoryUID = library->CategoryUIDByName(folder.Name());
+    if (CPV3ResourceCategory* category = library->CategoryByUID(categoryUID)) {
+        (void)category->InitialiseCategoryContents(0);
+        (void)SetUIData(CPV3ResourceCollection::kDataShowCategory, nullptr, categoryUID);
+    }
+    return kErrNone;
+}
+
+int CPV3FrisketManager::SaveFrisketMaskToFile(const CFrisketWidget& stencil, const gCFRef& file)
+{
+    CImage8* mask = stencil.Type() == CFrisketWidget::kKindRuler || stencil.Levels().empty()
+                        ? nullptr
+                        : stencil.Levels().front().get();
+    if (!mask)
+        return kErrCreateObject;
+    gCFRef target(file);
+    gCFile out;
+    int rc = out.Open(&target, kOpenWriteNew);
+    rc = rc ? rc : gCImageIO::WriteImage(out, mask, TextOf(u"PNG"), gCImageIO::m_sDefaultSaveParams);
+    const int closed = out.Close();
+    return rc ? rc : closed;
 }

@@ -3,6 +3,7 @@
 // ruler's units, centring the pin and the rotation typed in a prompt.
 #include "base/ErrorCodes.h"
 #include "base/gRound.h"
+#include "collections/ToolboxRequest.h"
 #include "stencils/CFrisketWidget.h"
 #include "stencils/CPV3FrisketManager.h"
 #include "text/CTextList.h"
@@ -88,6 +89,17 @@ int CPV3FrisketManager::AskForRotation(CFrisketWidget& stencil)
     const int rc = ui->ExecuteCommand(kCmdShowStringPrompt, int64_t(reinterpret_cast<intptr_t>(&setup)), this,
                                       ECommandOrigin::kUser);
     return rc ? rc : int(kErrHandled);
+}
+
+int CPV3FrisketManager::AddToToolbox(CFrisketWidget& stencil)
+{
+    if (!Takes(stencil))
+        return kErrNone;
+    SToolboxItemRequest request;
+    request.nType = SToolboxItemRequest::kTypeStencil;
+    request.nSourceUID = stencil.UniqueID();
+    (void)SetUIData(SToolboxItemRequest::kDataAddToToolbox, &request, 0);
+    return kErrHandled;
 }
 
 int CPV3FrisketManager::TakeTypedRotation(const gCString& text)

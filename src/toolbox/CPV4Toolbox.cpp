@@ -291,11 +291,15 @@ int CPV4Toolbox::AddStencil(uint32_t stencilUID, int)
     return AddUserObject(new (std::nothrow) CPV4ToolboxStencil(stencilUID), 0, 0);
 }
 
+static_assert(SToolboxItemRequest::kTypeStencil == CPV4ToolboxObject::kStencil);
+
 int CPV4Toolbox::AddFromRequest(const void* data)
 {
     const auto* request = static_cast<const SToolboxItemRequest*>(data);
     if (!request)
         return kErrBadParam;
+    if (request->nType == SToolboxItemRequest::kTypeStencil)
+        return AddStencil(request->nSourceUID, 1);
     if (request->nType == CPV4ToolboxObject::kPicker) {
         auto picker = std::unique_ptr<CPV4ToolboxPicker>(new (std::nothrow) CPV4ToolboxPicker);
         if (!picker)

@@ -192,6 +192,8 @@ int CPV4ToolboxStencil::AppendRightClickItems(CTextList& menu, std::vector<int32
     if (!stencil || !AppendList(menu, stencil->MenuID()))
         return 0;
     stencil->MenuStates(checked, disabled);
+    // It is in the toolbox already.
+    disabled.push_back(int32_t(CFrisketWidget::kItemAddToToolbox));
     return 2;
 }
 

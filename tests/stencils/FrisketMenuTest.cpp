@@ -1,8 +1,16 @@
 // A stencil's menu: which items show ticked and greyed out, what each
 // choice does to the stencil and the paint mask, the rotation typed in
 // the prompt, and the menu itself opened over the program with a ruler's
-// unit submenus.
+// unit submenus, and a stencil's image kept in the library.
 #include "base/ErrorCodes.h"
+#include "base/gCFRef.h"
+#include "base/gCFile.h"
+#include "base/gCFolderRef.h"
+#include "collections/CPV3ResourceCategory.h"
+#include "collections/CPV3ResourceCollection.h"
+#include "formats/gCImageIO.h"
+#include "support/TestStrings.h"
+#include "ui/CPV4AddToCategorySetup.h"
 #include "raster/CImNav8.h"
 #include "raster/CImage8.h"
 #include "stencils/CFrisketWidget.h"
@@ -13,12 +21,19 @@
 #include "ui/UiAppTest.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <filesystem>
 #include <memory>
 
 namespace {
 
 using M = CPV3FrisketManager;
 using W = CFrisketWidget;
+
+int Choose(W& stencil, uint32_t item, int32_t menu = -1)
+{
+    return stencil.HandlePopupSelection(menu < 0 ? stencil.MenuID() : menu, item);
+}
 
 class FrisketMenu : public StencilManagerTest {
 protected:
@@ -32,10 +47,6 @@ protected:
         EXPECT_EQ(made->SetImage(std::move(mask)), 0);
         EXPECT_EQ(m_Manager.AddFrisketToUI(made, 1, 0, gCRPoint{0, 0}), 0);
         return made;
-    }
-    int Choose(W& stencil, uint32_t item, int32_t menu = -1)
-    {
-        return stencil.HandlePopupSelection(menu < 0 ? stencil.MenuID() : menu, item);
     }
     static std::vector<int32_t> Ticked(const W& stencil)
     {
@@ -191,4 +202,85 @@ TEST_F(FrisketMenuResources, TheRulersMenuHoldsTheStencilsItemsAndAUnitSubmenuPe
         for (int32_t unit = 0; unit < 4; ++unit)
             EXPECT_GE(units.m_pTextList->Index(int32_t(W::UnitItem(edge, unit))), 0) << edge << " " << unit;
     }
+}
+
+namespace {
+
+class FrisketLibrary : public StencilManagerOver<UiAppTest> {
+protected:
+    // A stencil whose left half covers and whose right half lets paint through.
+    W* HalfSquare()
+    {
+        auto mask = std::make_unique<CImage8>(40, 30);
+        CImNav8 nav(mask.get());
+        nav.Fill(0);
+        for (int32_t y = 0; y < 30; ++y)
+            std::fill_n(nav.Row(y), 20, uint8_t(255));
+        auto* made = new W;
+        made->SetCanvas(&m_Canvas);
+        made->SetName(Text("Half"));
+        EXPECT_EQ(made->SetImage(std::move(mask)), 0);
+        EXPECT_EQ(m_Manager.AddFrisketToUI(made, 1, 0, gCRPoint{0, 0}), 0);
+        return made;
+    }
+    // The dialog's answer: the file chosen (null: none) for the request id.
+    int Answer(uint32_t requestID, const gCFRef* file)
+    {
+        CPV4AddToCategorySetup request;
+        request.m_nRequestID = requestID;
+        return m_Manager.ProcessData(CPV4AddToCategorySetup::kDataAnswer, &request, int64_t(intptr_t(file)), 1);
+    }
+};
+
+} // namespace
+
+TEST_F(FrisketLibrary, AddToLibraryWritesTheMaskIntoTheChosenCategoryWhichThenListsIt)
+{
+    W* half = HalfSquare();
+    CPV3ResourceCollection* library = m_Manager.Collection();
+    ASSERT_TRUE(half && library);
+    ASSERT_EQ(library->AddCategory(Text("Mine"), 0), kErrNone);
+    CPV3ResourceCategory* mine = library->CategoryByUID(library->CategoryUIDByName(Text("Mine")));
+    ASSERT_NE(mine, nullptr);
+    const int before = mine->ObjectCount();
+    const std::filesystem::path folder(library->UserFolder()->Reference().Utf8() + "/Mine");
+    std::filesystem::create_directories(folder);
+    const gCFRef file(Text((folder / "Half.png").string()));
+
+    // An answer to another request, or before the dialog was asked for, writes nothing.
+    EXPECT_EQ(Answer(M::kRequestAddToLibrary + 1, &file), 0);
+    EXPECT_EQ(Answer(M::kRequestAddToLibrary, &file), 0);
+    EXPECT_FALSE(std::filesystem::exists(folder / "Half.png"));
+
+    // The item asks the dialog; a cancel (no file) forgets the stencil.
+    ASSERT_EQ(Choose(*half, W::kItemAddToLibrary), kErrHandled);
+    EXPECT_EQ(Answer(M::kRequestAddToLibrary, nullptr), 0);
+    EXPECT_EQ(Answer(M::kRequestAddToLibrary, &file), 0);
+    EXPECT_FALSE(std::filesystem::exists(folder / "Half.png"));
+
+    ASSERT_EQ(Choose(*half, W::kItemAddToLibrary), kErrHandled);
+    ASSERT_EQ(Answer(M::kRequestAddToLibrary, &file), 0);
+    EXPECT_EQ(mine->ObjectCount(), before + 1) << "the category does not list the new image";
+    gCFile written;
+    gCFRef reading(file);
+    ASSERT_EQ(written.Open(&reading, kOpenReadOnly), kErrNone);
+    CImage8 back;
+    ASSERT_EQ(gCImageIO::ReadImage(written, back, nullptr), kErrNone);
+    ASSERT_EQ(back.Width(), 40);
+    ASSERT_EQ(back.Height(), 30);
+    CImNav8 nav(&back);
+    EXPECT_EQ(nav.Row(7)[3], 255);
+    EXPECT_EQ(nav.Row(29)[19], 255);
+    EXPECT_EQ(nav.Row(7)[20], 0);
+    EXPECT_EQ(nav.Row(0)[39], 0);
+}
+
+TEST_F(FrisketLibrary, ARulerHasNoImageForTheLibrary)
+{
+    W* ruler = Ruler();
+    ASSERT_NE(ruler, nullptr);
+    EXPECT_EQ(Choose(*ruler, W::kItemAddToLibrary), 0);
+    const gCFRef file(Text(m_Folders.Path() + "/ruler.png"));
+    EXPECT_EQ(M::SaveFrisketMaskToFile(*ruler, file), kErrCreateObject);
+    EXPECT_FALSE(std::filesystem::exists(m_Folders.Path() + "/ruler.png"));
 }

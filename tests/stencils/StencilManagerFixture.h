@@ -11,10 +11,13 @@
 
 #include <gtest/gtest.h>
 
-class StencilManagerTest : public ::testing::Test {
+// Over a plain test, or over a fixture that starts more (the application).
+template <class Base = ::testing::Test>
+class StencilManagerOver : public Base {
 protected:
     void SetUp() override
     {
+        Base::SetUp();
         CProjectInfo project;
         project.m_nWidth = 300;
         project.m_nHeight = 200;
@@ -45,3 +48,5 @@ protected:
     CWidget m_Container;
     CPV3FrisketManager m_Manager;
 };
+
+using StencilManagerTest = StencilManagerOver<>;

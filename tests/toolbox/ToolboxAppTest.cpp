@@ -308,6 +308,28 @@ TEST_F(ToolboxPanelEntries, AnEntrysMenuRemovesItOrActsOnItsLayerOrStencil)
     EXPECT_NE(EntryOf(panel, CPV4ToolboxPanel::kEntry, stencilUID), nullptr);
 }
 
+TEST_F(ToolboxPanelEntries, AStencilsMenuPutsItIntoTheToolboxOnceAndItsEntryCannotAddItAgain)
+{
+    CFrisketWidget* ruler = AddRuler();
+    for (int twice = 0; twice < 2; ++twice)
+        ASSERT_EQ(ruler->HandlePopupSelection(ruler->MenuID(), CFrisketWidget::kItemAddToToolbox), kErrHandled);
+    std::vector<CPV4ToolboxObject*> objects;
+    (void)m_pToolbox->GetCompositeObjectArray(&objects);
+    ASSERT_EQ(objects.size(), 1u) << "the stencil went in twice";
+    ASSERT_EQ(objects[0]->m_nType, int32_t(CPV4ToolboxObject::kStencil));
+    EXPECT_EQ(static_cast<const CPV4ToolboxStencil*>(objects[0])->m_nSourceUID, ruler->UniqueID());
+
+    CPV4ToolboxPanel panel;
+    ASSERT_NO_FATAL_FAILURE(Show(panel));
+    const platform::PopupMenuRequest menu =
+        RightClick(panel, EntryOf(panel, CPV4ToolboxPanel::kEntry, objects[0]->m_nUID), 0);
+    const auto item = std::find_if(menu.items.begin(), menu.items.end(), [](const platform::PopupMenuItem& each) {
+        return each.id == CFrisketWidget::kItemAddToToolbox;
+    });
+    ASSERT_NE(item, menu.items.end());
+    EXPECT_FALSE(item->enabled) << "the toolbox's own entry offers Add to Toolbox";
+}
+
 TEST_F(ToolboxPanelEntries, ASwatchIsRenamedFromItsMenuAndAnEmptyNameLeavesItUnnamed)
 {
     CPV3SwatchManager* swatches = CPV3SwatchManager::Current();

@@ -1,7 +1,10 @@
 // Stencils as a user reaches them from the Stencils menu: a ruler guides a
-// stroke along its edge and keeps paint off itself, and a stencil made from
-// a layer's paint keeps a new stroke off the margin round that paint.
+// stroke along its edge and keeps paint off itself, a stencil made from
+// a layer's paint keeps a new stroke off the margin round that paint, and
+// a ruler's menu puts it into the toolbox, whose panel then shows it, and
+// a stencil's image goes into the stencil library under the name typed.
 #include "support/ScratchFolder.h"
+#include "window/FoundFile.h"
 #include "window/ShotKeeping.h"
 #include "window/WindowSession.h"
 
@@ -9,6 +12,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,7 +22,12 @@ namespace {
 // Create Ruler and Make Stencil From Layer end the View menu (the keys
 // pass over its separators).
 constexpr int kViewMenu = 5, kCreateRulerItem = 16, kFromLayerItem = 17, kLoadStencilItem = 18,
-              kStencilPanelItem = 19;
+              kStencilPanelItem = 19, kToggleToolboxItem = 28;
+// In a ruler's menu the keys pass over the greyed Invert and Add to
+// Library: Add to Toolbox is the ninth they reach.
+constexpr int kRulerAddToToolbox = 9;
+// In an image stencil's menu Add to Library… is the tenth.
+constexpr int kAddToLibrary = 10;
 // In the stencil library's window, the middle of the first tile of the
 // page: the first image of the first category (the circle of "Shapes").
 constexpr int kFirstTileX = 220, kFirstTileY = 92;
@@ -82,6 +91,25 @@ void CreateRuler(const WindowSession& session, Screenshot& plain, Screenshot& wi
     ASSERT_TRUE(Choose(session, kCreateRulerItem, plain, withRuler)) << "Stencils ▸ Create Ruler showed nothing";
     shown = ChangedBox(plain, withRuler, session.Painting(), kShownDistance);
     ASSERT_GT(shown.width, 100) << "no ruler across the view";
+}
+
+// View ▸ Load Stencil From Disk with a white picture 120 × 80 from the home
+// folder: the view before and with the stencil, and the box where it shows.
+void LoadSquare(const WindowSession& session, Screenshot& plain, Screenshot& withStencil, ScreenBox& stencil)
+{
+    ASSERT_TRUE(WriteWhitePicture(session.HomeFolder() + "/square.png", 120, 80));
+    const ScreenBox canvas = session.Canvas();
+    plain = session.ShootWhenStill(canvas);
+    session.ChooseMenuItem(kViewMenu, kLoadStencilItem);
+    const std::optional<WindowInfo> chooser = session.WaitForWindow("Open");
+    ASSERT_TRUE(chooser) << "View ▸ Load Stencil From Disk showed no chooser";
+    ASSERT_TRUE(session.WaitForFocus(chooser->id));
+    ASSERT_TRUE(session.ChooseInFileChooser(*chooser, "~/square.png"));
+    session.ParkPointer();
+    ASSERT_TRUE(session.WaitUntil([&] { return session.Shoot(canvas) != plain; })) << "no stencil showed";
+    withStencil = session.ShootWhenStill(canvas);
+    stencil = ChangedBox(plain, withStencil, session.Painting(), kShownDistance);
+    ASSERT_GT(stencil.width, 80) << "no stencil on the painting";
 }
 
 } // namespace
@@ -159,21 +187,10 @@ TEST(StencilWindow, AStencilLoadedFromDiskMasksPaintAndComesBackWithThePainting)
     {
         WindowSession session;
         ASSERT_TRUE(session.Start({}, "Untitled"));
-        ASSERT_TRUE(WriteWhitePicture(session.HomeFolder() + "/square.png", 120, 80));
+        ASSERT_NO_FATAL_FAILURE(LoadSquare(session, plain, withStencil, stencil));
         const ScreenBox canvas = session.Canvas();
-        plain = session.ShootWhenStill(canvas);
-        session.ChooseMenuItem(kViewMenu, kLoadStencilItem);
-        const std::optional<WindowInfo> chooser = session.WaitForWindow("Open");
-        ASSERT_TRUE(chooser) << "View ▸ Load Stencil From Disk showed no chooser";
-        ASSERT_TRUE(session.WaitForFocus(chooser->id));
-        ASSERT_TRUE(session.ChooseInFileChooser(*chooser, "~/square.png"));
-        session.ParkPointer();
-        ASSERT_TRUE(session.WaitUntil([&] { return session.Shoot(canvas) != plain; })) << "no stencil showed";
-        withStencil = session.ShootWhenStill(canvas);
         KeepShot(withStencil, "stencil-loaded.png");
-        stencil = ChangedBox(plain, withStencil, session.Painting(), kShownDistance);
         // A third of the mean window side across, with its picture's proportions.
-        ASSERT_GT(stencil.width, 80) << "no stencil on the painting";
         ASSERT_NEAR(double(stencil.height) / stencil.width, 80.0 / 120.0, 0.15);
 
         // A stroke across the stencil's middle paints on both sides, not under it.
@@ -328,4 +345,74 @@ TEST(StencilWindow, ARulersMenuTurnsItToAGuideAndItsEndGripShortensIt)
     const ScreenBox cut = ChangedBox(plain, shorter, painting, kShownDistance);
     EXPECT_NEAR(cut.x, after.x, 4) << "the ruler's left end moved";
     EXPECT_NEAR(cut.width, after.width - 80, 6) << "the ruler's right end did not follow the grip";
+}
+
+TEST(StencilWindow, ARulersMenuPutsItIntoTheToolboxWhosePanelShowsIt)
+{
+    WindowSession session;
+    ASSERT_TRUE(session.Start({}, "Untitled"));
+    Screenshot plain, withRuler;
+    ScreenBox shown;
+    ASSERT_NO_FATAL_FAILURE(CreateRuler(session, plain, withRuler, shown));
+
+    std::vector<WindowInfo> known = session.Windows();
+    session.ClickForMenu(shown.CentreX(), shown.CentreY(), 3);
+    session.MenuKey("Down", kRulerAddToToolbox);
+    KeepShot(session.ShootWhenStill(session.Main().box), "stencil-menu-add-to-toolbox.png");
+    session.Key("Return");
+    // The toolbox asks for the entry's name.
+    const std::optional<WindowInfo> prompt = session.WaitForNewWindow(known);
+    ASSERT_TRUE(prompt) << "Add to Toolbox asked for no name";
+    ASSERT_TRUE(session.WaitForFocus(prompt->id));
+    session.Key("ctrl+a");
+    session.Type("Edge");
+    session.Key("Return");
+    ASSERT_TRUE(session.WaitForWindowGone(prompt->id));
+
+    known = session.Windows();
+    session.ChooseMenuItem(kViewMenu, kToggleToolboxItem);
+    const std::optional<WindowInfo> panel = session.WaitForNewSettledWindow(known);
+    ASSERT_TRUE(panel) << "View ▸ Toggle Toolbox showed no panel";
+    const Screenshot shot = session.ShootWhenStill(panel->box);
+    KeepShot(shot, "stencil-in-toolbox.png");
+    // Under the panel's title bar, the stencils' block: its title and the
+    // ruler's entry, named (an empty list has no dark pixels; these about 70).
+    const ScreenBox list{panel->box.x, panel->box.y + 30, panel->box.width, panel->box.height - 30};
+    const int marks = shot.CountWhere(list, [](uint32_t p) {
+        return int(p >> 16 & 0xFF) < 150 || int(p >> 8 & 0xFF) < 150 || int(p & 0xFF) < 150;
+    });
+    EXPECT_GT(marks, 40) << "the toolbox panel shows no entry";
+    EXPECT_TRUE(session.Running());
+}
+
+TEST(StencilWindow, AStencilsImageGoesIntoTheLibraryUnderTheNameTyped)
+{
+    WindowSession session;
+    ASSERT_TRUE(session.Start({}, "Untitled"));
+    Screenshot plain, withStencil;
+    ScreenBox stencil;
+    ASSERT_NO_FATAL_FAILURE(LoadSquare(session, plain, withStencil, stencil));
+
+    std::vector<WindowInfo> known = session.Windows();
+    session.ClickForMenu(stencil.CentreX(), stencil.CentreY(), 3);
+    session.MenuKey("Down", kAddToLibrary);
+    KeepShot(session.ShootWhenStill(session.Main().box), "stencil-menu-add-to-library.png");
+    session.Key("Return");
+    const std::optional<WindowInfo> shown = session.WaitForNewWindow(known);
+    ASSERT_TRUE(shown) << "Add to Library… showed no dialog";
+    const std::optional<WindowInfo> dialog = session.WaitForWindowSettled(shown->id);
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(session.WaitForFocus(dialog->id));
+    session.Key("ctrl+a");
+    session.Type("Block");
+    KeepShot(session.ShootWhenStill(dialog->box), "stencil-add-to-library-dialog.png");
+    session.Key("Return");
+    ASSERT_TRUE(session.WaitForWindowGone(dialog->id)) << "the dialog stays up";
+    std::optional<std::filesystem::path> saved;
+    ASSERT_TRUE(session.WaitUntil([&] { return bool(saved = FindFile(session.DataFolder(), "Block.png")); }))
+        << "no image was written into the library";
+    // Into the category the dialog offered first: the library's Shapes.
+    EXPECT_EQ(saved->parent_path().filename(), "Shapes") << *saved;
+    EXPECT_GT(std::filesystem::file_size(*saved), 60u);
+    EXPECT_TRUE(session.Running());
 }
