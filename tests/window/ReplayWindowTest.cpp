@@ -8,6 +8,7 @@
 #include "window/ReferencePicture.h"
 #include "window/ShotKeeping.h"
 #include "window/ToolPod.h"
+#include "window/ScriptFiles.h"
 #include "window/WindowSession.h"
 
 #include <gtest/gtest.h>
@@ -101,14 +102,7 @@ bool SaveRecording(WindowSession& session, const std::string& script)
 {
     const std::vector<WindowInfo> known = session.Windows();
     session.ChooseMenuItem(0, kRecordScriptItem);
-    const std::optional<WindowInfo> chooser = session.WaitForNewWindow(known);
-    if (!chooser || !session.WaitForFocus(chooser->id))
-        return false;
-    session.Key("ctrl+a");
-    session.Type(script);
-    session.Key("Return");
-    return session.WaitForWindowGone(chooser->id) &&
-           session.WaitUntil([&] { return std::filesystem::exists(script); });
+    return ChooseScriptFile(session, known, script);
 }
 
 // File ▸ Load Script… in a new program; done tells, from the painting and
@@ -264,16 +258,6 @@ bool SameAwayFromOutline(const Screenshot& shot, const Screenshot& recorded, con
     return true;
 }
 
-// The script's text as ASCII (it is UTF-16; other units become '?').
-std::string ScriptText(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::string text;
-    for (size_t i = 2; i + 1 < bytes.size(); i += 2)
-        text += bytes[i + 1] == 0 ? bytes[i] : '?';
-    return text;
-}
 
 } // namespace
 

@@ -11,6 +11,7 @@
 #include "support/ChildProcess.h"
 #include "window/ScriptFile.h"
 #include "window/ShotKeeping.h"
+#include "window/ScriptFiles.h"
 #include "window/WindowSession.h"
 
 #include <gtest/gtest.h>
@@ -85,26 +86,9 @@ bool SaveFromPane(WindowSession& session, const std::string& script)
 {
     const std::vector<WindowInfo> known = session.Windows();
     session.Key("Return");
-    const std::optional<WindowInfo> chooser = session.WaitForNewWindow(known);
-    if (!chooser || !session.WaitForFocus(chooser->id))
-        return false;
-    session.Key("ctrl+a");
-    session.Type(script);
-    session.Key("Return");
-    return session.WaitForWindowGone(chooser->id) &&
-           session.WaitUntil([&] { return std::filesystem::exists(script); });
+    return ChooseScriptFile(session, known, script);
 }
 
-// A script file's text as ASCII (it is UTF-16).
-std::string ScriptText(const std::string& script)
-{
-    std::ifstream in(script, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::string text;
-    for (size_t i = 2; i + 1 < bytes.size(); i += 2)
-        text += bytes[i + 1] == 0 ? bytes[i] : '?';
-    return text;
-}
 
 TEST(ScriptsWindow, AnInputBoxHandsTheTypedValueToTheScriptAndEscapeStopsIt)
 {

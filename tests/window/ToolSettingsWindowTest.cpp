@@ -129,6 +129,8 @@ TEST(ToolSettingsWindow, TheFillsGradientTabShowsTheStripThatOpensTheEditor)
     std::optional<WindowInfo> editor = session.WaitForNewSettledWindow(known);
     ASSERT_TRUE(editor) << "a click on the strip opened no gradient editor";
     KeepShot(session.ShootWhenStill(editor->box), "tool-settings-fill-editor.png");
+    // Escape goes to the window that has the keyboard, which may come late on a loaded desktop.
+    ASSERT_TRUE(session.WaitForFocus(editor->id)) << "the gradient editor never took the keyboard";
     session.Key("Escape");
     ASSERT_TRUE(session.WaitForWindowGone(editor->id)) << "Escape left the editor up";
 
@@ -141,6 +143,7 @@ TEST(ToolSettingsWindow, TheFillsGradientTabShowsTheStripThatOpensTheEditor)
     const std::optional<WindowInfo> library = session.WaitForNewSettledWindow(known);
     ASSERT_TRUE(library) << "the strip's menu opened no gradient library";
     KeepShot(session.ShootWhenStill(library->box), "tool-settings-fill-library.png");
+    ASSERT_TRUE(session.WaitForFocus(library->id)) << "the gradient library never took the keyboard";
     session.Key("Escape");
     EXPECT_TRUE(session.WaitForWindowGone(library->id)) << "Escape left the library up";
 }
