@@ -32,13 +32,18 @@ float Unit(float value)
 
 std::u16string PlaceText(const CGradientManager::CPVGradientPointBase& point)
 {
-    return u"\tPos: " + CScriptManager::GText(point.m_rPosition) + u"\tMid: " +
-           CScriptManager::GText(point.m_rMidpoint) + u")";
+    return u"\tPos: " + CScriptManager::ExactText(point.m_rPosition) + u"\tMid: " +
+           CScriptManager::ExactText(point.m_rMidpoint) + u")";
 }
 
 } // namespace
 
 // --- Recording ---
+
+// The points' colours and places are written in full (the shortest text that
+// reads back as the same float): a point added inside a gradient takes the
+// colour found there, and six digits of it would fill the replay with other
+// shades.
 
 int CScriptManager::ScriptGradient(const CPVGradient& gradient)
 {
@@ -51,12 +56,13 @@ int CScriptManager::ScriptGradient(const CPVGradient& gradient)
         const uint32_t type = uint32_t(point.m_nColourType);
         text += u"\t\t(Type: " + IntText(int32_t(type)) + u" (" +
                 std::u16string(type < std::size(kTypeNames) ? kTypeNames[type] : u"") + u")\tRGB: (" +
-                GText(point.m_aColour[0]) + u", " + GText(point.m_aColour[1]) + u", " + GText(point.m_aColour[2]) +
+                ExactText(point.m_aColour[0]) + u", " + ExactText(point.m_aColour[1]) + u", " +
+                ExactText(point.m_aColour[2]) +
                 u")" + PlaceText(point) + (i + 1 < colours || alphas > 0 ? u",\r\n" : u"\r\n");
     }
     for (int32_t i = 0; i < alphas; ++i) {
         const CGradientManager::CPVAlphaPoint& point = gradient.m_aAlphaPoints[i];
-        text += (i % 2 == 0 ? u"\t\t(Alpha: " : u"\t(Alpha: ") + GText(point.m_rOpacity) + PlaceText(point);
+        text += (i % 2 == 0 ? u"\t\t(Alpha: " : u"\t(Alpha: ") + ExactText(point.m_rOpacity) + PlaceText(point);
         if (i + 1 < alphas)
             text += u",";
         if (i % 2 == 1 || i + 1 == alphas)

@@ -114,6 +114,30 @@ TEST_F(ScriptFillAndTextEventsTest, AGradientIsWrittenAsItsPointListAndSetAgainO
     EXPECT_FLOAT_EQ(replayed.m_aAlphaPoints[2].m_rPosition, 1.0f);
 }
 
+// A point added inside a gradient takes the colour found there, which six
+// digits do not hold: the replay sets the same floats, bit for bit.
+TEST_F(ScriptFillAndTextEventsTest, AGradientsColoursAndPlacesReplayExactly)
+{
+    CPVGradient gradient = TwoColoursThreeAlphas();
+    CGradientManager::CPVGradientPoint& point = gradient.m_aColourPoints[0];
+    point.m_aColour[0] = 1.0f / 3, point.m_aColour[1] = 0.123456789f, point.m_aColour[2] = 2.0f / 3;
+    point.m_rPosition = 1.0f / 7, point.m_rMidpoint = 0.4444444f;
+    gradient.m_aAlphaPoints[1].m_rOpacity = 0.7777777f;
+    const CPVGradient* current = &gradient;
+    const std::vector<std::u16string> lines =
+        Record([&] { m_Manager.ProcessData(CGradientManager::kIdGradientChanged, &current, sizeof current, 1); });
+    ASSERT_EQ(Play(scripttest::ScriptOf(lines)), 0u) << scripttest::Messages().front().text;
+    ASSERT_EQ(m_Backbone.m_aGradients.size(), 1u);
+    const CPVGradient& replayed = m_Backbone.m_aGradients[0];
+    ASSERT_EQ(replayed.m_aColourPoints.GetSize(), 2);
+    ASSERT_EQ(replayed.m_aAlphaPoints.GetSize(), 3);
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(replayed.m_aColourPoints[0].m_aColour[k], point.m_aColour[k]) << "channel " << k;
+    EXPECT_EQ(replayed.m_aColourPoints[0].m_rPosition, point.m_rPosition);
+    EXPECT_EQ(replayed.m_aColourPoints[0].m_rMidpoint, point.m_rMidpoint);
+    EXPECT_EQ(replayed.m_aAlphaPoints[1].m_rOpacity, gradient.m_aAlphaPoints[1].m_rOpacity);
+}
+
 TEST_F(ScriptFillAndTextEventsTest, DamagedGradientsStopWithoutSettingOne)
 {
     const std::string closing = "    }\n";

@@ -943,3 +943,71 @@ TEST(ReplayWindow, APaperChangeReplays)
     EXPECT_TRUE(ReplaysTheBox(script, recorded, centre, "replay-paper-replayed.png"))
         << "the replayed stroke or paper differs from the recorded one";
 }
+
+namespace {
+
+// The settings panel's first row for the fill tool: its three mode tabs,
+// moved up 10, the Gradient tab in the middle, as the panel's own window
+// test finds them.
+constexpr int kFillModeTabsY = kSliderRowY - 10, kGradientTabX = 10 + 280 / 2;
+
+// The fill tool picked from the tool pod and put in its gradient mode with
+// the Gradient tab of the settings panel, which is put away again.
+bool PickGradientFill(WindowSession& session)
+{
+    const std::optional<toolpod::SToolPod> pod = toolpod::FindToolPod(session);
+    if (!pod || !toolpod::PickTool(session, *pod, toolpod::kFillX, toolpod::kFillY))
+        return false;
+    const std::optional<WindowInfo> panel = TogglePanel(session, kSettingsPanelUp);
+    if (!panel)
+        return false;
+    const Screenshot flood = session.ShootWhenStill(panel->box);
+    session.Click(panel->box.x + kGradientTabX, panel->box.y + kPanelTitle + kFillModeTabsY);
+    if (!session.WaitUntil([&] { return !session.Shoot(panel->box).SamePixels(flood); }))
+        return false;
+    const std::optional<WindowInfo> shown = session.WaitForWindowSettled(panel->id);
+    if (!shown)
+        return false;
+    KeepShot(session.ShootWhenStill(shown->box), "replay-gradient-fill-panel.png");
+    return ClosePanel(session, *shown);
+}
+
+} // namespace
+
+// The fill tool in its gradient mode, reached from the tool pod and the
+// settings panel, and a gradient given a third colour point in the gradient
+// editor, then a fill dragged across the painting while recording: the
+// script holds the gradient and the fill's stroke, and the replay into a
+// new painting lays the same gradient.
+TEST(ReplayWindow, AGradientFillDraggedAcrossThePaintingReplays)
+{
+    ScratchFolder files;
+    const std::string script = files / "gradient-fill.pvscript";
+    Screenshot recorded;
+    {
+        WindowSession session;
+        ASSERT_TRUE(session.Start({}, "Untitled"));
+        ASSERT_TRUE(StartRecording(session)) << "File ▸ Record Script… started no recording";
+        ASSERT_TRUE(PickGradientFill(session)) << "the settings panel's Gradient tab did not take";
+        ASSERT_TRUE(AddGradientPoint(session)) << "Tools ▸ Edit Gradient… showed no editor";
+        ASSERT_TRUE(session.WaitForFocus(session.Main().id));
+        const Screenshot blank = session.ShootWhenStill(session.Canvas());
+        Stroke(session, 0);
+        const ScreenBox painting = AwayFromPods(session.Canvas());
+        ASSERT_TRUE(session.WaitUntil([&] {
+            const Screenshot shot = session.ShootWhenStill(session.Canvas());
+            return !shot.Crop(painting).SamePixels(blank.Crop(painting));
+        })) << "the gradient fill left the painting as it was";
+        recorded = session.ShootWhenStill(session.Canvas());
+        KeepShot(recorded, "replay-gradient-fill-recorded.png");
+        // A gradient, not one colour: its two ends along the drag differ.
+        const int y = painting.CentreY();
+        EXPECT_GT(ColourDistance(recorded.Pixel(painting.x + 4, y), recorded.Pixel(painting.x + painting.width - 4, y)),
+                  60)
+            << "the fill laid one colour, not a gradient";
+        ASSERT_TRUE(SaveRecording(session, script)) << "the recording was not saved";
+    }
+    ExpectEvents(script, {"CommandID: CurrentGradient", "ColourPointCount: 3", "<StrokeEvent>"});
+    EXPECT_TRUE(ReplaysTheBox(script, recorded, AwayFromPods(recorded.Box()), "replay-gradient-fill-replayed.png"))
+        << "the replayed gradient fill differs from the recorded one";
+}
