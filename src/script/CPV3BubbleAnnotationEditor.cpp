@@ -71,7 +71,7 @@ int CPV3BubbleAnnotationEditor::LocalSetup(int64_t value)
         return rc;
     m_nTextHeight = FittedTextHeight();
     Layout(0);
-    const gCPoint root{m_nWidth, geometry::HeightForText(m_nTextHeight, m_Setup.m_fWait)};
+    const gCPoint root = RootSize();
     // Without its handle the note keeps the default tail.
     if (Find(kTailHandle))
         (void)geometry::SnapTail(geometry::RestingPlace(root), root, m_ptTail, m_nSide);
@@ -145,7 +145,7 @@ int32_t CPV3BubbleAnnotationEditor::FittedTextHeight()
 
 void CPV3BubbleAnnotationEditor::Layout(int redraw)
 {
-    const float w = float(m_nWidth), h = float(geometry::HeightForText(m_nTextHeight, m_Setup.m_fWait));
+    const float w = float(m_nWidth), h = float(RootSize().y);
     Place(Find(kRoot), 0, 0, w, h);
     Place(Find(kBox), kBoxInset, kBoxInset, w - 2 * kBoxInset, h - 2 * kBoxInset);
     Place(m_pEdit, kTextInset, kTextTop, w - geometry::kTextMargin, float(m_nTextHeight));
@@ -165,7 +165,7 @@ void CPV3BubbleAnnotationEditor::PlaceTail()
     // The tail joins the box's edge where the handle stands beside it.
     const float half = kTailImageSide / 2, centreX = float(m_ptTail.x) + geometry::kHandleSide / 2.0f,
                 centreY = float(m_ptTail.y) + geometry::kHandleSide / 2.0f;
-    const float w = float(m_nWidth), h = float(geometry::HeightForText(m_nTextHeight, m_Setup.m_fWait));
+    const float w = float(m_nWidth), h = float(RootSize().y);
     switch (m_nSide) {
     case 0: Place(tail, centreX - half, kBoxInset - half, kTailImageSide, kTailImageSide); break;
     case 1: Place(tail, kBoxInset - half, centreY - half, kTailImageSide, kTailImageSide); break;
@@ -177,7 +177,7 @@ void CPV3BubbleAnnotationEditor::PlaceTail()
 void CPV3BubbleAnnotationEditor::PlaceButtons()
 {
     // In the margin below the box, or above it while the tail stands below.
-    const float w = float(m_nWidth), h = float(geometry::HeightForText(m_nTextHeight, m_Setup.m_fWait));
+    const float w = float(m_nWidth), h = float(RootSize().y);
     const float groupWidth = 2 * kButtonWidth + kButtonGap;
     const float y = m_nSide == 2 ? (kBoxInset - kButtonHeight) / 2 : h - (kBoxInset + kButtonHeight) / 2;
     Place(Find(kButtons), w - kBoxInset - groupWidth, y, groupWidth, kButtonHeight);
@@ -189,9 +189,18 @@ void CPV3BubbleAnnotationEditor::RefitText()
     if (height == m_nTextHeight)
         return;
     m_nTextHeight = height;
-    const gCPoint root{m_nWidth, geometry::HeightForText(m_nTextHeight, m_Setup.m_fWait)};
+    Resized();
+}
+
+gCPoint CPV3BubbleAnnotationEditor::RootSize() const
+{
+    return {m_nWidth, geometry::HeightForText(m_nTextHeight, m_Setup.m_fWait)};
+}
+
+void CPV3BubbleAnnotationEditor::Resized()
+{
     if (m_nSide >= 0)
-        (void)geometry::FollowResize(root, m_ptTail, m_nSide);
+        (void)geometry::FollowResize(RootSize(), m_ptTail, m_nSide);
     Layout(0);
     PlaceTail();
     PlaceButtons();
@@ -201,7 +210,7 @@ void CPV3BubbleAnnotationEditor::RefitText()
 
 bool CPV3BubbleAnnotationEditor::MoveTail(gCPoint wanted)
 {
-    const gCPoint root{m_nWidth, geometry::HeightForText(m_nTextHeight, m_Setup.m_fWait)};
+    const gCPoint root = RootSize();
     if (m_nSide < 0 || !geometry::SnapTail(wanted, root, m_ptTail, m_nSide))
         return false;
     PlaceTail();
@@ -214,14 +223,7 @@ void CPV3BubbleAnnotationEditor::DragGrip(int32_t dx)
 {
     m_nWidth = geometry::WidthAfterGripDrag(m_nWidth, dx);
     m_nTextHeight = FittedTextHeight();
-    const gCPoint root{m_nWidth, geometry::HeightForText(m_nTextHeight, m_Setup.m_fWait)};
-    if (m_nSide >= 0)
-        (void)geometry::FollowResize(root, m_ptTail, m_nSide);
-    Layout(0);
-    PlaceTail();
-    PlaceButtons();
-    if (Root())
-        Root()->InvalidateTotal(1);
+    Resized();
 }
 
 gCPoint CPV3BubbleAnnotationEditor::PointerInRoot() const
@@ -367,7 +369,7 @@ void CPV3BubbleAnnotationEditor::Record(CScriptManager& manager)
     const gCString text = m_pEdit ? m_pEdit->GetSelectedText(1) : gCString();
     const std::u16string units(reinterpret_cast<const char16_t*>(text.Units()), size_t(text.Length()));
     const int32_t side = m_nSide >= 0 ? m_nSide : geometry::kDefaultSide;
-    const gCPoint root{m_nWidth, geometry::HeightForText(m_nTextHeight, m_Setup.m_fWait)};
+    const gCPoint root = RootSize();
     const float position =
         m_nSide >= 0 ? geometry::TailPosition(m_ptTail, m_nSide, root) : geometry::kDefaultTailPosition;
     const gCRPoint tip = TipOnCanvas();

@@ -72,6 +72,10 @@ private:
     // The text's height at the current width, within its limits.
     int32_t FittedTextHeight();
     void RefitText();
+    // The root's size for the width and the text's height.
+    gCPoint RootSize() const;
+    // After a new width or text height: the tail follows, everything is placed and drawn again.
+    void Resized();
     // The root's pointer position in its own units.
     gCPoint PointerInRoot() const;
     int DragTail(CWidget* handle);
