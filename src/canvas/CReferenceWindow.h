@@ -28,4 +28,10 @@ public:
     virtual int PanView() = 0;
     virtual int ImageClick() = 0;
     virtual bool Visible() const = 0;
+    // A window that zooms, pans and stretches the picture itself maps a
+    // frame point to picture pixels (true), and shows a changed picture
+    // area (picture pixels) again (true); false leaves both to the panel's
+    // own content view.
+    virtual bool FrameToPicture(gCPoint, gCRPoint&) const { return false; }
+    virtual bool InvalidatePictureArea(const gCRect&, int) { return false; }
 };

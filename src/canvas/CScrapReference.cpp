@@ -62,6 +62,8 @@ void CScrapReference::SetContentView(float zoom, gCRPoint offset, float interfac
 
 gCRPoint CScrapReference::GetTranslatedLocation(gCPoint point) const
 {
+    if (gCRPoint picture; m_pWindow && m_pWindow->FrameToPicture(point, picture))
+        return picture;
     // The picture fills the content at zoom 1; the zoom enlarges it about
     // the shown part's corner.
     const double perPixel = m_pPicture && m_ptContentSize.x > 0 ? double(m_pPicture->Width()) / m_ptContentSize.x : 1.0;
@@ -141,7 +143,7 @@ void CScrapReference::UpdateUndoRedoButton(int redraw)
 
 void CScrapReference::InvalidateArea(gCRect r, int redraw)
 {
-    if (!m_pWindow || !m_pPicture || m_pPicture->Width() <= 0)
+    if (!m_pWindow || !m_pPicture || m_pPicture->Width() <= 0 || m_pWindow->InvalidatePictureArea(r, redraw))
         return;
     const int32_t dx = int32_t(std::lround(m_ptContentOffset.x)), dy = int32_t(std::lround(m_ptContentOffset.y));
     const double scale = m_rContentZoom * double(m_ptContentSize.x) / m_pPicture->Width();

@@ -2,6 +2,8 @@
 #include "toolbox/CPV2Reference.h"
 #include "base/ErrorCodes.h"
 #include "base/gRound.h"
+#include "canvas/CScrapReference.h"
+#include "canvas/CSubCanvasReference.h"
 #include "documents/CDocument.h"
 #include "documents/CDocumentManager.h"
 #include "formats/gCImageIO.h"
@@ -9,6 +11,7 @@
 #include "text/CTxWidget.h"
 #include "toolbox/CPV3ReferenceManager.h"
 #include "toolbox/CRefBlock.h"
+#include "toolbox/CRefPanelHost.h"
 #include "ui/CPV5BorderlessButton.h"
 #include "ui/CPV5Label.h"
 #include "ui/CPV5PanePositioner.h"
@@ -122,6 +125,7 @@ int CPV2Reference::LocalSetup(int64_t value)
     const auto* create = reinterpret_cast<const SCreate*>(value);
     if (create) {
         m_csName = create->sName;
+        m_nKind = std::clamp(create->nKind, int32_t(kKindImage), int32_t(kKindView));
         SetDocument(create->pDocument, create->pDocument ? create->pDocument->ID() : 0);
     }
     return Content() ? int(kErrNone) : int(kErrCreateObject);
@@ -143,16 +147,21 @@ int CPV2Reference::PrepareForShow(int, int, int64_t value)
 
 int CPV2Reference::Prepare(SCreate& create, uint32_t a, uint32_t b, uint32_t c)
 {
-    if (m_pDocument && !m_pGrid) {
+    // A scrap window's picture is its own: no grid of the painting's over it.
+    if (m_pDocument && !m_pGrid && m_nKind != kKindScrap) {
         m_pGrid.reset(new (std::nothrow) CRefGrid);
         if (m_pGrid)
             (void)m_pGrid->CopyFrom(*m_pDocument);
     }
-    if (const int rc = TakeSource(create); rc)
+    if (const int rc = m_nKind == kKindImage ? TakeSource(create) : TakePanel(create); rc)
         return rc;
+    CImage* source = SourceImage();
+    if (!source || source->Width() < 1 || source->Height() < 1)
+        return kErrBadParam;
     if (!create.pBlock) {
         m_rBaseRotation = CRefGeometry::Tilt(a, b, c);
-        m_ptSize = CRefGeometry::FitArea({m_pSourceImage->Width(), m_pSourceImage->Height()});
+        if (m_nKind == kKindImage)
+            m_ptSize = CRefGeometry::FitArea({source->Width(), source->Height()});
         m_rptLocation = FirstLocation();
     }
     m_View.rRotation = m_rBaseRotation;
@@ -180,18 +189,11 @@ int CPV2Reference::TakeSource(SCreate& create)
         CRefBlock& block = *create.pBlock;
         m_pSourceImage = std::move(block.pImage);
         m_pSourceFileData = std::move(block.pJPEG);
-        m_nLastUID = block.nLastUID;
-        m_rBaseRotation = block.rRotation;
-        m_ptSize = block.ptSize;
-        m_rptLocation = block.rptLocation;
-        m_View.rZoom = block.rZoom;
-        m_View.ptOffset = block.rptOffset;
+        TakeStored(block);
     } else if (create.pImage) {
         m_pSourceImage.reset(create.pImage);
         create.pImage = nullptr;
     }
-    if (!m_pSourceImage || m_pSourceImage->Width() < 1 || m_pSourceImage->Height() < 1)
-        return kErrBadParam;
     return kErrNone;
 }
 
@@ -219,6 +221,14 @@ int CPV2Reference::BuildWidgets()
     m_pFrame->SetOpaqueThreshold(1);
     m_pFrame->EnableEvent(CWidget::kEventLeftButton | CWidget::kEventRightButton | CWidget::kEventGesture, 1);
     m_pFrame->SetButtonDownL(&FrameClick, this);
+    if (m_pPanel) {
+        // The panel's stroke runs from the frame's own events, not a loop.
+        m_pFrame->EnableEvent(CWidget::kEventMouseMove | CWidget::kEventHeartbeat, 1);
+        m_pFrame->SetButtonDownL(&PanelDown, this);
+        m_pFrame->SetButtonUpL(&PanelUp, this);
+        m_pFrame->SetMouseMove(&PanelMove, this);
+        m_pFrame->SetHeartbeat(&PanelBeat, this);
+    }
     m_pFrame->SetButtonDownR(&FrameRightClick, this);
     m_pFrame->SetGesture(&FrameGesture, this);
     m_pImageWidget = PlaceWidget<CImWidget>(m_pFrame, kImageArea, float(CRefGeometry::kBorder),
@@ -231,7 +241,26 @@ int CPV2Reference::BuildWidgets()
         return rc;
     if (const int rc = BuildPin(); rc)
         return rc;
-    return Resize(frame);
+    const int rc = Resize(frame);
+    if (!rc && m_pPanel)
+        m_pPanel->UpdateUndoRedoButton(0);
+    return rc;
+}
+
+std::vector<CPV2Reference::STrayButton> CPV2Reference::TrayButtons() const
+{
+    switch (m_nKind) {
+    case kKindScrap:
+        return {{kPanButton, "Pan"},
+                {kZoomButton, "Zoom"},
+                {uint32_t(CScrapReference::kButtonUndo), "Undo"},
+                {uint32_t(CScrapReference::kButtonRedo), "Redo"},
+                {uint32_t(CScrapReference::kButtonMenu), "\u2026"}};
+    case kKindView:
+        return {{kPanButton, "Pan"}, {kZoomButton, "Zoom"}, {uint32_t(CSubCanvasReference::kButtonMenu), "\u2026"}};
+    default:
+        return {{kPanButton, "Pan"}, {kZoomButton, "Zoom"}, {kMenuButton, "\u2026"}};
+    }
 }
 
 int CPV2Reference::BuildTray(float width)
@@ -239,16 +268,13 @@ int CPV2Reference::BuildTray(float width)
     m_pTray = PlaceRoundedBox(Content(), kTray, 0, 0, width, float(kTrayHeight), 0, kTrayColour);
     if (!m_pTray)
         return kErrCreateObject;
-    const float buttons = 3 * kButtonWidth;
+    const std::vector<STrayButton> kButtons = TrayButtons();
+    const float buttons = float(kButtons.size()) * kButtonWidth;
     if (CTxWidget* name = PlaceTextLabel(m_pTray, kNameLabel, m_csName, 8, 0, std::max(width - buttons - 12, 10.0f),
                                          float(kTrayHeight), kNamePoints)) {
         name->SetActive(0);
         (void)CPV5Label::FitTextToWidget(name, kNamePoints, kSmallestNamePoints, 0);
     }
-    const struct {
-        uint32_t id;
-        const char* caption;
-    } kButtons[] = {{kPanButton, "Pan"}, {kZoomButton, "Zoom"}, {kMenuButton, "\u2026"}};
     float x = width - buttons - 4;
     for (const auto& entry : kButtons) {
         CRoRectWidget* button = PlaceButton(m_pTray, entry.id, x, 3, kButtonWidth - 4, float(kTrayHeight - 6), 5,
@@ -287,7 +313,8 @@ gCPoint CPV2Reference::FrameSize() const
 
 int CPV2Reference::Resize(gCPoint frame)
 {
-    if (!m_pFrame || !m_pImageWidget || !m_pTray || !m_pSourceImage)
+    CImage* source = SourceImage();
+    if (!m_pFrame || !m_pImageWidget || !m_pTray || !source)
         return kErrInvalidObject;
     frame = {std::clamp(frame.x, 2 * CRefGeometry::kBorder + 1, CRefGeometry::kMaxSide),
              std::clamp(frame.y, 2 * CRefGeometry::kBorder + 1, CRefGeometry::kMaxSide)};
@@ -304,16 +331,17 @@ int CPV2Reference::Resize(gCPoint frame)
         new (std::nothrow) CImage(RoundHalfAway(area.x * s), RoundHalfAway(area.y * s)));
     if (!display || display->Width() < 1 || display->Height() < 1)
         return kErrOutOfMemory;
-    m_View.ptSource = {float(m_pSourceImage->Width()), float(m_pSourceImage->Height())};
+    m_View.ptSource = {float(source->Width()), float(source->Height())};
     m_View.ptDisplay = {float(display->Width()), float(display->Height())};
-    if (const int rc = RefDisplay::Rebuild(*display, *m_pSourceImage, m_View, m_pGrid.get()); rc)
+    if (const int rc = RefDisplay::Rebuild(*display, *source, m_View, m_pGrid.get()); rc)
         return rc;
     if (const int rc = m_pImageWidget->SetImage(display.release(), 0, 0); rc)
         return rc;
     // The tray's buttons keep to the right-hand edge.
-    int x = frame.x - int(3 * kButtonWidth) - 4;
-    for (uint32_t id : {kPanButton, kZoomButton, kMenuButton}) {
-        if (CWidget* button = m_pTray->FindByID(id))
+    const std::vector<STrayButton> buttons = TrayButtons();
+    int x = frame.x - int(float(buttons.size()) * kButtonWidth) - 4;
+    for (const STrayButton& entry : buttons) {
+        if (CWidget* button = m_pTray->FindByID(entry.id))
             (void)button->SetXPos(x, 0);
         x += int(kButtonWidth);
     }
@@ -325,9 +353,10 @@ int CPV2Reference::Resize(gCPoint frame)
 int CPV2Reference::RebuildAndShow()
 {
     CImage* display = DisplayImage();
-    if (!display || !m_pSourceImage)
+    CImage* source = SourceImage();
+    if (!display || !source)
         return kErrInvalidObject;
-    if (const int rc = RefDisplay::Rebuild(*display, *m_pSourceImage, m_View, m_pGrid.get()); rc)
+    if (const int rc = RefDisplay::Rebuild(*display, *source, m_View, m_pGrid.get()); rc)
         return rc;
     m_pImageWidget->InvalidateTotal(1);
     return kErrNone;
@@ -393,9 +422,12 @@ void CPV2Reference::KeepKeyboardOnMain()
 
 int CPV2Reference::SaveData(gCStream& stream)
 {
-    if (!m_pImageWidget || !Root() || !m_pSourceImage)
+    if (!m_pImageWidget || !Root() || !SourceImage())
         return kErrOutOfMemory;
     CRefBlock block;
+    if (m_pPanel)
+        if (const int rc = SavePanel(block); rc)
+            return rc;
     // The block borrows the source for the write and hands it back.
     block.pImage = std::move(m_pSourceImage);
     block.pJPEG = std::move(m_pSourceFileData);
@@ -405,7 +437,7 @@ int CPV2Reference::SaveData(gCStream& stream)
     block.rptOffset = m_View.ptOffset;
     block.rptLocation = m_rptLocation;
     m_rptLocation = block.rptLocation = RelativeLocation();
-    const int rc = block.Write(stream, CRefBlock::kTagHeader, m_nUID);
+    const int rc = block.Write(stream, CRefBlock::HeaderOf(m_nKind), m_nUID);
     m_pSourceImage = std::move(block.pImage);
     m_pSourceFileData = std::move(block.pJPEG);
     return rc;

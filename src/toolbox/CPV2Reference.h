@@ -9,9 +9,12 @@
 #include "ui/CPV5Pane.h"
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class CCoWidget;
 class CDocument;
+class CRefPanelHost;
+class CScrapReference;
 class CImWidget;
 class CTxWidget;
 struct CRefBlock;
@@ -24,6 +27,11 @@ struct CRefBlock;
 // button) its picture, picks colours from it with the sampler tool or Alt,
 // lays the painting's grid over it and removes it from its menu. It belongs
 // to one painting and shows only while that painting is the active one.
+// A scrap window frames a scratch canvas the user paints on, with an undo
+// of its own, and a view window frames the painting itself, panned and
+// zoomed on its own, to paint in as in the main view: the panel of their
+// kind (CScrapReference, CSubCanvasReference) is their picture and takes
+// the presses on it.
 class CPV2Reference : public CPV5Pane, public CCloneReference {
 public:
     static constexpr int32_t kPanelID = 100900;
@@ -36,6 +44,8 @@ public:
         kMenuButton = 151038,
         kNameLabel = 151060,
     };
+    // The kinds: a picture, a scrap window, a view of the painting.
+    enum EKind : int32_t { kKindImage = 0, kKindScrap = 1, kKindView = 2 };
     static constexpr int32_t kMenuID = 100905;
     // The popup menu's items.
     enum EItem : uint32_t {
@@ -72,6 +82,8 @@ public:
         CImage* pImage = nullptr;
         CDocument* pDocument = nullptr;
         gCString sName;
+        int32_t nKind = kKindImage;
+        CCanvas* pCanvas = nullptr; // the painting's canvas a view window shows
         CPV2Reference* pMade = nullptr;
     };
 
@@ -88,7 +100,10 @@ public:
     int32_t Kind() const { return m_nKind; }
     int32_t Shown() const { return m_fShown; }
     const CRefGeometry& View() const { return m_View; }
-    CImage* SourceImage() const { return m_pSourceImage.get(); }
+    // What the window shows: its picture, or its panel's (a scratch
+    // canvas's or the painting's image, which the window does not own).
+    CImage* SourceImage() const;
+    CScrapReference* Panel() const { return m_pPanel.get(); }
     CImage* DisplayImage() const;
     CRefGrid* Grid() const { return m_pGrid.get(); }
 
@@ -140,12 +155,34 @@ protected:
     int LocalButtonClicked(CPV3Control* control, gCPoint* point) override;
     int LocalPopupMenuItemSelected(int menuID, int itemID) override;
     int DoPostShowOperations() override;
+    int ProcessLocalData(int id, const void* data, int64_t size, int set) override;
 
 private:
+    friend class CRefPanelHost;
+    // --- A scrap or view window's panel (CPV2ReferencePanel.cpp) ---
+    int TakePanel(SCreate& create);
+    void TakeStored(const CRefBlock& block);
+    // The mouse on the frame of a window with a panel: presses on the
+    // picture paint, others act as on a picture window.
+    static int PanelDown(void* user, CWidget* widget, CWidget*& taker, gCPoint& point);
+    static int PanelUp(void* user, CWidget* widget, CWidget*& taker, gCPoint& point);
+    static int PanelMove(void* user, CWidget* widget, CWidget*& taker, gCPoint& point);
+    static int PanelBeat(void* user, CWidget* widget);
+    int FrameAction();
+    bool FrameToPicture(gCPoint framePixel, gCRPoint& picture) const;
+    void ShowPictureArea(const gCRect& area, int redraw);
+    int SavePanel(CRefBlock& block);
+
     int Prepare(SCreate& create, uint32_t a, uint32_t b, uint32_t c);
     int TakeSource(SCreate& create);
     int BuildWidgets();
     int BuildTray(float width);
+    struct STrayButton {
+        uint32_t id;
+        const char* caption;
+    };
+    // The tray's buttons, left to right, by the window's kind.
+    std::vector<STrayButton> TrayButtons() const;
     int BuildPin();
     gCRPoint FirstLocation() const;
     void ShowPalette(bool show);
@@ -171,7 +208,10 @@ private:
     int ContentLoop(bool zoom);
     int MoveLoop();
     int SampleLoop();
-    int Sample(const gCRPoint& framePoint);
+    int Sample(CImage& image, const gCRPoint& framePoint);
+    // The menu of the text list at the anchor (null: the pointer), with the items ticked and greyed.
+    int ShowMenu(int32_t textList, const std::vector<int64_t>& ticked, const std::vector<int64_t>& disabled,
+                 CWidget* anchor);
     void Changed();
 
     int32_t m_nKind = 0;
@@ -190,6 +230,8 @@ private:
     CDocument* m_pDocument = nullptr;
     uint64_t m_nDocumentID = 0;
     std::unique_ptr<CRefGrid> m_pGrid;
+    std::unique_ptr<CRefPanelHost> m_pHost;
+    std::unique_ptr<CScrapReference> m_pPanel;
     CCoWidget* m_pFrame = nullptr;
     CImWidget* m_pImageWidget = nullptr;
     CWidget* m_pTray = nullptr;

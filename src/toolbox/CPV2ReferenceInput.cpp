@@ -4,6 +4,7 @@
 #include "base/ErrorCodes.h"
 #include "base/gRound.h"
 #include "brushes/CCloneBrush.h"
+#include "canvas/CScrapReference.h"
 #include "canvas/CCanvas.h"
 #include "documents/CDocument.h"
 #include "framework/CAppBase.h"
@@ -52,27 +53,32 @@ gCRPoint CPV2Reference::PointerInFrame() const
 int CPV2Reference::FrameClick(void* user, CWidget* widget, CWidget*& taker, gCPoint&)
 {
     auto* self = static_cast<CPV2Reference*>(user);
-    CAppBase* app = CAppBase::m_pApp;
     taker = widget;
-    if (!self || !app || !self->m_pFrame)
+    return self ? self->FrameAction() : int(kErrNone);
+}
+
+int CPV2Reference::FrameAction()
+{
+    CAppBase* app = CAppBase::m_pApp;
+    if (!app || !m_pFrame)
         return kErrNone;
     const int32_t tool = CurrentTool();
     if (app->IsAltKeyDown() || tool == kSamplerTool)
-        return self->SampleLoop();
-    const gCPoint frame = self->FrameSize();
-    const uint32_t hit = CRefGeometry::HitCode(self->PointerInFrame(), frame.x, frame.y, frame.y);
+        return SampleLoop();
+    const gCPoint frame = FrameSize();
+    const uint32_t hit = CRefGeometry::HitCode(PointerInFrame(), frame.x, frame.y, frame.y);
     int rc = kErrNone;
     if (Corner(hit))
-        rc = self->ResizeLoop();
+        rc = ResizeLoop();
     else if (Edge(hit))
-        rc = self->TurnLoop();
+        rc = TurnLoop();
     else if (hit == CRefGeometry::kHitImage && app->IsShiftKeyDown())
-        rc = self->ContentLoop(false);
+        rc = ContentLoop(false);
     else if (hit == CRefGeometry::kHitImage && app->IsCtrlKeyDown())
-        rc = self->ContentLoop(true);
+        rc = ContentLoop(true);
     else if (hit != CRefGeometry::kOutside)
-        rc = self->MoveLoop();
-    self->Changed();
+        rc = MoveLoop();
+    Changed();
     return rc;
 }
 
@@ -246,7 +252,8 @@ int CPV2Reference::ContentLoop(bool zoom)
 int CPV2Reference::SampleLoop()
 {
     CAppBase* app = CAppBase::m_pApp;
-    if (!m_pSourceImage || !m_pImageWidget)
+    CImage* source = SourceImage();
+    if (!source || !m_pImageWidget)
         return kErrNone;
     CModalScope hold(m_pFrame);
     gCRPoint framePoint{};
@@ -259,7 +266,7 @@ int CPV2Reference::SampleLoop()
             m_pImageWidget->DesktopToLocal(local);
             framePoint = {float(local.x + CRefGeometry::kBorder), float(local.y + CRefGeometry::kBorder)};
             if (CurrentTool() != kCloneTool)
-                if (const int rc = Sample(framePoint); rc)
+                if (const int rc = Sample(*source, framePoint); rc)
                     return rc;
         }
         (void)app->LoopHeart(1);
@@ -275,13 +282,13 @@ int CPV2Reference::SampleLoop()
     return kErrNone;
 }
 
-int CPV2Reference::Sample(const gCRPoint& framePoint)
+int CPV2Reference::Sample(CImage& image, const gCRPoint& framePoint)
 {
     const gCRPoint source = m_View.FrameToSource(framePoint);
     const int32_t x = RoundHalfAway(source.x), y = RoundHalfAway(source.y);
-    if (x < 0 || y < 0 || x >= m_pSourceImage->Width() || y >= m_pSourceImage->Height())
+    if (x < 0 || y < 0 || x >= image.Width() || y >= image.Height())
         return kErrNone;
-    CImNav nav(m_pSourceImage.get());
+    CImNav nav(&image);
     if (!nav.m_pData)
         return kErrOutOfMemory;
     const CPixel pixel = nav.Row(y)[x];
@@ -303,6 +310,12 @@ int CPV2Reference::LocalButtonMouseLDown(CPV3Control* control, gCPoint*)
 
 int CPV2Reference::LocalButtonClicked(CPV3Control* control, gCPoint*)
 {
+    // A scrap or view window's own buttons: its menu, undo and redo.
+    if (control && m_pPanel && control->ControlID() != int32_t(kPanButton) &&
+        control->ControlID() != int32_t(kZoomButton)) {
+        (void)m_pPanel->HandleLocalButtonClick(control->ControlID());
+        return kErrHandled;
+    }
     if (!control || control->ControlID() != int32_t(kMenuButton))
         return kErrNone;
     (void)DoReferencePopupMenu(control->Widget());
@@ -311,19 +324,32 @@ int CPV2Reference::LocalButtonClicked(CPV3Control* control, gCPoint*)
 
 int CPV2Reference::DoReferencePopupMenu(CWidget* anchor)
 {
-    std::unique_ptr<CTextList> list(CTextList::CreateFromRes(kMenuID, nullptr, nullptr, nullptr));
+    if (m_pPanel)
+        return m_pPanel->DoReferencePopupMenu();
+    std::vector<int64_t> ticked, disabled;
+    if (!m_fShown)
+        ticked.push_back(int64_t(kItemShowHide));
+    if (m_pGrid && m_pGrid->Visible())
+        ticked.push_back(int64_t(kItemGrid));
+    if (!m_pGrid)
+        disabled.push_back(int64_t(kItemGrid));
+    return ShowMenu(kMenuID, ticked, disabled, anchor);
+}
+
+int CPV2Reference::ShowMenu(int32_t textList, const std::vector<int64_t>& ticked, const std::vector<int64_t>& disabled,
+                            CWidget* anchor)
+{
+    std::unique_ptr<CTextList> list(CTextList::CreateFromRes(textList, nullptr, nullptr, nullptr));
     CWidget* at = anchor ? anchor : m_pFrame;
     if (!list || !at)
         return kErrNone;
     CPV3MenuInfo info;
     info.m_pTextList = list.get();
-    info.m_nMenuID = uint32_t(kMenuID);
-    if (!m_fShown)
-        info.m_aTicked.push_back(int32_t(kItemShowHide));
-    if (m_pGrid && m_pGrid->Visible())
-        info.m_aTicked.push_back(int32_t(kItemGrid));
-    if (!m_pGrid)
-        info.m_aDisabled.push_back(int32_t(kItemGrid));
+    info.m_nMenuID = uint32_t(textList);
+    for (int64_t item : ticked)
+        info.m_aTicked.push_back(int32_t(item));
+    for (int64_t item : disabled)
+        info.m_aDisabled.push_back(int32_t(item));
     gCPoint local{at->Width(), 0};
     if (!anchor && CAppBase::m_pApp) {
         local = CAppBase::m_pApp->CursorLoc();
@@ -336,8 +362,12 @@ int CPV2Reference::DoReferencePopupMenu(CWidget* anchor)
 
 int CPV2Reference::LocalPopupMenuItemSelected(int menuID, int itemID)
 {
-    if (menuID != kMenuID)
+    // A scrap or view window's menu: its own items, then those it shares.
+    const bool own = m_pPanel && menuID == m_pPanel->MenuID();
+    if (!own && menuID != kMenuID)
         return kErrNone;
+    if (own)
+        (void)m_pPanel->HandleLocalPopupSelection(menuID, itemID);
     switch (uint32_t(itemID)) {
     case kItemDefaultSize:
         m_View.rRotation = m_rBaseRotation = 0;
@@ -369,17 +399,17 @@ int CPV2Reference::LocalPopupMenuItemSelected(int menuID, int itemID)
         }
         break;
     default:
-        return kErrNone;
+        return own ? int(kErrHandled) : int(kErrNone);
     }
     return kErrHandled;
 }
 
 int CPV2Reference::MakeTracingImage()
 {
-    if (!m_pSourceImage)
+    if (!SourceImage())
         return kErrNone;
     // The tracing image takes a copy of the picture.
-    int rc = SetBackboneData(kDataTracingImage, m_pSourceImage.get(), int64_t(sizeof(CImage)));
+    int rc = SetBackboneData(kDataTracingImage, SourceImage(), int64_t(sizeof(CImage)));
     if (rc == kErrNone) {
         // A file the earlier tracing image came from would replace the
         // picture when the saved painting is read again.
@@ -394,7 +424,7 @@ int CPV2Reference::MakeTracingImage()
 
 CCanvas* CPV2Reference::ReferenceCanvas() { return nullptr; }
 
-CImage* CPV2Reference::ReferenceImage() { return m_pSourceImage.get(); }
+CImage* CPV2Reference::ReferenceImage() { return SourceImage(); }
 
 bool CPV2Reference::MarkerPoint(gCRPoint pixel, gCPoint& point)
 {

@@ -65,7 +65,7 @@ void CPV2Reference::ScriptVisibility() const
 
 int CPV2Reference::UpdateFromScript(const SRefImageEvent& event)
 {
-    if (!m_pSourceImage)
+    if (!SourceImage())
         return kErrInvalidObject;
     m_View.rZoom = CRefGeometry::SaneZoom(event.rScale);
     m_View.rRotation = Finite(event.rRotation, 0, 1000);
@@ -75,7 +75,7 @@ int CPV2Reference::UpdateFromScript(const SRefImageEvent& event)
         m_rptLocation = {std::clamp(event.ptLocation.x, -1.0f, 2.0f), std::clamp(event.ptLocation.y, -1.0f, 2.0f)};
     const gCPoint area{CRefGeometry::SaneSide(event.ptSize.x), CRefGeometry::SaneSide(event.ptSize.y)};
     const gCPoint frame = CRefGeometry::MinFrame({area.x + 2 * CRefGeometry::kBorder, area.y + 2 * CRefGeometry::kBorder},
-                                                 {m_pSourceImage->Width(), m_pSourceImage->Height()});
+                                                 {SourceImage()->Width(), SourceImage()->Height()});
     if (const int rc = Resize(frame))
         return rc;
     CPV5PanePositioner place;

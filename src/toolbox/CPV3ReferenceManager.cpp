@@ -54,6 +54,10 @@ int CPV3ReferenceManager::ProcessData(int id, const void* data, int64_t size, in
         if (data && size >= int64_t(sizeof(int32_t)))
             *Pointee<int32_t>(data) = int32_t(m_aReferences.size());
         return kErrHandled;
+    case kDataActiveCount:
+        if (data && size >= int64_t(sizeof(int32_t)))
+            *Pointee<int32_t>(data) = ReferenceCountForDocument(CDocumentManager::RegisteredActive());
+        return kErrHandled;
     case kDataRemove:
         return set ? (RemoveReferenceImage(Pointee<CPV2Reference>(data)), int(kErrHandled)) : int(kErrNone);
     case kDataDeleteAll:
@@ -82,6 +86,8 @@ int CPV3ReferenceManager::RunCommand(uint32_t command, int64_t)
     // Each window's change is recorded as it is shown or hidden.
     case kCmdHideAll: return SetReferenceVisibility(0, -1);
     case kCmdShowAll: return SetReferenceVisibility(1, -1);
+    case kCmdAddScrap: return CreateScrapReference(CDocumentManager::RegisteredActive());
+    case kCmdAddView: return CreateSubCanvasReference(CDocumentManager::RegisteredActive());
     default: return kErrHandled;
     }
 }
@@ -140,7 +146,32 @@ int CPV3ReferenceManager::CreateFromBlock(CRefBlock& block, CDocument* document)
     CPV2Reference::SCreate create;
     create.pBlock = &block;
     create.pDocument = document;
+    create.nKind = block.nKind;
+    if (block.nKind == CPV2Reference::kKindView) {
+        create.pCanvas = document ? &document->Canvas() : nullptr;
+        if (!create.pCanvas)
+            return kErrBadParam;
+    }
     return Create(&create, document, false);
+}
+
+int CPV3ReferenceManager::CreateScrapReference(CDocument* document)
+{
+    CPV2Reference::SCreate create;
+    create.pDocument = document;
+    create.nKind = CPV2Reference::kKindScrap;
+    return Create(&create, document, true);
+}
+
+int CPV3ReferenceManager::CreateSubCanvasReference(CDocument* document)
+{
+    if (!document)
+        return int(kStrNotMade);
+    CPV2Reference::SCreate create;
+    create.pDocument = document;
+    create.nKind = CPV2Reference::kKindView;
+    create.pCanvas = &document->Canvas();
+    return Create(&create, document, true);
 }
 
 int CPV3ReferenceManager::Create(void* record, CDocument* document, bool announce)
@@ -160,6 +191,9 @@ int CPV3ReferenceManager::Create(void* record, CDocument* document, bool announc
     if (!announce)
         return kErrNone;
     (void)SetBackboneData(kDataPaintingChanged, nullptr, 0);
+    // Scrap and view windows are not recorded: a script replays pictures.
+    if (create->nKind != CPV2Reference::kKindImage)
+        return kErrNone;
     return ScriptLoad(int32_t(m_aReferences.size()) - 1, create->pStream, create->pStream ? nullptr : made->SourceImage());
 }
 

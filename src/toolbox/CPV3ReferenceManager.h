@@ -28,9 +28,11 @@ public:
         kDataAdded = int(0xFF0010C6),       // UI: a window was added
         kDataListChanged = int(0xFF0010CC), // UI: the active painting's list changed
         kDataPaintingChanged = int(0xFF00000D),
+        kDataActiveCount = int(0xFF00F101), // get: the active painting's count into the int32
     };
     static constexpr uint32_t kCmdLoadReferenceImage = 3001000014u, kCmdHideAll = 3001000015u,
-                              kCmdShowAll = 3001000016u, kCmdCreateFromStream = 3001000501u;
+                              kCmdShowAll = 3001000016u, kCmdCreateFromStream = 3001000501u,
+                              kCmdAddScrap = 3001000018u, kCmdAddView = 3001000019u;
     static constexpr uint32_t kLocationReferences = 0xFF004102u;
     // The references pod and its text: alone, after a count of 1, after other counts.
     static constexpr int32_t kRefsPod = 109035;
@@ -54,8 +56,13 @@ public:
     // no image, 3000000243 when the window cannot be made.
     int CreateFromStream(gCStream& stream, CDocument* document);
     int CreateFromImage(CImage* image, CDocument* document);
-    // A window read from a painting file (the painting is not marked changed).
+    // A window read from a painting file (the painting is not marked
+    // changed), of the block's kind; a view needs the painting's canvas (else 6).
     int CreateFromBlock(CRefBlock& block, CDocument* document);
+    // A new scrap window, a scratch canvas to try paint on, and a new view
+    // of the painting to paint in: 0, 3000000243 when it cannot be made.
+    int CreateScrapReference(CDocument* document);
+    int CreateSubCanvasReference(CDocument* document);
     // Removes the window (null: every window). 0.
     int RemoveReferenceImage(CPV2Reference* window);
     // The windows of the active painting show, the others hide.

@@ -14,8 +14,9 @@
 namespace {
 
 constexpr float kMargin = 10, kWidth = 240, kListWidth = kWidth - 2 * kMargin - 14, kBarWidth = 12;
-constexpr float kButtonHeight = 30, kListTop = kMargin + kButtonHeight + 8, kListHeight = 330;
-constexpr float kEntryHeight = 74, kThumbSide = 64, kSwitchWidth = 64;
+constexpr float kButtonHeight = 30, kRowGap = 6, kListTop = kMargin + 2 * kButtonHeight + kRowGap + 8,
+                kListHeight = 330;
+constexpr float kEntryHeight = 74, kThumbSide = 64, kSwitchWidth = 64, kKindWidth = 64;
 constexpr uint32_t kEntryColour = 0xFFFFFFFFu, kButtonFill = 0xFFE0E0E0u;
 
 } // namespace
@@ -35,6 +36,18 @@ int CPV3RefsPane::LocalSetup(int64_t)
                                 CPixel(kButtonFill));
     if (!load || !AddPushButton(Pressable(load), int32_t(kLoadButton), kStrLoad, 0, int32_t(kCmdLoadReferenceImage)))
         return kErrCreateObject;
+    // Add Scrap and Add View share the row under it.
+    const float half = (kWidth - 2 * kMargin - kRowGap) / 2, row = kMargin + kButtonHeight + kRowGap;
+    const struct {
+        uint32_t id, caption, command;
+        float x;
+    } kAdds[] = {{kScrapButton, kStrAddScrap, kCmdAddScrap, kMargin},
+                 {kViewButton, kStrAddView, kCmdAddView, kMargin + half + kRowGap}};
+    for (const auto& add : kAdds) {
+        CWidget* button = PlaceButton(content, add.id, add.x, row, half, kButtonHeight, 6, CPixel(kButtonFill));
+        if (!button || !AddPushButton(Pressable(button), int32_t(add.id), add.caption, 0, int32_t(add.command)))
+            return kErrCreateObject;
+    }
     m_pListHolder = PlaceWidget<CWidget>(content, kListHolder, kMargin, kListTop, kListWidth, kListHeight);
     m_pListContent = m_pListHolder ? PlaceWidget<CWidget>(m_pListHolder, kListContent, 0, 0, kListWidth, 1) : nullptr;
     CWidget* bar = PlaceWidget<CWidget>(content, kScrollBar, kMargin + kListWidth + 2, kListTop, kBarWidth, kListHeight);
@@ -89,19 +102,24 @@ float CPV3RefsPane::AddEntry(CPV2Reference& window, float y)
                                      kListWidth - kThumbSide - 18, 24, 12);
     CRoRectWidget* show = PlaceButton(entry, kVisibilitySwitch, kThumbSide + 12, 38, kSwitchWidth, 26, 5,
                                       CPixel(kButtonFill));
+    CRoRectWidget* kind = PlaceButton(entry, kKindButton, kThumbSide + 18 + kSwitchWidth, 38, kKindWidth, 26, 5,
+                                      CPixel(kButtonFill));
     auto* open = thumbnail ? AddBorderlessButton(entry, int32_t(kEntry), 0, 0, -1) : nullptr;
     auto* toggle = show && name ? AddPushButton(Pressable(show), int32_t(kVisibilitySwitch), kStrHide, 0, -1) : nullptr;
-    if (open)
-        m_aEntryButtons.push_back(reinterpret_cast<CPV3Control*>(open));
-    if (toggle)
-        m_aEntryButtons.push_back(toggle);
-    if (!open || !toggle) {
+    const int32_t which = std::clamp(window.Kind(), int32_t(0), int32_t(2));
+    auto* menu = kind ? AddPushButton(Pressable(kind), int32_t(kKindButton), kStrKind + uint32_t(which), 0, -1) : nullptr;
+    for (CPV3Control* button : {reinterpret_cast<CPV3Control*>(open), static_cast<CPV3Control*>(toggle),
+                                static_cast<CPV3Control*>(menu)})
+        if (button)
+            m_aEntryButtons.push_back(button);
+    if (!open || !toggle || !menu) {
         (void)m_pListContent->RemoveChild(entry, 0);
         return -1;
     }
     thumbnail->SetActive(0);
     name->SetActive(0);
     show->SetUserData(0, uint64_t(reinterpret_cast<uintptr_t>(&window)));
+    kind->SetUserData(0, uint64_t(reinterpret_cast<uintptr_t>(&window)));
     m_aEntries.push_back(entry);
     (void)UpdateThumbnail(window);
     UpdateVisibilityCaption(window);
@@ -119,7 +137,8 @@ CWidget* CPV3RefsPane::EntryFor(const CPV2Reference* window) const
 CPV2Reference* CPV3RefsPane::WindowOf(CWidget* widget)
 {
     for (; widget; widget = widget->Parent())
-        if (widget->ResourceID() == kEntry || widget->ResourceID() == kVisibilitySwitch)
+        if (widget->ResourceID() == kEntry || widget->ResourceID() == kVisibilitySwitch ||
+            widget->ResourceID() == kKindButton)
             return reinterpret_cast<CPV2Reference*>(uintptr_t(widget->GetUserData(0)));
     return nullptr;
 }
@@ -173,7 +192,7 @@ int CPV3RefsPane::ProcessLocalData(int id, const void* data, int64_t, int)
 int CPV3RefsPane::LocalButtonClicked(CPV3Control* control, gCPoint*)
 {
     const int32_t id = control ? control->ControlID() : 0;
-    if (id != int32_t(kEntry) && id != int32_t(kVisibilitySwitch))
+    if (id != int32_t(kEntry) && id != int32_t(kVisibilitySwitch) && id != int32_t(kKindButton))
         return kErrNone;
     CPV2Reference* window = WindowOf(control->Widget());
     const CPV3ReferenceManager* manager = CPV3ReferenceManager::Current();
@@ -182,6 +201,8 @@ int CPV3RefsPane::LocalButtonClicked(CPV3Control* control, gCPoint*)
         return kErrHandled;
     if (id == int32_t(kEntry))
         window->BringToFront();
+    else if (id == int32_t(kKindButton))
+        (void)window->DoReferencePopupMenu(control->Widget());
     else
         (void)window->SetRefVisibility(!window->Shown(), 1);
     return kErrHandled;

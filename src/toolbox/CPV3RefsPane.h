@@ -8,9 +8,10 @@ class CPV3Control;
 class CPV3ScrollBar;
 
 // The references pane: the active painting's reference windows as a
-// scrolling column of thumbnails, each with its name and a switch that
-// shows or hides its window, under the Load Reference Image button. A
-// click on a thumbnail brings its window to the front.
+// scrolling column of thumbnails, each with its name, a switch that shows
+// or hides its window and a button naming its kind that opens its menu,
+// under the Load Reference Image, Add Scrap and Add View buttons. A click
+// on a thumbnail brings its window to the front.
 class CPV3RefsPane : public CPV5Pane {
 public:
     static constexpr int32_t kPanelID = 124200;
@@ -21,11 +22,18 @@ public:
         kThumbnail = 124213,
         kEntryName = 124214,
         kVisibilitySwitch = 124216,
+        kKindButton = 124217,
         kLoadButton = 124221,
+        kScrapButton = 124222,
+        kViewButton = 124223,
         kScrollBar = 124225,
     };
-    static constexpr uint32_t kCmdLoadReferenceImage = 3001000014u;
-    static constexpr uint32_t kStrLoad = 124221u, kStrShow = 124226u, kStrHide = 124227u;
+    static constexpr uint32_t kCmdLoadReferenceImage = 3001000014u, kCmdAddScrap = 3001000018u,
+                              kCmdAddView = 3001000019u;
+    static constexpr uint32_t kStrLoad = 124221u, kStrShow = 124226u, kStrHide = 124227u, kStrAddScrap = 124222u,
+                              kStrAddView = 124223u;
+    // The kind buttons' captions: picture, scrap, view.
+    static constexpr uint32_t kStrKind = 124233u;
     enum EData : int {
         kDataChanged = int(0xFF0010C4),
         kDataAdded = int(0xFF0010C6),

@@ -14,7 +14,7 @@ constexpr uint32_t kHeaderBytes = 12;
 
 bool IsHeader(uint32_t tag)
 {
-    return tag == CRefBlock::kTagHeader || tag == CRefBlock::kTagScrapHeader || tag == CRefBlock::kTagViewHeader;
+    return CRefBlock::KindOf(tag) >= 0;
 }
 
 // One child header, checked to lie within the group's remaining bytes and the stream.
@@ -58,9 +58,26 @@ int ReadPoint(gCStream& stream, gCPoint& pt)
 
 } // namespace
 
+int32_t CRefBlock::KindOf(uint32_t header)
+{
+    switch (header) {
+    case kTagHeader: return kKindImage;
+    case kTagScrapHeader: return kKindScrap;
+    case kTagViewHeader: return kKindView;
+    default: return -1;
+    }
+}
+
+uint32_t CRefBlock::HeaderOf(int32_t kind)
+{
+    return kind == kKindScrap ? kTagScrapHeader : kind == kKindView ? kTagViewHeader : kTagHeader;
+}
+
 int CRefBlock::Read(gCStream& stream, uint64_t length)
 {
+    const int32_t kind = nKind;
     *this = CRefBlock{};
+    nKind = kind;
     uint64_t done = 0;
     while (done < length && stream.GetFilePos() < stream.Length()) {
         uint32_t tag = 0;
@@ -70,6 +87,7 @@ int CRefBlock::Read(gCStream& stream, uint64_t length)
             return rc;
         if (IsHeader(tag)) {
             // A reader standing on the group's own header steps into it.
+            nKind = KindOf(tag);
             done += kHeaderBytes;
             continue;
         }
@@ -112,6 +130,9 @@ int CRefBlock::ParseChild(gCStream& stream, uint32_t tag, uint64_t length)
     case kTagOffset:
         rc = stream.ReadRealClamp(rptOffset.x, -1e6f, 1e6f);
         return rc ? rc : stream.ReadRealClamp(rptOffset.y, -1e6f, 1e6f);
+    case kTagScrapCanvas:
+        // Only a scrap window has a canvas; a view's old source is skipped.
+        return nKind == kKindScrap ? KeepOwn(stream, tag, length) : int(kErrNone);
     default:
         return kErrNone;
     }
@@ -137,13 +158,31 @@ int CRefBlock::TakeSource(gCStream& stream, uint64_t length)
     return kErrNone;
 }
 
+int CRefBlock::KeepOwn(gCStream& stream, uint32_t tag, uint64_t length)
+{
+    if (!pOwn)
+        pOwn.reset(new (std::nothrow) gCMemFile);
+    if (!pOwn)
+        return kErrOutOfMemory;
+    const long long at = pOwn->Length();
+    int rc = pOwn->SetFilePos(at);
+    rc = rc ? rc : pOwn->WriteUint32(tag);
+    rc = rc ? rc : pOwn->WriteUint64(length);
+    rc = rc ? rc : pOwn->WriteStream(&stream, uint64_t(stream.GetFilePos()), length);
+    return rc ? int(kErrOutOfMemory) : int(kErrNone);
+}
+
 int CRefBlock::Write(gCStream& stream, uint32_t header, uint32_t uid) const
 {
-    if (!pImage && !pJPEG)
+    const bool picture = KindOf(header) == kKindImage;
+    if (picture && !pImage && !pJPEG)
         return kErrBadParam;
     long long payload = 0;
     int rc = PU::BeginRecord(stream, int(header), payload);
-    if (!rc && pJPEG)
+    if (!picture) {
+        if (!rc && pOwn && pOwn->Length() > 0)
+            rc = stream.WriteBlock(pOwn->Data(), pOwn->Length());
+    } else if (!rc && pJPEG)
         rc = PU::WritePersistencyBlock(&stream, int(kTagSource), pJPEG->Data(), int(pJPEG->Length()));
     else if (!rc) {
         gCString png;

@@ -10,7 +10,9 @@ class gCStream;
 // A reference window as a painting file keeps it: a group block whose
 // children hold the source image (a JPEG file's own bytes, else the image
 // as PNG), the window's id at save time, its rotation, image-area size,
-// centre (fractions of the main window), zoom and offset.
+// centre (fractions of the main window), zoom and offset. A scrap window's
+// group (its own header tag) holds its scratch canvas in place of the
+// source, and a view window's group holds no picture at all.
 struct CRefBlock {
     enum ETag : uint32_t {
         kTagHeader = 0xFF003500u,
@@ -23,11 +25,22 @@ struct CRefBlock {
         kTagLocation = 0xFF003504u,
         kTagZoom = 0xFF003505u,
         kTagOffset = 0xFF003506u,
+        kTagScrapCanvas = 0xFF003581u,
+        kTagViewSource = 0xFF0035D1u,
     };
+    // The kinds of window, in the order of their header tags.
+    enum EKind : int32_t { kKindImage = 0, kKindScrap = 1, kKindView = 2 };
+    // The kind a header tag names; -1 for another tag.
+    static int32_t KindOf(uint32_t header);
+    static uint32_t HeaderOf(int32_t kind);
     static constexpr int32_t kMinStoredSide = 11;
 
     std::unique_ptr<CImage> pImage;     // null: no source read
     std::unique_ptr<gCMemFile> pJPEG;   // the JPEG file's bytes the image came from, or null
+    // The kind's own children (a scrap window's canvas) as whole records,
+    // each its tag, its length and its bytes; null: none.
+    std::unique_ptr<gCMemFile> pOwn;
+    int32_t nKind = kKindImage;
     uint32_t nLastUID = 0;
     float rRotation = 0;
     gCPoint ptSize{340, 340};
@@ -41,8 +54,9 @@ struct CRefBlock {
     // decoder's code, a read failure its code. Values are held sane: the
     // size 1..4096 a side (a side below 11 gives 340 by 340), the zoom 1..1000.
     int Read(gCStream& stream, uint64_t length);
-    // Writes the group under the header tag: the source, then the other
-    // children in table order. 0 or the first failing write's code; 6 without an image.
+    // Writes the group under the header tag: the source (or the kind's own
+    // records), then the other children in table order. 0 or the first
+    // failing write's code; 6 for a picture window without an image.
     int Write(gCStream& stream, uint32_t header, uint32_t uid) const;
     // The source image of a stored block of any kind at the stream's
     // position, decoded into image: 0; 17 for another block or a damaged
@@ -55,4 +69,5 @@ struct CRefBlock {
 
 private:
     int ParseChild(gCStream& stream, uint32_t tag, uint64_t length);
+    int KeepOwn(gCStream& stream, uint32_t tag, uint64_t length);
 };

@@ -18,12 +18,12 @@ void CReferencePaintingBlocks::Install()
 
 bool CReferencePaintingBlocks::TakesBlock(uint32_t tag) const
 {
-    return tag == CRefBlock::kTagHeader || (m_pNext && m_pNext->TakesBlock(tag));
+    return CRefBlock::KindOf(tag) >= 0 || (m_pNext && m_pNext->TakesBlock(tag));
 }
 
 void CReferencePaintingBlocks::ReadBlock(gCStream& stream, uint32_t tag, int64_t length)
 {
-    if (tag != CRefBlock::kTagHeader) {
+    if (CRefBlock::KindOf(tag) < 0) {
         if (m_pNext)
             m_pNext->ReadBlock(stream, tag, length);
         return;
@@ -32,6 +32,7 @@ void CReferencePaintingBlocks::ReadBlock(gCStream& stream, uint32_t tag, int64_t
         return;
     const long long at = stream.GetFilePos();
     CRefBlock block;
+    block.nKind = CRefBlock::KindOf(tag);
     CPV3ReferenceManager* manager = CPV3ReferenceManager::Current();
     CDocument* document = CDocumentManager::RegisteredActive();
     if (block.Read(stream, uint64_t(length)) == kErrNone && manager && document &&
@@ -42,7 +43,7 @@ void CReferencePaintingBlocks::ReadBlock(gCStream& stream, uint32_t tag, int64_t
     if (stream.SetFilePos(at) != kErrNone || stream.ReadBlock(bytes.data(), length) != kErrNone)
         return;
     try {
-        m_Kept[m_nActive].push_back(std::move(bytes));
+        m_Kept[m_nActive].emplace_back(tag, std::move(bytes));
     } catch (const std::bad_alloc&) {
     }
 }
@@ -56,9 +57,9 @@ int CReferencePaintingBlocks::WriteBlocks(gCStream& stream) const
         for (CPV2Reference* window : manager->ReferencesOf(document))
             rc = rc ? rc : window->SaveData(stream);
     if (const auto kept = m_Kept.find(m_nActive); kept != m_Kept.end())
-        for (const std::string& bytes : kept->second)
+        for (const auto& [header, bytes] : kept->second)
             rc = rc ? rc
-                    : gCPersistencyUtils::WritePersistencyBlock(&stream, int(CRefBlock::kTagHeader), bytes.data(),
+                    : gCPersistencyUtils::WritePersistencyBlock(&stream, int(header), bytes.data(),
                                                                 int(bytes.size()));
     return rc;
 }

@@ -3,9 +3,11 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
-// A painting's reference windows in its file: each window's block is read
+// A painting's reference windows in its file (picture, scrap and view
+// windows alike): each window's block is read
 // into a new window of the painting as it opens and written from its
 // windows as it is saved. It stands in front of the part installed before
 // it, which hears every other block and notice. A block whose window
@@ -26,5 +28,6 @@ public:
 private:
     IPaintingBlocks* m_pNext;
     uint64_t m_nActive = 0;
-    std::map<uint64_t, std::vector<std::string>> m_Kept;
+    // Each kept block's header tag and its bytes, by painting.
+    std::map<uint64_t, std::vector<std::pair<uint32_t, std::string>>> m_Kept;
 };

@@ -30,6 +30,8 @@ enum : uint32_t {
     kLoadReferenceImage = 3001000014u,
     kHideAllReferences = 3001000015u,
     kShowAllReferences = 3001000016u,
+    kAddScrap = 3001000018u,
+    kAddView = 3001000019u,
     kLoadSpecificFile = 3001000417u,
     kLoadScript = 3001000301u,
     kRecordScript = 3001000300u,
@@ -96,6 +98,8 @@ bool ZER3AVAzoride::RunFileCommand(const SCommand& command, int& result)
     case kLoadReferenceImage:
     case kHideAllReferences:
     case kShowAllReferences:
+    case kAddScrap:
+    case kAddView:
         result = RunManagerCommand(kReferenceManager, command.nID, 0);
         return true;
     default:

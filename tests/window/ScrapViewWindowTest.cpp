@@ -1,0 +1,152 @@
+// Scrap and view windows as a user meets them: the references pane's Add
+// Scrap button brings up a blank scratch canvas that takes a stroke and
+// comes back with it when the saved painting reopens; its Add View button
+// brings up a view of the painting in which a stroke paints the painting.
+#include "support/ScratchFolder.h"
+#include "window/ReferencePicture.h"
+#include "window/ShotKeeping.h"
+#include "window/WindowSession.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
+
+namespace {
+
+using namespace refpicture;
+
+// Add Scrap and Add View share the row under Load Reference Image, each
+// half the pane's width less its margins.
+constexpr int kAddRowCentreY = kTitleBar + 10 + 30 + 6 + 15, kScrapCentreX = 10 + 53, kViewCentreX = 240 - 10 - 53;
+// Pixels of the box that differ clearly between two shots of one size.
+int Changed(const Screenshot& a, const Screenshot& b, const std::vector<ScreenBox>& skip = {})
+{
+    const ScreenBox box = a.Box();
+    int n = 0;
+    for (int y = box.y; y < box.y + box.height; ++y)
+        for (int x = box.x; x < box.x + box.width; ++x) {
+            bool skipped = false;
+            for (const ScreenBox& s : skip)
+                skipped = skipped || (x >= s.x && x < s.x + s.width && y >= s.y && y < s.y + s.height);
+            n += !skipped && ColourDistance(a.Pixel(x, y), b.Pixel(x, y)) > 60 ? 1 : 0;
+        }
+    return n;
+}
+
+// The same shot moved onto another box of the same size.
+int ChangedAt(const Screenshot& a, const Screenshot& b)
+{
+    const ScreenBox p = a.Box(), q = b.Box();
+    if (p.width != q.width || p.height != q.height)
+        return -1;
+    int n = 0;
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x)
+            n += ColourDistance(a.Pixel(p.x + x, p.y + y), b.Pixel(q.x + x, q.y + y)) > 60 ? 1 : 0;
+    return n;
+}
+
+// A click on one of the pane's add buttons: the window it brings up.
+std::optional<WindowInfo> AddFromPane(const WindowSession& session, const WindowInfo& pane, int centreX)
+{
+    const std::vector<WindowInfo> before = session.Windows();
+    session.Click(pane.box.x + centreX, pane.box.y + kAddRowCentreY);
+    return session.WaitForNewSettledWindow(before);
+}
+
+// A stroke across the middle of a window's picture (below the pin, above the tray).
+void StrokeAcross(const WindowSession& session, const ScreenBox& window, int fromTop)
+{
+    const int y = window.y + fromTop;
+    session.Drag(window.x + window.width / 4, y, window.x + window.width * 3 / 4, y, 24);
+    session.ParkPointer();
+}
+
+} // namespace
+
+TEST(ScrapViewWindow, AScrapTakesAStrokeAndComesBackWithItWhenThePaintingReopens)
+{
+    ScratchFolder files;
+    const std::string path = files / "scrap.ptg";
+    Screenshot blank, stroked;
+    {
+        WindowSession session;
+        ASSERT_TRUE(session.Start({}, "Untitled"));
+        const std::optional<WindowInfo> pane = OpenReferencesPane(session);
+        ASSERT_TRUE(pane) << "Window ▸ References showed no pane";
+        KeepShot(session.ShootWhenStill(pane->box), "scrap-references-pane.png");
+        session.ParkPointer();
+        const ScreenBox painting = session.Painting();
+        const Screenshot untouched = session.ShootWhenStill(painting);
+        const std::optional<WindowInfo> scrap = AddFromPane(session, *pane, kScrapCentreX);
+        ASSERT_TRUE(scrap) << "Add Scrap brought up no window";
+        EXPECT_TRUE(session.WaitForFocus(session.Main().id)) << "the scrap window took the keyboard";
+        blank = session.ShootWhenStill(scrap->box);
+        KeepShot(blank, "scrap-blank.png");
+
+        StrokeAcross(session, scrap->box, scrap->box.height / 2);
+        ASSERT_TRUE(session.WaitUntil([&] { return Changed(session.Shoot(scrap->box), blank) > 400; }))
+            << "the stroke painted nothing on the scrap";
+        stroked = session.ShootWhenStill(scrap->box);
+        KeepShot(stroked, "scrap-stroked.png");
+        // The painting round it is left alone.
+        EXPECT_LT(Changed(session.Shoot(painting), untouched, {pane->box, scrap->box}), 50)
+            << "the stroke on the scrap reached the painting";
+
+        session.Key("ctrl+s");
+        ASSERT_TRUE(session.SaveInChooser(path));
+        ASSERT_TRUE(session.WaitForWindow("scrap")) << "the window is not titled after the saved file";
+        session.Key("ctrl+q");
+        int exitCode = -1;
+        ASSERT_TRUE(session.WaitForExit(&exitCode));
+    }
+    WindowSession reopened;
+    ASSERT_TRUE(reopened.Start({}, "Untitled"));
+    const std::vector<WindowInfo> before = reopened.Windows();
+    ASSERT_TRUE(reopened.OpenPainting(path, "scrap")) << "File ▸ Open did not open the painting";
+    std::optional<WindowInfo> again;
+    ASSERT_TRUE(reopened.WaitUntil([&] {
+        for (const WindowInfo& window : reopened.Windows())
+            if (window.id != reopened.Main().id && window.box.width == blank.Box().width &&
+                window.box.height == blank.Box().height)
+                again = window;
+        return again.has_value();
+    })) << "the reopened painting brought no scrap window of the size it had";
+    again = reopened.WaitForWindowSettled(again->id);
+    ASSERT_TRUE(again);
+    const Screenshot kept = reopened.ShootWhenStill(again->box);
+    KeepShot(kept, "scrap-reopened.png");
+    const int stroke = ChangedAt(stroked, blank);
+    EXPECT_GT(ChangedAt(kept, blank), stroke / 2) << "the scrap came back without its stroke";
+    EXPECT_LT(ChangedAt(kept, stroked), stroke / 4) << "the scrap came back with other paint than its stroke";
+}
+
+TEST(ScrapViewWindow, AStrokeInAViewPaintsThePainting)
+{
+    WindowSession session;
+    ASSERT_TRUE(session.Start({}, "Untitled"));
+    const std::optional<WindowInfo> pane = OpenReferencesPane(session);
+    ASSERT_TRUE(pane) << "Window ▸ References showed no pane";
+    session.ParkPointer();
+    const ScreenBox painting = session.Painting();
+    const Screenshot before = session.ShootWhenStill(painting);
+    const std::optional<WindowInfo> view = AddFromPane(session, *pane, kViewCentreX);
+    ASSERT_TRUE(view) << "Add View brought up no window";
+    const Screenshot shown = session.ShootWhenStill(view->box);
+    KeepShot(shown, "view-blank.png");
+
+    // Low in the view, where the pane does not cover the painting.
+    StrokeAcross(session, view->box, view->box.height * 3 / 4);
+    ASSERT_TRUE(session.WaitUntil([&] { return Changed(session.Shoot(view->box), shown) > 200; }))
+        << "the stroke showed nothing in the view";
+    KeepShot(session.ShootWhenStill(view->box), "view-stroked.png");
+
+    // With the view hidden, the painting itself shows the stroke.
+    session.ChooseMenuItem(kWindowMenu, kReferencesItem + 3);
+    ASSERT_TRUE(session.WaitForWindowGone(view->id)) << "Hide All References left the view up";
+    session.ParkPointer();
+    ASSERT_TRUE(session.WaitUntil([&] { return Changed(session.Shoot(painting), before, {pane->box}) > 400; }))
+        << "the stroke in the view did not paint the painting";
+    KeepShot(session.ShootWhenStill(painting), "view-painted.png");
+}
