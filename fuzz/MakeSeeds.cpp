@@ -1783,6 +1783,13 @@ void ScrapPictures()
             const Bytes block = BytesOf(file);
             // The block's tag goes; its length stays in front of the painting.
             Save("scrap_picture", "scrap.block", block.substr(4));
+            // A scrap window's whole block, with that canvas in place of a picture.
+            CRefBlock window;
+            window.nKind = CRefBlock::kKindScrap;
+            window.pOwn = std::make_unique<gCMemFile>();
+            gCMemFile saved;
+            if (window.pOwn->Copy(file) == 0 && window.Write(saved, CRefBlock::kTagScrapHeader, 9) == 0)
+                Save("reference_block", "scrap-canvas", BytesOf(saved));
         }
     }
     CScrapCanvas::SetSupport(nullptr);
@@ -2400,6 +2407,13 @@ void ReferenceBlocks()
     (void)gCPersistencyUtils::WritePersistencyData(&sourceless, int(CRefBlock::kTagZoom), 2.0f);
     (void)gCPersistencyUtils::EndRecord(sourceless, payload);
     Save("reference_block", "no-source", BytesOf(sourceless));
+    // A view of the painting keeps no picture; an old source record is passed over.
+    gCMemFile view;
+    (void)gCPersistencyUtils::BeginRecord(view, int(CRefBlock::kTagViewHeader), payload);
+    (void)gCPersistencyUtils::WritePersistencyData(&view, int(CRefBlock::kTagZoom), 1.5f);
+    (void)gCPersistencyUtils::WritePersistencyBlock(&view, int(CRefBlock::kTagViewSource), "old", 3);
+    (void)gCPersistencyUtils::EndRecord(view, payload);
+    Save("reference_block", "view", BytesOf(view));
 }
 
 // Stencils' blocks: an image stencil with its mask, and a ruler.

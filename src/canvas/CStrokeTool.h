@@ -39,6 +39,10 @@ public:
     virtual void SetSymmetrySegment(int32_t) {}
     // The pencil draws forwards again at each stroke start.
     virtual void SetReversed(int) {}
+    // Whether the tool reads the pointer itself while it paints on the
+    // document canvas (1, the canvas's own view), or takes only the points
+    // it is handed (0, a second view of the painting): the state before.
+    virtual int SetStylusPoll(int) { return 1; }
     // The sticker spray places stickers rather than paint (its paint flag is 0).
     virtual int32_t PlacesStickers() const { return 0; }
     // The pointer hovering over the canvas (a point in canvas coordinates):

@@ -27,6 +27,20 @@ gCPoint Rounded(const gCRPoint& p)
     return gCPoint{int32_t(std::lround(p.x)), int32_t(std::lround(p.y))};
 }
 
+// The panel's points are the stroke's: the tool must not read the pointer
+// through the document canvas's own view, which maps it elsewhere.
+class CNoPoll {
+public:
+    explicit CNoPoll(CStrokeTool& tool) : m_Tool(tool), m_nWas(tool.SetStylusPoll(0)) {}
+    ~CNoPoll() { (void)m_Tool.SetStylusPoll(m_nWas); }
+    CNoPoll(const CNoPoll&) = delete;
+    CNoPoll& operator=(const CNoPoll&) = delete;
+
+private:
+    CStrokeTool& m_Tool;
+    int m_nWas;
+};
+
 } // namespace
 
 int CSubCanvasReference::BuildNavs(CPressNavs& navs, CLayer& layer)
@@ -107,8 +121,10 @@ int CSubCanvasReference::MouseMove(const gCRPoint& p)
     if (m_pStrokeLayer && m_pStrokeTool && canvas.StrokeInProgress()) {
         CPressNavs navs;
         rc = BuildNavs(navs, *m_pStrokeLayer);
-        if (!rc)
+        if (!rc) {
+            CNoPoll own(*m_pStrokeTool);
             rc = MoveStroke(canvas, *m_pStrokeTool, navs, p);
+        }
         if (!rc) {
             flush.Keep();
             return kErrNone;
@@ -132,8 +148,10 @@ int CSubCanvasReference::LButtonUp(const gCRPoint& p)
     CCanvas& canvas = *m_pDocCanvas;
     CPressNavs navs;
     int rc = BuildNavs(navs, *m_pStrokeLayer);
-    if (!rc)
+    if (!rc) {
+        CNoPoll own(*m_pStrokeTool);
         rc = ReleaseStroke(canvas, *m_pStrokeTool, navs, p);
+    }
     // The stroke ends even when its last point cannot be painted: the
     // record is closed and the next press is free to start.
     const int end = EndStroke();

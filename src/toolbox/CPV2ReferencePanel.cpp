@@ -14,31 +14,6 @@
 #include <algorithm>
 #include <new>
 
-namespace {
-
-// The kind's own records of a stored block, handed to the panel one by one.
-int ReplayOwn(CScrapReference& panel, gCMemFile& own)
-{
-    constexpr long long kHeader = 12;
-    long long at = 0;
-    while (at + kHeader <= own.Length()) {
-        unsigned int tag = 0;
-        unsigned long long length = 0;
-        int rc = own.SetFilePos(at);
-        rc = rc ? rc : own.ReadUint32(tag);
-        rc = rc ? rc : own.ReadUint64(length);
-        if (rc || length > uint64_t(own.Length() - at - kHeader))
-            return kErrInvalidFile;
-        uint64_t n = length;
-        if (const int parsed = panel.ParseBlock(own, tag, n); parsed)
-            return parsed;
-        at += kHeader + (long long)length;
-    }
-    return kErrNone;
-}
-
-} // namespace
-
 CImage* CPV2Reference::SourceImage() const
 {
     return m_pPanel ? m_pPanel->Picture() : m_pSourceImage.get();
@@ -67,9 +42,11 @@ int CPV2Reference::TakePanel(SCreate& create)
     panel->SetWindow(m_pHost.get());
     if (create.pBlock) {
         TakeStored(*create.pBlock);
-        if (create.pBlock->pOwn)
-            if (const int rc = ReplayOwn(*panel, *create.pBlock->pOwn); rc)
-                return rc;
+        const auto parse = [&panel](gCStream& stream, uint32_t tag, uint64_t& length) {
+            return panel->ParseBlock(stream, tag, length);
+        };
+        if (const int rc = create.pBlock->ReplayOwn(parse); rc)
+            return rc;
     }
     if (const int rc = panel->PrepareForShow(0, 0, int64_t(reinterpret_cast<intptr_t>(create.pCanvas))); rc)
         return rc;
@@ -141,7 +118,10 @@ int CPV2Reference::PanelUp(void* user, CWidget* widget, CWidget*& taker, gCPoint
     taker = widget;
     auto* self = static_cast<CPV2Reference*>(user);
     CCursorHost::Get().Rollover(nullptr, nullptr, 1);
-    return self && self->m_pPanel ? self->m_pPanel->ButtonUp(point) : int(kErrNone);
+    const int rc = self && self->m_pPanel ? self->m_pPanel->ButtonUp(point) : int(kErrNone);
+    // The painter goes on with the main window's shortcuts after a stroke here.
+    KeepKeyboardOnMain();
+    return rc;
 }
 
 int CPV2Reference::PanelMove(void* user, CWidget* widget, CWidget*& taker, gCPoint& point)

@@ -172,6 +172,25 @@ int CRefBlock::KeepOwn(gCStream& stream, uint32_t tag, uint64_t length)
     return rc ? int(kErrOutOfMemory) : int(kErrNone);
 }
 
+int CRefBlock::ReplayOwn(const OwnParser& parse) const
+{
+    long long at = 0;
+    while (pOwn && at + kHeaderBytes <= pOwn->Length()) {
+        unsigned int tag = 0;
+        unsigned long long length = 0;
+        int rc = pOwn->SetFilePos(at);
+        rc = rc ? rc : pOwn->ReadUint32(tag);
+        rc = rc ? rc : pOwn->ReadUint64(length);
+        if (rc || length > uint64_t(pOwn->Length() - at - kHeaderBytes))
+            return kErrInvalidFile;
+        uint64_t n = length;
+        if (const int parsed = parse(*pOwn, tag, n); parsed)
+            return parsed;
+        at += kHeaderBytes + (long long)length;
+    }
+    return kErrNone;
+}
+
 int CRefBlock::Write(gCStream& stream, uint32_t header, uint32_t uid) const
 {
     const bool picture = KindOf(header) == kKindImage;

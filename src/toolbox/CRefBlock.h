@@ -3,6 +3,7 @@
 #include "base/gCMemFile.h"
 #include "raster/CImage.h"
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class gCStream;
@@ -63,6 +64,11 @@ struct CRefBlock {
     // child list, 22 without a source child, 5 when the bytes cannot be
     // held, else the decoder's code. The stream returns to where it was.
     static int ExtractPreview(gCStream& stream, CImage& image);
+    // Hands the kind's own records to parse one by one, the stream after
+    // each record's header: 0, 17 for a record that runs past the others,
+    // or the first code parse answers.
+    using OwnParser = std::function<int(gCStream& stream, uint32_t tag, uint64_t& length)>;
+    int ReplayOwn(const OwnParser& parse) const;
     // Decodes the bytes of a source child into the image and keeps them as
     // the JPEG bytes when they are one.
     int TakeSource(gCStream& stream, uint64_t length);

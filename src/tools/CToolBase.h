@@ -136,6 +136,12 @@ public:
     virtual int32_t StrokeSegmentIndex() const { return m_nSegmentIndex; }
     virtual int32_t Reversed() const { return m_fReversed; }
     void SetReversed(int on) override { m_fReversed = on; }
+    int SetStylusPoll(int on) override
+    {
+        const int was = m_fNoStylusPoll ? 0 : 1;
+        m_fNoStylusPoll = on ? 0 : 1;
+        return was;
+    }
     void SetSymmetrySegment(int32_t segment) override { m_nSymmetrySegment = segment; }
     void BeginSampleStroke(int32_t reversed) override;
     void EndSampleStroke() override;

@@ -497,7 +497,7 @@ int CToolBase::PollStylus(CCanvas* pCanvas, CLayerNavs* pNavs, int live, CTimer&
 void CToolBase::FollowWhileBehind(CCanvas* pCanvas, CLayerNavs*)
 {
     CTabletPoint pt;
-    if (!IsMainCanvas(pCanvas) || !FreshSample(pCanvas, pt, 0))
+    if (m_fNoStylusPoll || !IsMainCanvas(pCanvas) || !FreshSample(pCanvas, pt, 0))
         return;
     const CStrokePoint segEnd = m_ptSegEnd;
     gCRPoint edge[2] = {m_aEndEdge[0], m_aEndEdge[1]};

@@ -179,3 +179,48 @@ TEST_F(RefBlock, APreviewNeedsAReferenceBlockWithASource)
     EXPECT_EQ(CRefBlock::ExtractPreview(sourceless, image), kErrResourceNotFound);
     EXPECT_EQ(sourceless.GetFilePos(), 0);
 }
+
+// A scrap window keeps its canvas records in place of a picture and a view
+// keeps no picture at all; read from its header, each block names its kind,
+// and a canvas record counts only under a scrap window's header.
+TEST_F(RefBlock, ScrapAndViewBlocksKeepTheirKindAndOnlyAScrapItsCanvas)
+{
+    const char canvas[] = "painting bytes";
+    gCMemFile own;
+    ASSERT_EQ(PU::WritePersistencyBlock(&own, int(CRefBlock::kTagScrapCanvas), canvas, int(sizeof canvas)), 0);
+    struct Case {
+        uint32_t header;
+        int32_t kind;
+        bool keepsCanvas;
+    };
+    for (const Case c : {Case{CRefBlock::kTagScrapHeader, CRefBlock::kKindScrap, true},
+                         Case{CRefBlock::kTagViewHeader, CRefBlock::kKindView, false}}) {
+        CRefBlock saved;
+        saved.pOwn = std::make_unique<gCMemFile>();
+        ASSERT_EQ(saved.pOwn->Copy(own), 0);
+        saved.rZoom = 3;
+        gCMemFile file;
+        ASSERT_EQ(saved.Write(file, c.header, 5), 0) << std::hex << c.header;
+        // Under a view's header the canvas record is passed over.
+        CRefBlock read;
+        ASSERT_EQ(file.SetFilePos(0), 0);
+        ASSERT_EQ(read.Read(file, uint64_t(file.Length())), 0);
+        EXPECT_EQ(read.nKind, c.kind);
+        EXPECT_EQ(CRefBlock::HeaderOf(read.nKind), c.header);
+        EXPECT_FALSE(read.pImage);
+        EXPECT_FLOAT_EQ(read.rZoom, 3);
+        EXPECT_EQ(read.nLastUID, 5u);
+        ASSERT_EQ(bool(read.pOwn), c.keepsCanvas);
+        if (c.keepsCanvas) {
+            ASSERT_EQ(read.pOwn->Length(), own.Length());
+            EXPECT_EQ(std::memcmp(read.pOwn->Data(), own.Data(), size_t(own.Length())), 0);
+        }
+        CImage preview;
+        ASSERT_EQ(file.SetFilePos(0), 0);
+        EXPECT_EQ(CRefBlock::ExtractPreview(file, preview), kErrResourceNotFound) << "no picture to preview";
+    }
+    CRefBlock pictureless;
+    gCMemFile file;
+    EXPECT_EQ(pictureless.Write(file, CRefBlock::kTagHeader, 1), kErrBadParam) << "a picture window needs its picture";
+    EXPECT_EQ(CRefBlock::KindOf(0xFF003501u), -1);
+}

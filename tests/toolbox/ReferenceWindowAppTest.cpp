@@ -6,6 +6,9 @@
 #include "app/CHFMBackbone.h"
 #include "base/ErrorCodes.h"
 #include "base/gCImageCodec.h"
+#include "base/gCMemFile.h"
+#include "canvas/CScrapCanvas.h"
+#include "documents/CScrapDocumentSupport.h"
 #include "documents/CDocumentManager.h"
 #include "formats/gCImageIO.h"
 #include "panels/CAllPanesFactory.h"
@@ -17,6 +20,7 @@
 #include "support/TestStrings.h"
 #include "toolbox/CPV2Reference.h"
 #include "toolbox/CPV3ReferenceManager.h"
+#include "toolbox/CRefBlock.h"
 #include "toolbox/CToolboxPanesFactory.h"
 #include "ui/ZER3AVAzoride.h"
 #include "widgets/CPaletteWindow.h"
@@ -162,4 +166,76 @@ TEST_F(ReferenceMenu, ThePictureBecomesTheShownTracingImageWithoutTheEarlierFile
     ASSERT_EQ(gCCmdTarget::GetBackboneData(CTracingManager::kDataDefinition, &settings, sizeof settings), kErrNone);
     EXPECT_TRUE(settings.m_csName.IsEmpty()) << settings.m_csName.Utf8();
     EXPECT_EQ(settings.m_fVisible, 1);
+}
+
+namespace {
+
+// Scrap windows need their scratch canvases' history and painting streams.
+class ScrapAndViewWindows : public ReferenceWindowApp {
+protected:
+    void SetUp() override
+    {
+        CScrapCanvas::SetSupport(&m_Scrap);
+        ReferenceWindowApp::SetUp();
+    }
+    void TearDown() override
+    {
+        ReferenceWindowApp::TearDown();
+        CScrapCanvas::SetSupport(nullptr);
+    }
+    CDocument* Painting() const { return m_pDocuments->ActiveDocument(); }
+    static int32_t ActiveCount()
+    {
+        int32_t count = -1;
+        (void)gCCmdTarget::GetUIData(CPV3ReferenceManager::kDataActiveCount, &count, sizeof count);
+        return count;
+    }
+
+    CScrapDocumentSupport m_Scrap;
+};
+
+} // namespace
+
+// Made from the pane's commands, a scrap window shows its own 400 by 400
+// canvas and a view the painting's own image; saved, each comes back as
+// its kind, the scrap with its canvas and the view on the painting.
+TEST_F(ScrapAndViewWindows, EachShowsItsCanvasAndComesBackAsItsKind)
+{
+    CPV3ReferenceManager* manager = CPV3ReferenceManager::Current();
+    ZER3AVAzoride* ui = ZER3AVAzoride::Current();
+    ASSERT_EQ(ui->ExecuteCommand(CPV3ReferenceManager::kCmdAddScrap, 0, nullptr, ECommandOrigin::kUser), kErrNone);
+    ASSERT_EQ(ui->ExecuteCommand(CPV3ReferenceManager::kCmdAddView, 0, nullptr, ECommandOrigin::kUser), kErrNone);
+    ASSERT_EQ(manager->References().size(), 3u);
+    CPV2Reference* scrap = manager->References()[1];
+    CPV2Reference* view = manager->References()[2];
+    EXPECT_EQ(ActiveCount(), 3);
+
+    struct Case {
+        CPV2Reference* window;
+        int32_t kind;
+        gCPoint picture;
+    };
+    for (const Case c : {Case{scrap, CPV2Reference::kKindScrap, {400, 400}}, Case{view, CPV2Reference::kKindView, {120, 90}}}) {
+        ASSERT_EQ(c.window->Kind(), c.kind);
+        ASSERT_NE(c.window->Panel(), nullptr);
+        ASSERT_NE(c.window->SourceImage(), nullptr);
+        EXPECT_EQ(c.window->SourceImage()->Width(), c.picture.x) << "kind " << c.kind;
+        EXPECT_EQ(c.window->SourceImage()->Height(), c.picture.y) << "kind " << c.kind;
+        gCMemFile saved;
+        ASSERT_EQ(c.window->SaveData(saved), kErrNone);
+        CRefBlock block;
+        ASSERT_EQ(saved.SetFilePos(0), 0);
+        ASSERT_EQ(block.Read(saved, uint64_t(saved.Length())), kErrNone);
+        ASSERT_EQ(block.nKind, c.kind);
+        ASSERT_EQ(manager->CreateFromBlock(block, Painting()), kErrNone) << "kind " << c.kind;
+        CPV2Reference* again = manager->References().back();
+        EXPECT_EQ(again->Kind(), c.kind);
+        ASSERT_NE(again->SourceImage(), nullptr);
+        EXPECT_EQ(again->SourceImage()->Width(), c.picture.x) << "kind " << c.kind;
+        EXPECT_EQ(again->SourceImage()->Height(), c.picture.y) << "kind " << c.kind;
+    }
+    EXPECT_EQ(view->SourceImage(), Painting()->Canvas().CanvasImage()) << "a view shows the painting itself";
+    EXPECT_NE(manager->References().back()->SourceImage(), nullptr);
+    EXPECT_NE(scrap->SourceImage(), manager->References()[3]->SourceImage()) << "a scrap read back has a canvas of its own";
+    EXPECT_EQ(ActiveCount(), 5);
 }
