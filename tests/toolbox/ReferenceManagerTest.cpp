@@ -45,6 +45,10 @@ TEST_F(ReferenceManager, WindowsAreListedPerPaintingInTheOrderTheyCame)
     int32_t count = 0;
     EXPECT_EQ(m_Manager.ProcessData(CPV3ReferenceManager::kDataCount, &count, sizeof count, 0), kErrHandled);
     EXPECT_EQ(count, 3);
+    // No painting is registered as active: only the windows without one are its.
+    Add(nullptr, 0);
+    EXPECT_EQ(m_Manager.ProcessData(CPV3ReferenceManager::kDataActiveCount, &count, sizeof count, 0), kErrHandled);
+    EXPECT_EQ(count, 1);
     // Ids are new for every window; an unknown id finds nothing.
     EXPECT_NE(a->UID(), b->UID());
     EXPECT_EQ(m_Manager.ReferenceByUID(b->UID()), b);

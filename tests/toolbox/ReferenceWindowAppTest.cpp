@@ -22,6 +22,7 @@
 #include "toolbox/CPV3ReferenceManager.h"
 #include "toolbox/CRefBlock.h"
 #include "toolbox/CToolboxPanesFactory.h"
+#include "ui/CPV3MenuManager.h"
 #include "ui/ZER3AVAzoride.h"
 #include "widgets/CPaletteWindow.h"
 #include "widgets/CXFormWidget.h"
@@ -238,4 +239,17 @@ TEST_F(ScrapAndViewWindows, EachShowsItsCanvasAndComesBackAsItsKind)
     EXPECT_NE(manager->References().back()->SourceImage(), nullptr);
     EXPECT_NE(scrap->SourceImage(), manager->References()[3]->SourceImage()) << "a scrap read back has a canvas of its own";
     EXPECT_EQ(ActiveCount(), 5);
+}
+
+// Show All and Hide All References stand greyed while the active painting
+// has no window.
+TEST_F(ReferenceMenu, ShowAndHideAllAreGreyedForAPaintingWithoutWindows)
+{
+    constexpr int32_t kWindowMenu = 100002;
+    constexpr uint32_t kHideAll = CPV3ReferenceManager::kCmdHideAll, kShowAll = CPV3ReferenceManager::kCmdShowAll;
+    EXPECT_EQ(CPV3MenuManager::IsItemDisabled(kWindowMenu, kHideAll), 0);
+    EXPECT_EQ(CPV3MenuManager::IsItemDisabled(kWindowMenu, kShowAll), 0);
+    ASSERT_EQ(CPV3ReferenceManager::Current()->RemoveReferenceImage(m_pWindow), kErrNone);
+    EXPECT_EQ(CPV3MenuManager::IsItemDisabled(kWindowMenu, kHideAll), 1) << "the painting has no window left";
+    EXPECT_EQ(CPV3MenuManager::IsItemDisabled(kWindowMenu, kShowAll), 1);
 }
