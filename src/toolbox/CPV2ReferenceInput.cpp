@@ -314,6 +314,7 @@ int CPV2Reference::LocalButtonClicked(CPV3Control* control, gCPoint*)
     if (control && m_pPanel && control->ControlID() != int32_t(kPanButton) &&
         control->ControlID() != int32_t(kZoomButton)) {
         (void)m_pPanel->HandleLocalButtonClick(control->ControlID());
+        KeepKeyboardOnMain();
         return kErrHandled;
     }
     if (!control || control->ControlID() != int32_t(kMenuButton))

@@ -1,6 +1,7 @@
 // Scrap and view windows as a user meets them: the references pane's Add
-// Scrap button brings up a blank scratch canvas that takes a stroke and
-// comes back with it when the saved painting reopens; its Add View button
+// Scrap button brings up a blank scratch canvas that takes a stroke, undoes
+// and redoes it from its tray, and comes back with it when the saved
+// painting reopens; its Add View button
 // brings up a view of the painting in which a stroke paints the painting.
 #include "support/ScratchFolder.h"
 #include "window/ReferencePicture.h"
@@ -19,6 +20,10 @@ using namespace refpicture;
 // Add Scrap and Add View share the row under Load Reference Image, each
 // half the pane's width less its margins.
 constexpr int kAddRowCentreY = kTitleBar + 10 + 30 + 6 + 15, kScrapCentreX = 10 + 53, kViewCentreX = 240 - 10 - 53;
+// A scrap window's undo and redo buttons in its tray, from the window's
+// centre: its frame is 420 square, the tray 30 high under it, and its
+// buttons 44 apart end 4 from the right, undo third of five.
+constexpr int kUndoFromCentreX = 210 - 116, kRedoFromCentreX = kUndoFromCentreX + 44, kTrayFromCentreY = 435 - 225;
 // Pixels of the box that differ clearly between two shots of one size.
 int Changed(const Screenshot& a, const Screenshot& b, const std::vector<ScreenBox>& skip = {})
 {
@@ -90,6 +95,19 @@ TEST(ScrapViewWindow, AScrapTakesAStrokeAndComesBackWithItWhenThePaintingReopens
             << "the stroke painted nothing on the scrap";
         stroked = session.ShootWhenStill(scrap->box);
         KeepShot(stroked, "scrap-stroked.png");
+
+        // Its own undo takes the stroke away and its redo brings it back.
+        const int trayY = scrap->box.CentreY() + kTrayFromCentreY;
+        session.Click(scrap->box.CentreX() + kUndoFromCentreX, trayY);
+        session.ParkPointer();
+        ASSERT_TRUE(session.WaitUntil([&] { return Changed(session.Shoot(scrap->box), blank) < 100; }))
+            << "the scrap's undo did not take the stroke away";
+        KeepShot(session.ShootWhenStill(scrap->box), "scrap-undone.png");
+        session.Click(scrap->box.CentreX() + kRedoFromCentreX, trayY);
+        session.ParkPointer();
+        ASSERT_TRUE(session.WaitUntil([&] { return Changed(session.Shoot(scrap->box), stroked) < 100; }))
+            << "the scrap's redo did not bring the stroke back";
+        EXPECT_TRUE(session.WaitForFocus(session.Main().id)) << "the scrap's tray kept the keyboard";
         // The painting round it is left alone.
         EXPECT_LT(Changed(session.Shoot(painting), untouched, {pane->box, scrap->box}), 50)
             << "the stroke on the scrap reached the painting";
