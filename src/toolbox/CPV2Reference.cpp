@@ -268,15 +268,15 @@ int CPV2Reference::BuildTray(float width)
     m_pTray = PlaceRoundedBox(Content(), kTray, 0, 0, width, float(kTrayHeight), 0, kTrayColour);
     if (!m_pTray)
         return kErrCreateObject;
-    const std::vector<STrayButton> kButtons = TrayButtons();
-    const float buttons = float(kButtons.size()) * kButtonWidth;
+    const std::vector<STrayButton> row = TrayButtons();
+    const float buttons = float(row.size()) * kButtonWidth;
     if (CTxWidget* name = PlaceTextLabel(m_pTray, kNameLabel, m_csName, 8, 0, std::max(width - buttons - 12, 10.0f),
                                          float(kTrayHeight), kNamePoints)) {
         name->SetActive(0);
         (void)CPV5Label::FitTextToWidget(name, kNamePoints, kSmallestNamePoints, 0);
     }
     float x = width - buttons - 4;
-    for (const auto& entry : kButtons) {
+    for (const auto& entry : row) {
         CRoRectWidget* button = PlaceButton(m_pTray, entry.id, x, 3, kButtonWidth - 4, float(kTrayHeight - 6), 5,
                                             CPixel(0xFFE0E0E0));
         if (!button)

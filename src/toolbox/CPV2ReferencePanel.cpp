@@ -80,9 +80,14 @@ void CPV2Reference::ShowPictureArea(const gCRect& area, int redraw)
     CImage* display = DisplayImage();
     if (!source || !display)
         return;
-    // A picture of another size (the painting was resized) is laid out again.
+    // A picture of another size (the painting was resized) is shown whole
+    // again, the frame fitted to it.
     if (float(source->Width()) != m_View.ptSource.x || float(source->Height()) != m_View.ptSource.y) {
-        (void)Resize(FrameSize());
+        m_View.rZoom = 1;
+        m_View.ptOffset = {};
+        const gCPoint content = m_pPanel->ContentSize();
+        (void)Resize(CRefGeometry::MinFrame(
+            {content.x + 2 * CRefGeometry::kBorder, content.y + 2 * CRefGeometry::kBorder}, content));
         if (redraw)
             m_pImageWidget->InvalidateTotal(1);
         return;

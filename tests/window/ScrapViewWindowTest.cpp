@@ -140,31 +140,60 @@ TEST(ScrapViewWindow, AScrapTakesAStrokeAndComesBackWithItWhenThePaintingReopens
     EXPECT_LT(ChangedAt(kept, stroked), stroke / 4) << "the scrap came back with other paint than its stroke";
 }
 
-TEST(ScrapViewWindow, AStrokeInAViewPaintsThePainting)
+TEST(ScrapViewWindow, AStrokeInAViewPaintsThePaintingAndTheViewComesBackOnIt)
 {
-    WindowSession session;
-    ASSERT_TRUE(session.Start({}, "Untitled"));
-    const std::optional<WindowInfo> pane = OpenReferencesPane(session);
-    ASSERT_TRUE(pane) << "Window ▸ References showed no pane";
-    session.ParkPointer();
-    const ScreenBox painting = session.Painting();
-    const Screenshot before = session.ShootWhenStill(painting);
-    const std::optional<WindowInfo> view = AddFromPane(session, *pane, kViewCentreX);
-    ASSERT_TRUE(view) << "Add View brought up no window";
-    const Screenshot shown = session.ShootWhenStill(view->box);
-    KeepShot(shown, "view-blank.png");
+    ScratchFolder files;
+    const std::string path = files / "view.ptg";
+    Screenshot shown;
+    {
+        WindowSession session;
+        ASSERT_TRUE(session.Start({}, "Untitled"));
+        const std::optional<WindowInfo> pane = OpenReferencesPane(session);
+        ASSERT_TRUE(pane) << "Window ▸ References showed no pane";
+        session.ParkPointer();
+        const ScreenBox painting = session.Painting();
+        const Screenshot before = session.ShootWhenStill(painting);
+        const std::optional<WindowInfo> view = AddFromPane(session, *pane, kViewCentreX);
+        ASSERT_TRUE(view) << "Add View brought up no window";
+        shown = session.ShootWhenStill(view->box);
+        KeepShot(shown, "view-blank.png");
 
-    // Low in the view, where the pane does not cover the painting.
-    StrokeAcross(session, view->box, view->box.height * 3 / 4);
-    ASSERT_TRUE(session.WaitUntil([&] { return Changed(session.Shoot(view->box), shown) > 200; }))
-        << "the stroke showed nothing in the view";
-    KeepShot(session.ShootWhenStill(view->box), "view-stroked.png");
+        // Low in the view, where the pane does not cover the painting.
+        StrokeAcross(session, view->box, view->box.height * 3 / 4);
+        ASSERT_TRUE(session.WaitUntil([&] { return Changed(session.Shoot(view->box), shown) > 200; }))
+            << "the stroke showed nothing in the view";
+        KeepShot(session.ShootWhenStill(view->box), "view-stroked.png");
 
-    // With the view hidden, the painting itself shows the stroke.
-    session.ChooseMenuItem(kWindowMenu, kReferencesItem + 3);
-    ASSERT_TRUE(session.WaitForWindowGone(view->id)) << "Hide All References left the view up";
-    session.ParkPointer();
-    ASSERT_TRUE(session.WaitUntil([&] { return Changed(session.Shoot(painting), before, {pane->box}) > 400; }))
-        << "the stroke in the view did not paint the painting";
-    KeepShot(session.ShootWhenStill(painting), "view-painted.png");
+        // With the view hidden, the painting itself shows the stroke.
+        session.ChooseMenuItem(kWindowMenu, kReferencesItem + 3);
+        ASSERT_TRUE(session.WaitForWindowGone(view->id)) << "Hide All References left the view up";
+        session.ParkPointer();
+        ASSERT_TRUE(session.WaitUntil([&] { return Changed(session.Shoot(painting), before, {pane->box}) > 400; }))
+            << "the stroke in the view did not paint the painting";
+        KeepShot(session.ShootWhenStill(painting), "view-painted.png");
+
+        session.Key("ctrl+s");
+        ASSERT_TRUE(session.SaveInChooser(path));
+        ASSERT_TRUE(session.WaitForWindow("view")) << "the window is not titled after the saved file";
+        session.Key("ctrl+q");
+        int exitCode = -1;
+        ASSERT_TRUE(session.WaitForExit(&exitCode));
+    }
+    // The view keeps no picture of its own: reopened, it shows the painting with its stroke.
+    WindowSession reopened;
+    ASSERT_TRUE(reopened.Start({}, "Untitled"));
+    ASSERT_TRUE(reopened.OpenPainting(path, "view")) << "File ▸ Open did not open the painting";
+    std::optional<WindowInfo> again;
+    ASSERT_TRUE(reopened.WaitUntil([&] {
+        for (const WindowInfo& window : reopened.Windows())
+            if (window.id != reopened.Main().id && window.box.width == shown.Box().width &&
+                window.box.height == shown.Box().height)
+                again = window;
+        return again.has_value();
+    })) << "the reopened painting brought no view of the size it had";
+    again = reopened.WaitForWindowSettled(again->id);
+    ASSERT_TRUE(again);
+    const Screenshot kept = reopened.ShootWhenStill(again->box);
+    KeepShot(kept, "view-reopened.png");
+    EXPECT_GT(ChangedAt(kept, shown), 200) << "the reopened view does not show the stroke";
 }
