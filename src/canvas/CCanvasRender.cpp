@@ -88,6 +88,10 @@ int CCanvas::InvalidateAndRender(gCRect area, int redraw)
         AddRenderInvalidationArea(area);
         if (const int rc = Render(area, 0))
             return rc;
+        // A redraw shows the change in the views of the painting too (an undo's, say).
+        if (redraw && m_nType == kDocument)
+            if (const int rc = CSubCanvasReference::UpdateShownPanels(this, area, 1))
+                return rc;
     }
     if (redraw && m_pCanvasWidget)
         m_pCanvasWidget->PassRedraw();

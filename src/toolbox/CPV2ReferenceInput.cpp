@@ -367,8 +367,9 @@ int CPV2Reference::LocalPopupMenuItemSelected(int menuID, int itemID)
     const bool own = m_pPanel && menuID == m_pPanel->MenuID();
     if (!own && menuID != kMenuID)
         return kErrNone;
+    // The item ids lie above the int range: they pass on as the unsigned ids they are.
     if (own)
-        (void)m_pPanel->HandleLocalPopupSelection(menuID, itemID);
+        (void)m_pPanel->HandleLocalPopupSelection(menuID, int64_t(uint32_t(itemID)));
     switch (uint32_t(itemID)) {
     case kItemDefaultSize:
         m_View.rRotation = m_rBaseRotation = 0;

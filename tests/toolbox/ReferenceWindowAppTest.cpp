@@ -253,3 +253,4 @@ TEST_F(ReferenceMenu, ShowAndHideAllAreGreyedForAPaintingWithoutWindows)
     EXPECT_EQ(CPV3MenuManager::IsItemDisabled(kWindowMenu, kHideAll), 1) << "the painting has no window left";
     EXPECT_EQ(CPV3MenuManager::IsItemDisabled(kWindowMenu, kShowAll), 1);
 }
+

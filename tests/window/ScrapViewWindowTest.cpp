@@ -1,8 +1,9 @@
 // Scrap and view windows as a user meets them: the references pane's Add
 // Scrap button brings up a blank scratch canvas that takes a stroke, undoes
 // and redoes it from its tray, and comes back with it when the saved
-// painting reopens; its Add View button
-// brings up a view of the painting in which a stroke paints the painting.
+// painting reopens; its Add View button brings up a view of the painting
+// in which a stroke paints the painting, whose menu undoes and redoes it,
+// and which comes back on the reopened painting.
 #include "support/ScratchFolder.h"
 #include "window/ReferencePicture.h"
 #include "window/ShotKeeping.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -58,6 +60,18 @@ std::optional<WindowInfo> AddFromPane(const WindowSession& session, const Window
     const std::vector<WindowInfo> before = session.Windows();
     session.Click(pane.box.x + centreX, pane.box.y + kAddRowCentreY);
     return session.WaitForNewSettledWindow(before);
+}
+
+// A view's menu: Undo first, Redo second and Remove seventh (the keys
+// pass over separators); a right click on its picture opens it.
+constexpr int kUndoDowns = 1, kRedoDowns = 2, kRemoveDowns = 7;
+void ChooseFromViewMenu(const WindowSession& session, const WindowInfo& view, int downs)
+{
+    session.ClickForMenu(view.box.CentreX(), view.box.CentreY() - 30, 3);
+    session.MenuKey("Down", downs);
+    KeepShot(session.Shoot(), "view-menu-" + std::to_string(downs) + ".png");
+    session.Key("Return");
+    session.ParkPointer();
 }
 
 // A stroke across the middle of a window's picture (below the pin, above the tray).
@@ -162,7 +176,16 @@ TEST(ScrapViewWindow, AStrokeInAViewPaintsThePaintingAndTheViewComesBackOnIt)
         StrokeAcross(session, view->box, view->box.height * 3 / 4);
         ASSERT_TRUE(session.WaitUntil([&] { return Changed(session.Shoot(view->box), shown) > 200; }))
             << "the stroke showed nothing in the view";
-        KeepShot(session.ShootWhenStill(view->box), "view-stroked.png");
+        const Screenshot stroked = session.ShootWhenStill(view->box);
+        KeepShot(stroked, "view-stroked.png");
+
+        // The view's menu undoes and redoes the painting's own steps.
+        ChooseFromViewMenu(session, *view, kUndoDowns);
+        ASSERT_TRUE(session.WaitUntil([&] { return Changed(session.Shoot(view->box), shown) < 100; }))
+            << "Undo in the view's menu did not take the stroke off the painting";
+        ChooseFromViewMenu(session, *view, kRedoDowns);
+        ASSERT_TRUE(session.WaitUntil([&] { return Changed(session.Shoot(view->box), stroked) < 100; }))
+            << "Redo in the view's menu did not bring the stroke back";
 
         // With the view hidden, the painting itself shows the stroke.
         session.ChooseMenuItem(kWindowMenu, kReferencesItem + 3);
@@ -196,4 +219,6 @@ TEST(ScrapViewWindow, AStrokeInAViewPaintsThePaintingAndTheViewComesBackOnIt)
     const Screenshot kept = reopened.ShootWhenStill(again->box);
     KeepShot(kept, "view-reopened.png");
     EXPECT_GT(ChangedAt(kept, shown), 200) << "the reopened view does not show the stroke";
+    ChooseFromViewMenu(reopened, *again, kRemoveDowns);
+    EXPECT_TRUE(reopened.WaitForWindowGone(again->id)) << "Remove in the view's menu left the view up";
 }
