@@ -179,6 +179,12 @@ int CPV3ProjectIO::ParseBlock(gCStream& stream, uint32_t tag, uint64_t length, C
     default:
         break;
     }
+    // A recording in progress goes back to the painting's script.
+    if (tag == kTagScriptRecording) {
+        CDocument* document = DocumentOf(canvas);
+        CDocumentScript* script = document ? document->ScriptManager() : nullptr;
+        return script ? script->RestoreScriptFile(stream, size) : int(kErrNone);
+    }
     IStickerPoolBlock* pool = IStickerPoolBlock::Installed();
     if (tag == IStickerPoolBlock::kTag && pool && DocumentOf(canvas)) {
         const int64_t at = stream.GetFilePos();

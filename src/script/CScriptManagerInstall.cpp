@@ -5,6 +5,8 @@
 #include "documents/CDocumentManager.h"
 #include "script/CPV3ScriptPlayer.h"
 #include "script/CPV3ScriptRecorder.h"
+#include "script/CPV6ActionRecorderPane.h"
+#include "script/CPV6ActionsPane.h"
 #include "script/CScriptClickHook.h"
 #include "script/CScriptManager.h"
 #include "script/CScriptPanesFactory.h"
@@ -49,6 +51,15 @@ public:
         // The start-recording pane explains the recording and starts it.
         ZER3AVAzoride* ui = ZER3AVAzoride::Current();
         return ui ? ui->ShowPanel(CPV3ScriptRecorder::kPanelID, 0, nullptr, 0, 1, nullptr) : int(kErrNotImplemented);
+    }
+
+    int RecordNewAction() override
+    {
+        const CScriptManager* manager = CScriptManager::Active();
+        ZER3AVAzoride* ui = ZER3AVAzoride::Current();
+        if (!manager || !ui || !CPV6ActionsPane::ActiveInState(int32_t(manager->State())))
+            return kErrNone;
+        return ui->ShowPanel(CPV6ActionRecorderPane::kPanelID, 0, nullptr, 0, 1, nullptr);
     }
 
 private:

@@ -20,6 +20,9 @@ public:
     // Shows the pane that starts recording the active painting, or, while
     // it records, stops and asks where to save the script: 0 or a code.
     virtual int ToggleRecording() { return kErrNotImplemented; }
+    // Shows the pane that starts recording a new action, unless the active
+    // painting's script records, plays or waits: 0 or a code.
+    virtual int RecordNewAction() { return kErrNotImplemented; }
 
     static CUIScriptHost* Current() { return m_pCurrent; }
     static void Install(CUIScriptHost* host) { m_pCurrent = host; }
