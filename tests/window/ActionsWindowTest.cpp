@@ -47,11 +47,19 @@ std::string FileBytes(const std::string& path)
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-// A stroke across the middle of the painting: true once it shows.
+// Where the stroke goes: across the painting's upper part, clear of the
+// panes that open over its middle.
+ScreenBox StrokeBand(const ScreenBox& painting)
+{
+    return ScreenBox{painting.CentreX() - 200, painting.y + 40, 400, 120};
+}
+
+// A stroke across the band: true once it shows.
 bool PaintStroke(WindowSession& session, const ScreenBox& painting)
 {
     const Screenshot blank = session.ShootWhenStill(painting);
-    const int x = painting.CentreX(), y = painting.CentreY();
+    const ScreenBox band = StrokeBand(painting);
+    const int x = band.CentreX(), y = band.CentreY();
     session.Drag(x - 150, y - 20, x + 150, y + 20);
     session.ParkPointer();
     return session.WaitUntil([&] { return session.ShootWhenStill(painting) != blank; });
@@ -80,7 +88,7 @@ TEST(ActionsWindow, AnActionRecordedFromTheMenuPlaysFromTheActionsPaneIntoANewPa
 
     const ScreenBox painting = session.Painting();
     ASSERT_TRUE(PaintStroke(session, painting)) << "the stroke left no paint";
-    const ScreenBox middle{painting.CentreX() - 200, painting.CentreY() - 60, 400, 120};
+    const ScreenBox middle = StrokeBand(painting);
     const Screenshot stroke = session.ShootWhenStill(middle);
 
     known = session.Windows();
@@ -146,14 +154,22 @@ TEST(ActionsWindow, APaintingSavedWhileRecordingOpensRecordingAgain)
         std::error_code error;
         ASSERT_TRUE(fs::copy_file(session.HomeFolder() + "/recording.ptg", path, error)) << error.message();
     }
+    // Opened through File ▸ Open into a new painting.
     WindowSession reopened;
-    ASSERT_TRUE(reopened.Start({path}, "recording"));
+    ASSERT_TRUE(reopened.Start({}, "Untitled"));
+    std::error_code error;
+    ASSERT_TRUE(fs::copy_file(path, reopened.HomeFolder() + "/recording.ptg", error)) << error.message();
+    reopened.Key("ctrl+o");
+    const std::optional<WindowInfo> chooser = reopened.WaitForWindow("Open");
+    ASSERT_TRUE(chooser && reopened.WaitForFocus(chooser->id)) << "File ▸ Open showed no chooser";
+    ASSERT_TRUE(reopened.ChooseInFileChooser(*chooser, "~/recording.ptg"));
+    ASSERT_TRUE(reopened.WaitForWindow("recording")) << "the painting did not open";
     // The recording strip comes back over the painting, and its Save… (which
     // only a recording offers) leads to the save pane.
     std::optional<WindowInfo> strip;
     ASSERT_TRUE(reopened.WaitUntil([&] {
         for (const WindowInfo& window : reopened.Windows())
-            if (window.id != reopened.Main().id && window.box.width >= 280 && window.box.height < 200)
+            if (window.title != "recording" && window.box.width >= 280 && window.box.height < 200)
                 strip = window;
         return strip.has_value();
     })) << "the painting opened without its recording strip";
