@@ -179,11 +179,12 @@ int CPV3ProjectIO::ParseBlock(gCStream& stream, uint32_t tag, uint64_t length, C
     default:
         break;
     }
-    // A recording in progress goes back to the painting's script.
+    // A recording in progress goes back to the painting's script; without
+    // one the block is kept as it is.
     if (tag == kTagScriptRecording) {
         CDocument* document = DocumentOf(canvas);
-        CDocumentScript* script = document ? document->ScriptManager() : nullptr;
-        return script ? script->RestoreScriptFile(stream, size) : int(kErrNone);
+        if (CDocumentScript* script = document ? document->ScriptManager() : nullptr)
+            return script->RestoreScriptFile(stream, size);
     }
     IStickerPoolBlock* pool = IStickerPoolBlock::Installed();
     if (tag == IStickerPoolBlock::kTag && pool && DocumentOf(canvas)) {

@@ -53,11 +53,16 @@ public:
         return ui ? ui->ShowPanel(CPV3ScriptRecorder::kPanelID, 0, nullptr, 0, 1, nullptr) : int(kErrNotImplemented);
     }
 
-    int RecordNewAction() override
+    bool CanRecordAction() const override
     {
         const CScriptManager* manager = CScriptManager::Active();
+        return manager && CPV6ActionsPane::ActiveInState(int32_t(manager->State()));
+    }
+
+    int RecordNewAction() override
+    {
         ZER3AVAzoride* ui = ZER3AVAzoride::Current();
-        if (!manager || !ui || !CPV6ActionsPane::ActiveInState(int32_t(manager->State())))
+        if (!ui || !CanRecordAction())
             return kErrNone;
         return ui->ShowPanel(CPV6ActionRecorderPane::kPanelID, 0, nullptr, 0, 1, nullptr);
     }

@@ -19,6 +19,7 @@
 #include "collections/CPV3ResourceCollection.h"
 #include "text/CTextList.h"
 #include "text/CTxEdWidget.h"
+#include "ui/CPV3MenuManager.h"
 #include "ui/CPV3PopupListControl.h"
 #include "ui/CPV3PushButton.h"
 #include "script/CScriptManager.h"
@@ -510,6 +511,8 @@ TEST_F(RecordingPanesTest, ClosingTheStripAsksWhetherToDiscardTheRecording)
 TEST_F(RecordingPanesTest, ANewActionIsRecordedIntoItsCategoryAndShownInTheActionsPane)
 {
     using Pane = CPV6ActionRecorderPane;
+    constexpr int32_t kActionsMenu = 100152;
+    EXPECT_EQ(CPV3MenuManager::IsItemDisabled(kActionsMenu, CPV6ActionsPane::kCmdRecordNewAction), 0);
     ASSERT_EQ(UI().ExecuteCommand(CPV6ActionsPane::kCmdRecordNewAction, 0), kErrNone);
     Pane* pane = Shown<Pane>(Pane::kPanelID);
     ASSERT_NE(pane, nullptr) << "Record New Action showed no pane";
@@ -540,6 +543,7 @@ TEST_F(RecordingPanesTest, ANewActionIsRecordedIntoItsCategoryAndShownInTheActio
     for (uint32_t button : {Strip::kWaitingNoteButton, Strip::kNoteButton, Strip::kHighlightButton})
         EXPECT_EQ(ActiveOf(*strip, button), 0) << "an action offers notes: " << button;
     // While it records no other action starts.
+    EXPECT_EQ(CPV3MenuManager::IsItemDisabled(kActionsMenu, CPV6ActionsPane::kCmdRecordNewAction), 1);
     ASSERT_EQ(UI().ExecuteCommand(CPV6ActionsPane::kCmdRecordNewAction, 0), kErrNone);
     EXPECT_EQ(Shown<Pane>(Pane::kPanelID), nullptr);
 
