@@ -288,11 +288,15 @@ int CPV3ScriptRecordControls::SaveAction(CScriptManager& manager)
         return kErrBadParam;
     manager.Header().sScriptName = name;
     CScriptUI::Current().DismissNoteBox(-1);
-    (void)manager.StopRecording(0);
+    // The recording ends once it is stored: a failed save leaves it paused,
+    // to be saved again.
+    if (manager.State() == CScriptManager::eScriptRecording)
+        manager.Pause(1);
     gCString file;
     file.CopyStringUtf8(path);
     if (const int rc = manager.SaveScript(&file))
         return rc;
+    (void)manager.StopRecording(0);
     (void)category->InitialiseCategoryContents(1);
     if (ZER3AVAzoride* ui = ZER3AVAzoride::Current()) {
         CUIPanel* pane = ui->GetPanel(kActionsPanelID, nullptr, 0, nullptr);
@@ -315,7 +319,8 @@ int CPV3ScriptRecordControls::DoScriptSave(int64_t reason)
     if (!manager || !ui || !Recording(manager->State()))
         return kErrBadParam;
     CPV3SpotlightAnnotationEditor::Remove();
-    if (m_pRecordActionData)
+    // Closed while recording, an action too goes to the save pane.
+    if (m_pRecordActionData && reason != kClosedWhileRecording)
         return SaveAction(*manager);
     if (manager->State() == CScriptManager::eScriptRecording)
         manager->Pause(1);

@@ -67,7 +67,8 @@ public:
     // Shows the state (-1: the active script's).
     int UpdateRecordStateIndicators(int32_t state, int redraw);
     // Pauses a running recording and shows the save-script pane with the
-    // reason: 0, or 6 without a script to save.
+    // reason: 0, or 6 without a script to save. An action is stored in its
+    // category instead (unless the strip was closed).
     int DoScriptSave(int64_t reason = 0);
     // An action recording (a copy of the record is kept) or, with null, a
     // script recording.

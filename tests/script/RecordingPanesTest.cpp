@@ -548,6 +548,14 @@ TEST_F(RecordingPanesTest, ANewActionIsRecordedIntoItsCategoryAndShownInTheActio
     EXPECT_EQ(Shown<Pane>(Pane::kPanelID), nullptr);
 
     ASSERT_EQ(Script().Script(u"Marker"), kErrNone);
+    // A category gone meanwhile stores nothing, and the recording goes on.
+    const CPV6RecordActionData wave = *strip->RecordActionData();
+    const CPV6RecordActionData lost(wave.m_sName, Text("Gone"));
+    strip->SetupForRecordType(&lost);
+    EXPECT_EQ(strip->DoScriptSave(), kErrBadParam);
+    EXPECT_EQ(Script().State(), CScriptManager::eScriptRecording);
+    EXPECT_EQ(Shown<Strip>(Strip::kPanelID), strip);
+    strip->SetupForRecordType(&wave);
     ASSERT_EQ(Click(*strip, Strip::kSaveButton), kErrHandled);
     EXPECT_EQ(Script().State(), CScriptManager::eScriptIdle);
     EXPECT_EQ(Shown<Strip>(Strip::kPanelID), nullptr) << "the strip stayed after the save";
