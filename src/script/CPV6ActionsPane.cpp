@@ -167,6 +167,12 @@ void CPV6ActionsPane::LocalUpdateTileForLightingModeChange(CWidget* tile, int mo
 
 int CPV6ActionsPane::ProcessLocalData(int id, const void* data, int64_t size, int set)
 {
+    // Each painting's script keeps its own collection of the same folders:
+    // the pane lists the active one's.
+    if (id == kDataActiveDocument) {
+        (void)ForceRescan(1);
+        return kErrNone;
+    }
     if (id == CScriptManager::kDataScriptState) {
         (void)UpdateLocalPageButtonStates();
         if (Content())

@@ -22,6 +22,7 @@ public:
     static constexpr uint32_t kCmdRecordNewAction = 3001000375u, kCmdAddActionCategory = 3001000374u,
                               kCmdManageActions = 3001000279u;
     static constexpr float kLeastNameSize = 10.0f;
+    static constexpr int kDataActiveDocument = int(0xFF001215);
 
     CPV6ActionsPane();
     ~CPV6ActionsPane() override;
