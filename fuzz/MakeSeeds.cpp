@@ -264,6 +264,26 @@ void ScriptFiles(const fs::path& scratch)
     }
 }
 
+// Recordings in progress as painting files carry them: running and paused.
+void RecordingGroups()
+{
+    for (const int paused : {0, 1}) {
+        CScriptManager recorder;
+        if (recorder.StartRecording(paused ? 1u : 0x1034u, 0) != 0)
+            return;
+        SCommandEvent event;
+        event.nCommand = 3001000021u;
+        recorder.EventSink()->CommandApplied(event);
+        if (paused)
+            recorder.Pause(1);
+        gCMemFile group;
+        if (recorder.PersistScriptFile(group) != 0)
+            return;
+        Save("script_group", paused ? "paused.bin" : "recording.bin",
+             Bytes(reinterpret_cast<const char*>(group.Data()), size_t(group.Length())));
+    }
+}
+
 // Recorded sessions: data events, a command with a value, a binary block
 // a stroke block with its header, a polygon's points block and layer
 // adjustments, as the recorder writes them.
@@ -2885,6 +2905,7 @@ int main(int argc, char** argv)
     CommandStrings();
     CommandValues();
     ScriptFiles(scratch);
+    RecordingGroups();
     StickerRecords();
     FluidRecords();
     FamilyEventFiles(scratch);

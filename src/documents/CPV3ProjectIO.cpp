@@ -9,6 +9,7 @@
 #include "canvas/CCanvas.h"
 #include "canvas/CLayerLoadContext.h"
 #include "canvas/CanvasDataIDs.h"
+#include "documents/CDocument.h"
 #include "documents/CDocumentManager.h"
 #include "documents/IPaintingBlocks.h"
 #include "framework/CAppBase.h"
@@ -184,8 +185,14 @@ int CPV3ProjectIO::LoadProject(CProjectInfo* info)
         CProjectInfo& target = document->Info();
         target.m_FileRef = info->m_FileRef;
         const gCString name = info->m_sName;
+        CDocumentScript* script = document->ScriptManager();
+        if (script)
+            (void)script->PrepareForUnpersistency();
         rc = LoadProjectDocumentData(file, file.Length(), name, &target, &document->Canvas());
         rc = rc ? rc : LoadOutcome(&target, name);
+        // The recording the file brought back goes on once the painting is whole.
+        if (script && (!rc || rc == kErrDamagedObject))
+            (void)script->ApplyUnpersistency();
     }
     if (!rc || rc == kErrDamagedObject) {
         CColourHi colour;

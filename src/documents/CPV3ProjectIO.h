@@ -104,7 +104,8 @@ public:
     // active document, else 0 or the writer's or file's error.
     static int SaveProject(CProjectInfo* info);
     // Writes the canvas's painting into the stream; flags kSaveNoPreview
-    // leaves the preview out.
+    // leaves the preview out; fRecording adds the recording in progress of
+    // the canvas's document (the user's own file only).
     static int SaveProject(CCanvas* canvas, CProjectInfo* info, int reserved, gCStream& stream, uint32_t flags,
                            int fRecording);
 

@@ -179,6 +179,13 @@ int CPV3ProjectIO::ParseBlock(gCStream& stream, uint32_t tag, uint64_t length, C
     default:
         break;
     }
+    // A recording in progress goes back to the painting's script; without
+    // one the block is kept as it is.
+    if (tag == kTagScriptRecording) {
+        CDocument* document = DocumentOf(canvas);
+        if (CDocumentScript* script = document ? document->ScriptManager() : nullptr)
+            return script->RestoreScriptFile(stream, size);
+    }
     IStickerPoolBlock* pool = IStickerPoolBlock::Installed();
     if (tag == IStickerPoolBlock::kTag && pool && DocumentOf(canvas)) {
         const int64_t at = stream.GetFilePos();

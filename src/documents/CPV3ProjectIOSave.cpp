@@ -183,7 +183,8 @@ int WritePreviews(gCStream& stream, CCanvas& canvas)
 
 } // namespace
 
-int CPV3ProjectIO::SaveProject(CCanvas* canvas, CProjectInfo* info, int, gCStream& stream, uint32_t flags, int)
+int CPV3ProjectIO::SaveProject(CCanvas* canvas, CProjectInfo* info, int, gCStream& stream, uint32_t flags,
+                               int fRecording)
 {
     if (!canvas || !info || canvas->Width() <= 0)
         return kErrBadParam;
@@ -209,6 +210,9 @@ int CPV3ProjectIO::SaveProject(CCanvas* canvas, CProjectInfo* info, int, gCStrea
     if (!rc && document && IPaintingBlocks::Installed())
         rc = IPaintingBlocks::Installed()->WriteBlocks(stream);
     rc = rc ? rc : WriteUserSettings(stream);
+    // A recording in progress goes with the user's own file only.
+    if (!rc && fRecording && document && document->ScriptManager())
+        rc = document->ScriptManager()->PersistScriptFile(stream);
     if (!rc && !(flags & kSaveNoPreview))
         rc = WritePreviews(stream, *canvas);
     return rc;
@@ -224,7 +228,7 @@ int CPV3ProjectIO::SaveProject(CProjectInfo* info)
     // newest generation) only once it is written and synced, so that a
     // failed save leaves the old file and its generations.
     gCMemFile painting;
-    if (const int rc = SaveProject(&document->Canvas(), &document->Info(), 0, painting, 0, 0))
+    if (const int rc = SaveProject(&document->Canvas(), &document->Info(), 0, painting, 0, 1))
         return rc;
     int32_t kept = 0;
     gCCmdTarget::GetBackboneData(int(kDataKeptGenerations), &kept, sizeof kept);

@@ -7,7 +7,12 @@
 #include "script/CPV3BubbleAnnotationEditor.h"
 #include "script/CPV3ScriptSaver.h"
 #include "script/CPV3SpotlightAnnotationEditor.h"
+#include "collections/CPV3ResourceCollection.h"
+#include "collections/CPV3ResourcePane.h"
 #include "script/CScriptManager.h"
+#include "script/CScriptMessages.h"
+#include "script/CScriptPaths.h"
+#include "script/CScriptUI.h"
 #include "ui/CPV3PushButton.h"
 #include "ui/CPV5Label.h"
 #include "script/ScriptStripPlacing.h"
@@ -174,8 +179,10 @@ int CPV3ScriptRecordControls::UpdateRecordStateIndicators(int32_t state, int red
     const SStateLook look = LookForState(state);
     SetButtonActive(kRecordButton, look.nRecord);
     SetButtonActive(kSaveButton, look.nSave);
+    // An action holds no notes nor highlights.
+    const int32_t annotate = m_pRecordActionData && look.nAnnotate > 0 ? 0 : look.nAnnotate;
     for (uint32_t id : {kWaitingNoteButton, kNoteButton, kHighlightButton})
-        SetButtonActive(id, look.nAnnotate);
+        SetButtonActive(id, annotate);
     if (look.nPulse > 0)
         m_PauseLight.Start(Find(kPauseIndicator));
     else if (look.nPulse == 0)
@@ -261,6 +268,50 @@ int CPV3ScriptRecordControls::DismissHighlight(CScriptManager& manager, int32_t 
     return kErrHandled;
 }
 
+void CPV3ScriptRecordControls::SetupForRecordType(const CPV6RecordActionData* record)
+{
+    m_pRecordActionData = record ? std::make_unique<CPV6RecordActionData>(*record) : nullptr;
+    (void)UpdateRecordStateIndicators(-1, 1);
+}
+
+int CPV3ScriptRecordControls::SaveAction(CScriptManager& manager)
+{
+    const CPV6RecordActionData& record = *m_pRecordActionData;
+    const gCString name = record.m_sName.IsEmpty() ? AppString(kStrUntitled) : record.m_sName;
+    CPV3ResourceCollection* actions = manager.Actions();
+    CPV3ResourceCategory* category = actions ? actions->CategoryByName(record.m_sGroup) : nullptr;
+    gCFolderRef* folder = category ? category->CategorySynonym(1) : nullptr;
+    // The name becomes a file of the category's folder, and nothing else.
+    std::string path;
+    if (!folder || !folder->Exists() ||
+        !CScriptPaths::ResolveInFolder(folder->Reference().Utf8(), ScriptUnits(name + AppString(kStrScriptSuffix)), path))
+        return kErrBadParam;
+    manager.Header().sScriptName = name;
+    CScriptUI::Current().DismissNoteBox(-1);
+    // The recording ends once it is stored: a failed save leaves it paused,
+    // to be saved again.
+    if (manager.State() == CScriptManager::eScriptRecording)
+        manager.Pause(1);
+    gCString file;
+    file.CopyStringUtf8(path);
+    if (const int rc = manager.SaveScript(&file))
+        return rc;
+    (void)manager.StopRecording(0);
+    (void)category->InitialiseCategoryContents(1);
+    if (ZER3AVAzoride* ui = ZER3AVAzoride::Current()) {
+        CUIPanel* pane = ui->GetPanel(kActionsPanelID, nullptr, 0, nullptr);
+        if (auto* shown = dynamic_cast<CPV3ResourcePane*>(pane); shown && shown->Visible()) {
+            (void)shown->DisplayItem(name, record.m_sGroup, 1, 1);
+        } else {
+            CResourcePaneOpenParams params;
+            params.m_sCategoryName = record.m_sGroup;
+            params.m_sItemName = name;
+            (void)ui->ShowPanel(kActionsPanelID, int64_t(intptr_t(&params)), nullptr, 0, 1, nullptr);
+        }
+    }
+    return Hide(1, 1, 0);
+}
+
 int CPV3ScriptRecordControls::DoScriptSave(int64_t reason)
 {
     CScriptManager* manager = CScriptManager::Active();
@@ -268,6 +319,9 @@ int CPV3ScriptRecordControls::DoScriptSave(int64_t reason)
     if (!manager || !ui || !Recording(manager->State()))
         return kErrBadParam;
     CPV3SpotlightAnnotationEditor::Remove();
+    // Closed while recording, an action too goes to the save pane.
+    if (m_pRecordActionData && reason != kClosedWhileRecording)
+        return SaveAction(*manager);
     if (manager->State() == CScriptManager::eScriptRecording)
         manager->Pause(1);
     return ui->ShowPanel(CPV3ScriptSaver::kPanelID, reason, nullptr, 0, 1, nullptr);

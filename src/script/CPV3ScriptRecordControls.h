@@ -1,7 +1,9 @@
 #pragma once
+#include "script/CPV6RecordActionData.h"
 #include "script/CPauseLight.h"
 #include "ui/CPV5Pane.h"
 #include <cstdint>
+#include <memory>
 
 class CScriptManager;
 
@@ -11,7 +13,9 @@ class CScriptManager;
 // pane, and the buttons that add a note box (one that waits and one that
 // does not) and place or take away a highlight of the canvas. Closing the
 // strip while recording leads to the save pane too. It follows the active
-// painting's script through the state broadcasts.
+// painting's script through the state broadcasts. Recording an action, it
+// offers no notes nor highlights, and its save stores the action in its
+// category of the actions collection.
 class CPV3ScriptRecordControls : public CPV5Pane {
 public:
     static constexpr int32_t kPanelID = 129700;
@@ -38,6 +42,10 @@ public:
     static constexpr int64_t kClosedWhileRecording = 200011;
     // The red of the record picture.
     static constexpr uint32_t kRecordRed = 0xFFFF0000u;
+    // The name an unnamed action is stored under.
+    static constexpr uint32_t kStrUntitled = 3000000534u, kStrScriptSuffix = 292u;
+    // The actions pane, where a stored action is shown.
+    static constexpr int32_t kActionsPanelID = 160400;
 
     // What the strip shows for a script state: each button active (1),
     // inactive (0) or as it was (-1), the caption, the record button's
@@ -59,8 +67,13 @@ public:
     // Shows the state (-1: the active script's).
     int UpdateRecordStateIndicators(int32_t state, int redraw);
     // Pauses a running recording and shows the save-script pane with the
-    // reason: 0, or 6 without a script to save.
+    // reason: 0, or 6 without a script to save. An action is stored in its
+    // category instead (unless the strip was closed).
     int DoScriptSave(int64_t reason = 0);
+    // An action recording (a copy of the record is kept) or, with null, a
+    // script recording.
+    void SetupForRecordType(const CPV6RecordActionData* record);
+    const CPV6RecordActionData* RecordActionData() const { return m_pRecordActionData.get(); }
     int32_t ShownState() const { return m_nShownState; }
     // The button that takes the highlight away is active while recording
     // with a highlight shown (state -1: the active script's).
@@ -84,7 +97,11 @@ private:
     int OpenNoteEditor(int32_t state, int wait);
     int OpenHighlightEditor(int32_t state);
     int DismissHighlight(CScriptManager& manager, int32_t state);
+    // Stores the recording as the action of the record: 0, or 6 when its
+    // category or folder is gone (nothing is stored) or its name is refused.
+    int SaveAction(CScriptManager& manager);
 
     int32_t m_nShownState = -1;
+    std::unique_ptr<CPV6RecordActionData> m_pRecordActionData;
     CPauseLight m_PauseLight;
 };

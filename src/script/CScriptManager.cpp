@@ -1,5 +1,6 @@
 // The script manager's states, playback on the heartbeat and the frames.
 #include "script/CScriptManager.h"
+#include "collections/CPV3ResourceCollection.h"
 #include "ui/DialogSupport.h"
 #include "script/CScriptAnnotationManager.h"
 #include "base/ErrorCodes.h"

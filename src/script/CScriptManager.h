@@ -22,6 +22,9 @@ class CCloneReference;
 struct CDynamicTransformInfo;
 struct SDocResize;
 class CScriptAnnotationManager;
+class CPV3ResourceCollection;
+class gCFile;
+class gCFRef;
 class CScriptRecorder;
 class gCStream;
 class CCanvas;
@@ -187,12 +190,42 @@ public:
     // The wait in milliseconds scaled by the delay factor, rounded half away from zero.
     uint32_t ScaledWait(uint32_t waitMs) const;
 
+    // --- Recordings in painting files ---
+    // Writes the recording, running or paused, as the painting file's
+    // recording group; nothing in other states.
+    int PersistScriptFile(gCStream& stream) override;
+    // Reads the group into a new private record file; a group that does not
+    // read cleanly changes nothing (16 or the failing code).
+    int RestoreScriptFile(gCStream& stream, int64_t length) override;
+    // A recording still running is stopped (the user is asked where to save
+    // it) and the manager starts anew.
+    int PrepareForUnpersistency() override;
+    // A restored recording goes on, paused or running as it was saved, with
+    // the recording strip shown.
+    int ApplyUnpersistency() override;
+
+    // --- The actions collection ---
+    // The script files kept as actions, by category, in the actions folders
+    // of the file location table; made on first use, null when its folders
+    // cannot be found (scripts still play).
+    CPV3ResourceCollection* Actions();
+    int CloneActionCollection(CScriptManager* from);
+    // The collection's validity test: a file with the script suffix.
+    static int IsObjectAction(gCFile* file, gCFRef* reference);
+    // A script file that exists.
+    static int IsObjectValid(gCFRef* reference);
+    static constexpr uint32_t kLocationActions = 0xFF004121u;
+    static constexpr int32_t kActionsPersistencyID = int32_t(0xFF00370A);
+
     // --- Recording ---
     int StartRecording(uint32_t featureFlags, int action);
+    int32_t RecordingAction() const { return m_fRecordingAction; }
     std::vector<std::u16string> HeaderLines() const;
     int StopRecording(int save);
     int SaveScript(const gCString* file);
     int InitTempRecordFile();
+    // A new record file of the user's alone, empty, in the session's private folder.
+    static int CreateRecordFile(int& fd, gCString& path);
     // Appends one line to the recording (the line end is added).
     int RecordLine(std::u16string_view line);
     // Appends text that holds its own line ends.
@@ -665,4 +698,7 @@ private:
     // Set while replay sends data, so that the manager's own handler does not take it as the user's.
     int32_t m_fReplaySending = 0;
     int32_t m_nNoteCounter = 0;
+    std::unique_ptr<CPV3ResourceCollection> m_pActions;
+    // The recording state a painting file brought back (1 or 2), 0 none.
+    int32_t m_nResumeRecordState = 0;
 };

@@ -5,6 +5,8 @@
 #include "documents/CDocumentManager.h"
 #include "script/CPV3ScriptPlayer.h"
 #include "script/CPV3ScriptRecorder.h"
+#include "script/CPV6ActionRecorderPane.h"
+#include "script/CPV6ActionsPane.h"
 #include "script/CScriptClickHook.h"
 #include "script/CScriptManager.h"
 #include "script/CScriptPanesFactory.h"
@@ -49,6 +51,20 @@ public:
         // The start-recording pane explains the recording and starts it.
         ZER3AVAzoride* ui = ZER3AVAzoride::Current();
         return ui ? ui->ShowPanel(CPV3ScriptRecorder::kPanelID, 0, nullptr, 0, 1, nullptr) : int(kErrNotImplemented);
+    }
+
+    bool CanRecordAction() const override
+    {
+        const CScriptManager* manager = CScriptManager::Active();
+        return manager && CPV6ActionsPane::ActiveInState(int32_t(manager->State()));
+    }
+
+    int RecordNewAction() override
+    {
+        ZER3AVAzoride* ui = ZER3AVAzoride::Current();
+        if (!ui || !CanRecordAction())
+            return kErrNone;
+        return ui->ShowPanel(CPV6ActionRecorderPane::kPanelID, 0, nullptr, 0, 1, nullptr);
     }
 
 private:

@@ -75,22 +75,29 @@ std::u16string CScriptManager::QuotedName(const gCString& name)
     return u"\"" + text + u"\"";
 }
 
+int CScriptManager::CreateRecordFile(int& fd, gCString& path)
+{
+    const std::string folder = platform::ScratchFolder();
+    if (folder.empty())
+        return kErrFileOpen;
+    // A fresh name that nothing else holds, in the session's private folder
+    // (the file is the user's alone).
+    std::string pattern = folder + "/PVmx_XXXXXX.tmp";
+    fd = ::mkostemps(pattern.data(), 4, O_CLOEXEC);
+    if (fd < 0)
+        return kErrFileOpen;
+    path.CopyStringUtf8(pattern);
+    return kErrNone;
+}
+
 int CScriptManager::InitTempRecordFile()
 {
     if (m_nRecordFd >= 0)
         return kErrNone;
-    const std::string folder = platform::ScratchFolder();
-    if (folder.empty())
-        return kErrFileOpen;
-    // A fresh name that nothing else holds, in the session's private folder.
-    std::string pattern = folder + "/PVmx_XXXXXX.tmp";
-    const int fd = ::mkostemps(pattern.data(), 4, O_CLOEXEC);
-    if (fd < 0)
-        return kErrFileOpen;
-    m_nRecordFd = fd;
-    m_sTempRecordPath.CopyStringUtf8(pattern);
+    if (const int rc = CreateRecordFile(m_nRecordFd, m_sTempRecordPath))
+        return rc;
     // The file starts with the byte-order mark.
-    return WriteAll(fd, "\xFF\xFE", 2);
+    return WriteAll(m_nRecordFd, "\xFF\xFE", 2);
 }
 
 int CScriptManager::RecordLine(std::u16string_view line)

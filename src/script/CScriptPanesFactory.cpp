@@ -7,6 +7,9 @@
 #include "script/CPV3ScriptRecordControls.h"
 #include "script/CPV3ScriptRecorder.h"
 #include "script/CPV3ScriptSaver.h"
+#include "script/CPV6ActionRecordControls.h"
+#include "script/CPV6ActionRecorderPane.h"
+#include "script/CPV6ActionsPane.h"
 #include "script/CScriptManager.h"
 #include <new>
 
@@ -31,7 +34,8 @@ bool CScriptPanesFactory::IsOwn(int32_t panelID)
            panelID == CPV3BubbleAnnotationEditor::kPanelID ||
            panelID == CPV3ScriptPlayer::kPanelID || panelID == CPV3PlaybackControls::kPanelID ||
            panelID == CPV3ScriptRecordControls::kPanelID || panelID == CPV3ScriptRecorder::kPanelID ||
-           panelID == CPV3ScriptSaver::kPanelID;
+           panelID == CPV3ScriptSaver::kPanelID || panelID == CPV6ActionsPane::kPanelID ||
+           panelID == CPV6ActionRecorderPane::kPanelID || panelID == CPV6ActionRecordControls::kPanelID;
 }
 
 CPV5Pane* CScriptPanesFactory::NewPane(int32_t panelID)
@@ -44,6 +48,9 @@ CPV5Pane* CScriptPanesFactory::NewPane(int32_t panelID)
     case CPV3ScriptRecordControls::kPanelID: return new (std::nothrow) CPV3ScriptRecordControls;
     case CPV3ScriptRecorder::kPanelID: return new (std::nothrow) CPV3ScriptRecorder;
     case CPV3ScriptSaver::kPanelID: return new (std::nothrow) CPV3ScriptSaver;
+    case CPV6ActionsPane::kPanelID: return new (std::nothrow) CPV6ActionsPane;
+    case CPV6ActionRecorderPane::kPanelID: return new (std::nothrow) CPV6ActionRecorderPane;
+    case CPV6ActionRecordControls::kPanelID: return new (std::nothrow) CPV6ActionRecordControls;
     case CPV3ScriptPlayer::kPanelID: {
         auto* player = new (std::nothrow) CPV3ScriptPlayer;
         if (player)

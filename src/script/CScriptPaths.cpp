@@ -94,3 +94,22 @@ bool CScriptPaths::Resolve(std::u16string_view path, std::string& full)
     full = real + candidate.substr(probe.size());
     return true;
 }
+
+bool CScriptPaths::ResolveInFolder(const std::string& folder, std::u16string_view name, std::string& full)
+{
+    full.clear();
+    const std::string realFolder = folder.empty() ? std::string() : RealPath(folder);
+    if (!IsPlainName(name) || realFolder.empty())
+        return false;
+    gCString text;
+    text = std::u16string(name).c_str();
+    const std::string candidate = realFolder + "/" + text.Utf8();
+    struct stat info {};
+    if (::lstat(candidate.c_str(), &info) == 0) {
+        const std::string real = RealPath(candidate);
+        if (real.empty() || !InsideRoot(real, realFolder) || real == realFolder)
+            return false;
+    }
+    full = candidate;
+    return true;
+}

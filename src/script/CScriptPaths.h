@@ -19,6 +19,9 @@ public:
     static void SetRoot(std::string root);
     // True for a name that is a plain file name: no separator, no "..".
     static bool IsPlainName(std::u16string_view name);
+    // The path of a plain file name in an existing folder, or false when the
+    // name is refused or the file (a link followed) would lie outside it.
+    static bool ResolveInFolder(const std::string& folder, std::u16string_view name, std::string& full);
 
 private:
     static bool InsideRoot(const std::string& path, const std::string& realRoot);

@@ -306,8 +306,12 @@ int CScriptSysFunc::DoPlayAction(CScriptManager& manager, const std::u16string& 
     gCFolderRef folder;
     if (const int rc = CPV3FileLocationManager::GetUserFolderForID(kLocationActions, &folder, 1))
         return rc;
+    // The file itself, a link followed, must lie in the folder too.
+    std::string full;
+    if (!CScriptPaths::ResolveInFolder(folder.Reference().Utf8(), file, full))
+        return kErrBadParam;
     gCString path;
-    path.CopyStringUtf8(folder.Reference().Utf8() + ScriptString(file).Utf8());
+    path.CopyStringUtf8(full);
     struct stat info {};
     if (::stat(path.Utf8().c_str(), &info) == 0 && S_ISREG(info.st_mode))
         return manager.PushFile(path);

@@ -7,6 +7,7 @@
 #include "canvas/LayerMessageIDs.h"
 #include "canvas/SLayerProp.h"
 #include "ui/CPV3PanelStateManager.h"
+#include "ui/CUIScriptHost.h"
 #include "ui/MenuRuleState.h"
 #include "ui/ZER3AVAzoride.h"
 #include <vector>
@@ -27,7 +28,8 @@ constexpr int kDataTraceLoaded = int(0xFF000030), kDataTraceScaleMode = int(0xFF
               kDataStencilCount = int(0xFF0010AF), kDataSymmetryOn = int(0xFF001187),
               kDataSymmetryMode = int(0xFF001188), kDataSymmetryAxes = int(0xFF001189),
               kDataLoggedIn = int(0xFF001264), kDataSessionDocument = int(0xFF00127F);
-constexpr int32_t kStencilMenu = 100007, kSymmetryMenu = 100050, kCoopMenu = 100110, kWindowMenu = 100002;
+constexpr int32_t kStencilMenu = 100007, kSymmetryMenu = 100050, kCoopMenu = 100110, kWindowMenu = 100002,
+                  kActionsMenu = 100152;
 // The reference windows of the active painting, counted by their manager.
 constexpr int kDataActiveReferenceCount = int(0xFF00F101);
 const std::vector<int32_t> kTraceMenus{100008, 100020};
@@ -164,6 +166,9 @@ const SRule kDisableRules[] = {
      }},
     {{kCoopMenu}, {3001000362u}, true, [](int32_t) { return BackboneInt(kDataLoggedIn) != 0; }},
     {{kCoopMenu}, {3001000363u}, true, [](int32_t) { return BackboneInt(kDataLoggedIn) == 0; }},
+    // No new action while the painting's script records, plays or waits.
+    {{kActionsMenu}, {3001000375u}, true,
+     [](int32_t) { return !CUIScriptHost::Current() || !CUIScriptHost::Current()->CanRecordAction(); }},
 };
 
 } // namespace

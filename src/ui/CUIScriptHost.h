@@ -20,6 +20,12 @@ public:
     // Shows the pane that starts recording the active painting, or, while
     // it records, stops and asks where to save the script: 0 or a code.
     virtual int ToggleRecording() { return kErrNotImplemented; }
+    // Whether a new action may be recorded now: the active painting's
+    // script neither records, plays nor waits.
+    virtual bool CanRecordAction() const { return false; }
+    // Shows the pane that starts recording a new action when one may be
+    // recorded: 0 or a code.
+    virtual int RecordNewAction() { return kErrNotImplemented; }
 
     static CUIScriptHost* Current() { return m_pCurrent; }
     static void Install(CUIScriptHost* host) { m_pCurrent = host; }

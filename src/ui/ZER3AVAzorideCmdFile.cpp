@@ -35,6 +35,7 @@ enum : uint32_t {
     kLoadSpecificFile = 3001000417u,
     kLoadScript = 3001000301u,
     kRecordScript = 3001000300u,
+    kRecordNewAction = 3001000375u,
 };
 
 enum : int {
@@ -90,6 +91,9 @@ bool ZER3AVAzoride::RunFileCommand(const SCommand& command, int& result)
         return true;
     case kRecordScript:
         result = CUIScriptHost::Current() ? CUIScriptHost::Current()->ToggleRecording() : int(kErrNotImplemented);
+        return true;
+    case kRecordNewAction:
+        result = CUIScriptHost::Current() ? CUIScriptHost::Current()->RecordNewAction() : int(kErrNotImplemented);
         return true;
     case kRemoveAllReferences:
         result = commands::SetNumber(kDataRemoveReferences, 0);

@@ -14,6 +14,14 @@
 #include "script/CPV3ScriptRecordControls.h"
 #include "script/CPV3ScriptRecorder.h"
 #include "script/CPV3ScriptSaver.h"
+#include "script/CPV6ActionRecorderPane.h"
+#include "script/CPV6ActionsPane.h"
+#include "collections/CPV3ResourceCollection.h"
+#include "text/CTextList.h"
+#include "text/CTxEdWidget.h"
+#include "ui/CPV3MenuManager.h"
+#include "ui/CPV3PopupListControl.h"
+#include "ui/CPV3PushButton.h"
 #include "script/CScriptManager.h"
 #include "text/CRichTextWidget.h"
 #include "text/CTxWidget.h"
@@ -88,6 +96,16 @@ TEST(RecordingStrip, NotesAndHighlightsAreOfferedOnlyWhileRecording)
     const std::pair<int32_t, int32_t> cases[] = {{0, 0}, {1, 1}, {2, -1}, {3, 0}, {5, 0}, {7, 0}, {8, -1}};
     for (const auto& [state, annotate] : cases)
         EXPECT_EQ(Strip::LookForState(state).nAnnotate, annotate) << state;
+}
+
+// Actions are played and recorded only while the painting's script neither
+// records, plays nor waits; a paused recording allows both.
+TEST(ActionsPane, ActionsAreOffWhileAScriptRecordsPlaysOrWaits)
+{
+    const std::pair<int32_t, int> cases[] = {{0, 1}, {1, 0}, {2, 1}, {3, 0}, {4, 0}, {5, 1},
+                                             {6, 0}, {7, 0}, {8, 0}, {9, 1}, {-1, 1}};
+    for (const auto& [state, active] : cases)
+        EXPECT_EQ(CPV6ActionsPane::ActiveInState(state), active) << state;
 }
 
 // The note editor's tail handle snaps to the side it is dragged near and
@@ -485,6 +503,73 @@ TEST_F(RecordingPanesTest, ClosingTheStripAsksWhetherToDiscardTheRecording)
             EXPECT_EQ(Shown<Strip>(Strip::kPanelID), nullptr) << "the closed strip came back";
         }
     }
+}
+
+// Record New Action's pane offers the actions' categories, names the action and
+// starts its recording on a new layer with the strip in action mode; the
+// strip's Save… stores it in the category and shows it in the actions pane.
+TEST_F(RecordingPanesTest, ANewActionIsRecordedIntoItsCategoryAndShownInTheActionsPane)
+{
+    using Pane = CPV6ActionRecorderPane;
+    constexpr int32_t kActionsMenu = 100152;
+    EXPECT_EQ(CPV3MenuManager::IsItemDisabled(kActionsMenu, CPV6ActionsPane::kCmdRecordNewAction), 0);
+    ASSERT_EQ(UI().ExecuteCommand(CPV6ActionsPane::kCmdRecordNewAction, 0), kErrNone);
+    Pane* pane = Shown<Pane>(Pane::kPanelID);
+    ASSERT_NE(pane, nullptr) << "Record New Action showed no pane";
+    CTextList* groups = pane->GroupPopup() ? pane->GroupPopup()->List() : nullptr;
+    // The actions folder itself is the first category.
+    ASSERT_TRUE(groups && groups->GetCount() >= 1) << "no category is offered";
+    const gCString group = groups->Text(0);
+    EXPECT_EQ(pane->GroupPopup()->CurrentValueString().Utf8(), group.Utf8());
+    // A name that would leave the category's folder keeps the pane up.
+    ASSERT_NE(pane->NameEdit(), nullptr);
+    (void)pane->NameEdit()->SetText(Text("../Wave"), 0, 0);
+    (void)pane->CloseModalPane(CPV5Pane::kResultOK);
+    EXPECT_EQ(Shown<Pane>(Pane::kPanelID), pane) << "a name with \"..\" was taken";
+    EXPECT_EQ(Script().State(), CScriptManager::eScriptIdle);
+
+    CLayerManager& layers = m_pManager->ActiveDocument()->Canvas().LayerManager();
+    const int32_t before = layers.LayerCount();
+    (void)pane->NameEdit()->SetText(Text("Wave"), 0, 0);
+    ASSERT_EQ(pane->CloseModalPane(CPV5Pane::kResultOK), kErrNone);
+    EXPECT_EQ(Shown<Pane>(Pane::kPanelID), nullptr);
+    EXPECT_EQ(Script().State(), CScriptManager::eScriptRecording);
+    EXPECT_EQ(Script().Header().nFeatureFlags, 1u);
+    EXPECT_EQ(layers.LayerCount(), before + 1) << "the action did not start on a new layer";
+    Strip* strip = Shown<Strip>(Strip::kPanelID);
+    ASSERT_NE(strip, nullptr) << "no recording strip";
+    ASSERT_NE(strip->RecordActionData(), nullptr) << "the strip records a script";
+    EXPECT_EQ(strip->RecordActionData()->m_sName.Utf8(), "Wave");
+    for (uint32_t button : {Strip::kWaitingNoteButton, Strip::kNoteButton, Strip::kHighlightButton})
+        EXPECT_EQ(ActiveOf(*strip, button), 0) << "an action offers notes: " << button;
+    // While it records no other action starts.
+    EXPECT_EQ(CPV3MenuManager::IsItemDisabled(kActionsMenu, CPV6ActionsPane::kCmdRecordNewAction), 1);
+    ASSERT_EQ(UI().ExecuteCommand(CPV6ActionsPane::kCmdRecordNewAction, 0), kErrNone);
+    EXPECT_EQ(Shown<Pane>(Pane::kPanelID), nullptr);
+
+    ASSERT_EQ(Script().Script(u"Marker"), kErrNone);
+    // A category gone meanwhile stores nothing, and the recording goes on.
+    const CPV6RecordActionData wave = *strip->RecordActionData();
+    const CPV6RecordActionData lost(wave.m_sName, Text("Gone"));
+    strip->SetupForRecordType(&lost);
+    EXPECT_EQ(strip->DoScriptSave(), kErrBadParam);
+    EXPECT_EQ(Script().State(), CScriptManager::eScriptRecording);
+    EXPECT_EQ(Shown<Strip>(Strip::kPanelID), strip);
+    strip->SetupForRecordType(&wave);
+    ASSERT_EQ(Click(*strip, Strip::kSaveButton), kErrHandled);
+    EXPECT_EQ(Script().State(), CScriptManager::eScriptIdle);
+    EXPECT_EQ(Shown<Strip>(Strip::kPanelID), nullptr) << "the strip stayed after the save";
+    CPV3ResourceCategory* category = Script().Actions()->CategoryByName(group);
+    ASSERT_NE(category, nullptr);
+    const gCFRef* action = category->ObjectFileByName(Text("Wave"));
+    ASSERT_NE(action, nullptr) << "the action is not in its category";
+    const std::string text = FileText(action->FileReference().Utf8());
+    for (const char* part : {"Script Name: \"Wave\"", "Marker", "</Events>"})
+        EXPECT_NE(text.find(part), std::string::npos) << part;
+    auto* actions = Shown<CPV6ActionsPane>(CPV6ActionsPane::kPanelID);
+    ASSERT_NE(actions, nullptr) << "the actions pane did not show the action";
+    ASSERT_EQ(actions->PlayButtons().size(), 1u);
+    EXPECT_EQ(actions->PlayButtons()[0]->Active(), 1);
 }
 
 } // namespace

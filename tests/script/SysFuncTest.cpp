@@ -407,6 +407,32 @@ TEST_F(SysFuncTest, PathsStayInsideTheUsersFolder)
     EXPECT_FALSE(CScriptPaths::IsPlainName(u"a/b"));
 }
 
+// An action's name is one file of its folder: no separator, no "..", and
+// no link that leads out of the folder.
+TEST_F(SysFuncTest, AnActionsNameStaysInsideItsFolder)
+{
+    ScratchFolder outside;
+    outside.Touch("secret.pvscript");
+    m_Sandbox.Touch("Wave.pvscript");
+    fs::create_symlink(outside / "secret.pvscript", m_Sandbox / "out.pvscript");
+    fs::create_symlink(m_Sandbox / "Wave.pvscript", m_Sandbox / "in.pvscript");
+    fs::create_symlink(outside / "gone", m_Sandbox / "dangling.pvscript");
+    const std::pair<std::u16string, bool> cases[] = {
+        {u"Wave.pvscript", true},          {u"New.pvscript", true},       {u"in.pvscript", true},
+        {u"../secret.pvscript", false},    {u"sub/Wave.pvscript", false}, {u"out.pvscript", false},
+        {u"dangling.pvscript", false},     {u"..", false},                {u"", false},
+    };
+    const std::string folder = fs::canonical(m_Sandbox.Path()).string();
+    for (const auto& [name, allowed] : cases) {
+        std::string full;
+        EXPECT_EQ(CScriptPaths::ResolveInFolder(m_Sandbox.Path() + "/", name, full), allowed)
+            << std::string(name.begin(), name.end());
+        if (allowed) {
+            EXPECT_EQ(full, folder + "/" + std::string(name.begin(), name.end()));
+        }
+    }
+}
+
 TEST_F(SysFuncTest, FileFunctionsWorkInsideAndAnswerFalseOutside)
 {
     ScratchFolder outside;

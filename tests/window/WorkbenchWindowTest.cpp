@@ -18,7 +18,7 @@ namespace {
 // The Window menu is the fourth; Custom Colour Pickers is its ninth item,
 // Docking Trays its twentieth and Retract All Panels its twenty-first (the keys
 // pass over separators).
-constexpr int kWindowMenu = 3, kPickerPaneItem = 8, kTraysItem = 19, kRetractItem = 20;
+constexpr int kWindowMenu = 3, kPickerPaneItem = 8, kTraysItem = 20, kRetractItem = 21;
 // A pane's title bar is 30 high and its drag area starts at the left.
 constexpr int kTitleMiddle = 15, kDragX = 20;
 // A tray is 210 wide and starts under the bar, 52 down.
