@@ -59,6 +59,8 @@ constexpr int kEditPerspectiveItem = 14, kPanelSetMenuX = 12 + 70, kPanelSetMenu
 constexpr int kMenuButtonInset = 39, kTitleMiddle = 15;
 // File ▸ Close is the File menu's eighth item.
 constexpr int kFileMenu = 0, kCloseItem = 7;
+// Layer stands second right of File: Rename… first, Show Layer sixth.
+constexpr int kLayerMenu = 2, kRenameItem = 0, kShowLayerItem = 5;
 constexpr uint32_t kPrefAutoConnect = 0xFF004C04, kPrefPaintLink = 0xFF004DFF, kRecUserName = 0xFF004C01;
 
 void AppendRecord(std::string& bytes, uint32_t tag, const std::string& payload)
@@ -685,13 +687,62 @@ TEST_F(CollabWindowTest, TwoPaintersShareAPaintingAndAStrokeReachesTheOther)
     EXPECT_LT(unlike, painted / 50) << "bob's stroke is lit otherwise than ada's: " << unlike << " of " << painted
                                     << " pixels differ";
 
+    // Ada renames her layer (Layer ▸ Rename…): the name reaches bob.
+    ASSERT_TRUE(m_Session.Activate());
+    const auto receivedSince = [&](size_t from, const std::string& type) {
+        const std::string log = bobLog();
+        return log.size() > from && log.find("Net Message ID: " + type, from) != std::string::npos;
+    };
+    size_t mark = bobLog().size();
+    std::vector<WindowInfo> known = m_Session.Windows();
+    m_Session.ChooseMenuItem(kLayerMenu, kRenameItem);
+    const std::optional<WindowInfo> prompt = m_Session.WaitForNewWindow(known);
+    ASSERT_TRUE(prompt && m_Session.WaitForFocus(prompt->id)) << "Layer Rename showed no prompt";
+    m_Session.Type("Sky");
+    m_Session.Key("Return");
+    ASSERT_TRUE(m_Session.WaitForWindowGone(prompt->id));
+    ASSERT_TRUE(bob.WaitUntil([&] { return receivedSince(mark, "lynm"); }))
+        << "the new name did not reach bob: " << bobLog();
+
+    // Ada hides her layer (Layer ▸ Show Layer): the stroke leaves bob's
+    // painting; shown again, it comes back.
+    // Counted around the stroke: the colour well shows the same colour.
+    const auto strokeOn = [&](const WindowSession& side) {
+        const ScreenBox painting = side.Painting();
+        const Screenshot shot = side.Shoot(ScreenBox{painting.x + 150, painting.y + 50, 420, 170});
+        return shot.CountWhere(shot.Box(), stroke);
+    };
+    const int bobShown = strokeOn(bob);
+    ASSERT_GT(bobShown, 300) << "bob's window does not show the stroke";
+    m_Session.ChooseMenuItem(kLayerMenu, kShowLayerItem);
+    ASSERT_TRUE(bob.WaitUntil([&] { return strokeOn(bob) < bobShown / 20; }))
+        << "the hidden layer still shows in bob's painting: " << strokeOn(bob) << " of " << bobShown;
+    bob.ShootWhenStill(bob.Main().box, 10).Save(shots + "bob-hidden.png");
+    m_Session.ChooseMenuItem(kLayerMenu, kShowLayerItem);
+    ASSERT_TRUE(bob.WaitUntil([&] { return strokeOn(bob) > bobShown * 9 / 10; }))
+        << "the layer shown again stays hidden in bob's painting";
+
+    // Ada undoes her steps back to before the stroke (Edit ▸ Undo, ctrl+z):
+    // the stroke leaves bob's painting too.
+    const int adaShown = strokeOn(m_Session);
+    for (int step = 0; step < 6 && strokeOn(m_Session) > adaShown / 20; ++step) {
+        const Screenshot before = m_Session.Shoot(m_Session.Main().box);
+        m_Session.Key("ctrl+z");
+        (void)m_Session.WaitUntil([&] { return m_Session.Shoot(m_Session.Main().box) != before; });
+    }
+    ASSERT_LT(strokeOn(m_Session), adaShown / 20) << "Undo did not take ada's stroke back";
+    m_Session.ShootWhenStill(m_Session.Main().box, 10).Save(shots + "ada-undone.png");
+    ASSERT_TRUE(bob.WaitUntil([&] { return strokeOn(bob) < bobShown / 20; }))
+        << "ada's undo did not reach bob: " << strokeOn(bob) << " of " << bobShown << " stroke pixels stay";
+    bob.ShootWhenStill(bob.Main().box, 10).Save(shots + "bob-undone.png");
+
     // Ada sends bob her tool's settings from the tool settings pane: over a
     // file link of their own, announced before the file, they reach bob's
     // chat named after the tool.
     ASSERT_TRUE(m_Session.Activate());
     m_Session.OpenMenu(kWindowMenu);
     m_Session.MenuKey("Up", 3);
-    std::vector<WindowInfo> known = m_Session.Windows();
+    known = m_Session.Windows();
     m_Session.Key("Return");
     const std::optional<WindowInfo> settings = m_Session.WaitForNewSettledWindow(known);
     ASSERT_TRUE(settings) << "Window ▸ Toggle Settings Panel showed no pane";
