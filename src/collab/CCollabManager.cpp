@@ -307,6 +307,8 @@ int CCollabManager::ProcessData(int id, const void* data, int64_t size, int set)
         if (const auto* changed = arg.Record<SLayerParamsChanged>())
             return LayerParamsChanged(*changed);
         return kErrNone;
+    case kDataGiveLayer:
+        return set ? GiveLayer(int32_t(size)) : int(kErrNone);
     case kDataLayerEffectsChanged:
         if (int32_t index = 0; arg.Read(index))
             return LayerEffectsChanged(index);

@@ -130,6 +130,8 @@ public:
     // (SLayerParamsChanged) and of a layer's effects ({int32 index, flag}).
     static constexpr int kDataUndoStepDone = int(0xFF00128E), kDataLayerParamsChanged = int(0xFF00128F),
                          kDataLayerEffectsChanged = int(0xFF001292);
+    // The user hands the layer at the index (the value) to the friend.
+    static constexpr int kDataGiveLayer = int(0xFF001281);
     // The request is sent again after this long, five times, then given up.
     static constexpr int64_t kRetryMicros = 20001000;
     static constexpr int kRetries = 5;
@@ -366,6 +368,7 @@ private:
     int UndoStepDone(const SUndoStepDone& done);
     int LayerParamsChanged(const SLayerParamsChanged& changed);
     int LayerEffectsChanged(int32_t index);
+    int GiveLayer(int32_t index);
     // Whether the message comes from the friend of the session while the
     // session is in one of the states; else it is dropped with a log line.
     bool FromSessionFriend(const CCollabContact* sender, uint32_t type, std::initializer_list<int32_t> states);

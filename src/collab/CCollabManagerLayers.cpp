@@ -207,3 +207,14 @@ int CCollabManager::LayerEffectsChanged(int32_t index)
     m_pLayers->SetCanvas(canvas);
     return m_pLayers->SendLayerEffects(index);
 }
+
+int CCollabManager::GiveLayer(int32_t index)
+{
+    CCanvas* canvas = Collaborating() ? SharedCanvas() : nullptr;
+    const CLayerBase* layer = canvas ? canvas->LayerManager().Layer(index) : nullptr;
+    // Only a layer of the user's can be given.
+    if (!layer || !layer->IsOwnedHere())
+        return kErrNone;
+    m_pLayers->SetCanvas(canvas);
+    return m_pLayers->SendLayerAssign(index, 0);
+}

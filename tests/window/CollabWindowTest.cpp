@@ -22,6 +22,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <functional>
 #include <thread>
 
 namespace {
@@ -59,8 +60,10 @@ constexpr int kEditPerspectiveItem = 14, kPanelSetMenuX = 12 + 70, kPanelSetMenu
 constexpr int kMenuButtonInset = 39, kTitleMiddle = 15;
 // File ▸ Close is the File menu's eighth item.
 constexpr int kFileMenu = 0, kCloseItem = 7;
-// Layer stands second right of File: Rename… first, Show Layer sixth.
-constexpr int kLayerMenu = 2, kRenameItem = 0, kShowLayerItem = 5;
+// Layer stands second right of File: Rename… first, then Delete Layer and,
+// on the bottom layer, with Merge Layer Down passed over, Merge Visible
+// Layers, Merge All Layers and Show Layer.
+constexpr int kLayerMenu = 2, kRenameItem = 0, kShowLayerItem = 4;
 constexpr uint32_t kPrefAutoConnect = 0xFF004C04, kPrefPaintLink = 0xFF004DFF, kRecUserName = 0xFF004C01;
 
 void AppendRecord(std::string& bytes, uint32_t tag, const std::string& payload)
@@ -705,26 +708,36 @@ TEST_F(CollabWindowTest, TwoPaintersShareAPaintingAndAStrokeReachesTheOther)
         << "the new name did not reach bob: " << bobLog();
 
     // Ada hides her layer (Layer ▸ Show Layer): the stroke leaves bob's
-    // painting; shown again, it comes back.
-    // Counted around the stroke: the colour well shows the same colour.
+    // painting; shown again, it comes back. Both programs share the screen:
+    // each is looked at in front.
     const auto strokeOn = [&](const WindowSession& side) {
+        // Counted around the stroke: the colour well shows the same colour.
         const ScreenBox painting = side.Painting();
         const Screenshot shot = side.Shoot(ScreenBox{painting.x + 150, painting.y + 50, 420, 170});
         return shot.CountWhere(shot.Box(), stroke);
     };
-    const int bobShown = strokeOn(bob);
-    ASSERT_GT(bobShown, 300) << "bob's window does not show the stroke";
+    const auto bobSees = [&](const std::function<bool(int)>& wanted, const std::string& name) {
+        if (!bob.Activate())
+            return false;
+        const bool seen = bob.WaitUntil([&] { return wanted(strokeOn(bob)); });
+        bob.ShootWhenStill(bob.Main().box, 10).Save(shots + name);
+        return seen && m_Session.Activate();
+    };
+    const int adaShown = strokeOn(m_Session);
+    ASSERT_GT(adaShown, 300) << "ada's window does not show the stroke";
     m_Session.ChooseMenuItem(kLayerMenu, kShowLayerItem);
-    ASSERT_TRUE(bob.WaitUntil([&] { return strokeOn(bob) < bobShown / 20; }))
-        << "the hidden layer still shows in bob's painting: " << strokeOn(bob) << " of " << bobShown;
-    bob.ShootWhenStill(bob.Main().box, 10).Save(shots + "bob-hidden.png");
+    ASSERT_TRUE(m_Session.WaitUntil([&] { return strokeOn(m_Session) < adaShown / 20; }))
+        << "Show Layer did not hide ada's layer";
+    m_Session.ShootWhenStill(m_Session.Main().box, 10).Save(shots + "ada-hidden.png");
+    ASSERT_TRUE(bobSees([&](int seen) { return seen < adaShown / 20; }, "bob-hidden.png"))
+        << "the hidden layer still shows in bob's painting; his session log says: " << bobLog();
     m_Session.ChooseMenuItem(kLayerMenu, kShowLayerItem);
-    ASSERT_TRUE(bob.WaitUntil([&] { return strokeOn(bob) > bobShown * 9 / 10; }))
+    ASSERT_TRUE(m_Session.WaitUntil([&] { return strokeOn(m_Session) > adaShown * 9 / 10; }));
+    ASSERT_TRUE(bobSees([&](int seen) { return seen > adaShown * 8 / 10; }, "bob-shown.png"))
         << "the layer shown again stays hidden in bob's painting";
 
     // Ada undoes her steps back to before the stroke (Edit ▸ Undo, ctrl+z):
     // the stroke leaves bob's painting too.
-    const int adaShown = strokeOn(m_Session);
     for (int step = 0; step < 6 && strokeOn(m_Session) > adaShown / 20; ++step) {
         const Screenshot before = m_Session.Shoot(m_Session.Main().box);
         m_Session.Key("ctrl+z");
@@ -732,9 +745,8 @@ TEST_F(CollabWindowTest, TwoPaintersShareAPaintingAndAStrokeReachesTheOther)
     }
     ASSERT_LT(strokeOn(m_Session), adaShown / 20) << "Undo did not take ada's stroke back";
     m_Session.ShootWhenStill(m_Session.Main().box, 10).Save(shots + "ada-undone.png");
-    ASSERT_TRUE(bob.WaitUntil([&] { return strokeOn(bob) < bobShown / 20; }))
-        << "ada's undo did not reach bob: " << strokeOn(bob) << " of " << bobShown << " stroke pixels stay";
-    bob.ShootWhenStill(bob.Main().box, 10).Save(shots + "bob-undone.png");
+    ASSERT_TRUE(bobSees([&](int seen) { return seen < adaShown / 20; }, "bob-undone.png"))
+        << "ada's undo did not reach bob; his session log says: " << bobLog();
 
     // Ada sends bob her tool's settings from the tool settings pane: over a
     // file link of their own, announced before the file, they reach bob's
