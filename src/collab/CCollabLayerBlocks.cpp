@@ -124,7 +124,10 @@ size_t CCollabLayerSync::GetSingleBlock(int32_t x, int32_t y, uint8_t* out) cons
     const bool masked = Masked();
     CImNav16 mask(masked ? m_pCanvas->MaskImage() : nullptr);
     const CLayer* temporary = masked ? m_pCanvas->LayerManager().TemporaryMaskLayer() : nullptr;
-    const CPaintCell* under = temporary ? TileCells(temporary->m_Cells, rect) : nullptr;
+    const gCRect* over = temporary ? &temporary->m_Cells.Bounds() : nullptr;
+    const bool inside = over && rect.left >= over->left && rect.top >= over->top && rect.right <= over->right &&
+                        rect.bottom <= over->bottom;
+    const CPaintCell* under = inside ? TileCells(temporary->m_Cells, rect) : nullptr;
     bool painted = false;
     for (int32_t row = 0; row < height; ++row)
         for (int32_t column = 0; column < width; ++column) {

@@ -707,9 +707,7 @@ TEST_F(CollabWindowTest, TwoPaintersShareAPaintingAndAStrokeReachesTheOther)
     ASSERT_TRUE(bob.WaitUntil([&] { return receivedSince(mark, "lynm"); }))
         << "the new name did not reach bob: " << bobLog();
 
-    // Ada hides her layer (Layer ▸ Show Layer): the stroke leaves bob's
-    // painting; shown again, it comes back. Both programs share the screen:
-    // each is looked at in front.
+    // Both programs share the screen: each is looked at in front.
     const auto strokeOn = [&](const WindowSession& side) {
         // Counted around the stroke: the colour well shows the same colour.
         const ScreenBox painting = side.Painting();
@@ -723,30 +721,34 @@ TEST_F(CollabWindowTest, TwoPaintersShareAPaintingAndAStrokeReachesTheOther)
         bob.ShootWhenStill(bob.Main().box, 10).Save(shots + name);
         return seen && m_Session.Activate();
     };
+    // Ada's steps by a shortcut, one at a time, until her painting shows what is wanted.
+    const auto stepUntil = [&](const std::string& keys, const std::function<bool(int)>& wanted) {
+        for (int step = 0; step < 6 && !wanted(strokeOn(m_Session)); ++step) {
+            const Screenshot before = m_Session.Shoot(m_Session.Main().box);
+            m_Session.Key(keys);
+            (void)m_Session.WaitUntil([&] { return m_Session.Shoot(m_Session.Main().box) != before; });
+        }
+        return wanted(strokeOn(m_Session));
+    };
     const int adaShown = strokeOn(m_Session);
     ASSERT_GT(adaShown, 300) << "ada's window does not show the stroke";
-    m_Session.ChooseMenuItem(kLayerMenu, kShowLayerItem);
-    ASSERT_TRUE(m_Session.WaitUntil([&] { return strokeOn(m_Session) < adaShown / 20; }))
-        << "Show Layer did not hide ada's layer";
-    m_Session.ShootWhenStill(m_Session.Main().box, 10).Save(shots + "ada-hidden.png");
-    ASSERT_TRUE(bobSees([&](int seen) { return seen < adaShown / 20; }, "bob-hidden.png"))
-        << "the hidden layer still shows in bob's painting; his session log says: " << bobLog();
-    m_Session.ChooseMenuItem(kLayerMenu, kShowLayerItem);
-    ASSERT_TRUE(m_Session.WaitUntil([&] { return strokeOn(m_Session) > adaShown * 9 / 10; }));
-    ASSERT_TRUE(bobSees([&](int seen) { return seen > adaShown * 8 / 10; }, "bob-shown.png"))
-        << "the layer shown again stays hidden in bob's painting";
+    const auto gone = [&](int seen) { return seen < adaShown / 20; };
+    const auto back = [&](int seen) { return seen > adaShown * 8 / 10; };
 
     // Ada undoes her steps back to before the stroke (Edit ▸ Undo, ctrl+z):
-    // the stroke leaves bob's painting too.
-    for (int step = 0; step < 6 && strokeOn(m_Session) > adaShown / 20; ++step) {
-        const Screenshot before = m_Session.Shoot(m_Session.Main().box);
-        m_Session.Key("ctrl+z");
-        (void)m_Session.WaitUntil([&] { return m_Session.Shoot(m_Session.Main().box) != before; });
-    }
-    ASSERT_LT(strokeOn(m_Session), adaShown / 20) << "Undo did not take ada's stroke back";
+    // the stroke leaves bob's painting too; redone (ctrl+shift+z), it comes back.
+    ASSERT_TRUE(stepUntil("ctrl+z", gone)) << "Undo did not take ada's stroke back";
     m_Session.ShootWhenStill(m_Session.Main().box, 10).Save(shots + "ada-undone.png");
-    ASSERT_TRUE(bobSees([&](int seen) { return seen < adaShown / 20; }, "bob-undone.png"))
-        << "ada's undo did not reach bob; his session log says: " << bobLog();
+    ASSERT_TRUE(bobSees(gone, "bob-undone.png")) << "ada's undo did not reach bob; his session log says: " << bobLog();
+    ASSERT_TRUE(stepUntil("ctrl+shift+z", back)) << "Redo did not bring ada's stroke back";
+    ASSERT_TRUE(bobSees(back, "bob-redone.png")) << "ada's redo did not reach bob; his session log says: " << bobLog();
+
+    // Ada hides her layer (Layer ▸ Show Layer): the stroke leaves bob's painting.
+    m_Session.ChooseMenuItem(kLayerMenu, kShowLayerItem);
+    ASSERT_TRUE(m_Session.WaitUntil([&] { return gone(strokeOn(m_Session)); })) << "Show Layer did not hide ada's layer";
+    m_Session.ShootWhenStill(m_Session.Main().box, 10).Save(shots + "ada-hidden.png");
+    ASSERT_TRUE(bobSees(gone, "bob-hidden.png"))
+        << "the hidden layer still shows in bob's painting; his session log says: " << bobLog();
 
     // Ada sends bob her tool's settings from the tool settings pane: over a
     // file link of their own, announced before the file, they reach bob's
