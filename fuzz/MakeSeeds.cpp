@@ -2613,6 +2613,22 @@ void SessionMessages()
     layers.SetPaperTexture(texture.get());
     (void)host.m_cLayers.SendPaper();
     save("paper");
+    CImage colour(40, 30);
+    CImNav colourRows(&colour);
+    for (int32_t y = 0; y < 30; ++y)
+        for (int32_t x = 0; x < 40; ++x)
+            colourRows.Row(y)[x] = CPixel(0xFF000000u | uint32_t(x * 6151 ^ y * 40503));
+    CColouredPaperInfo coloured;
+    coloured.m_pImage = &colour;
+    coloured.m_rStrength = 0.6f;
+    layers.ColourPaperBitmapInfo(&coloured, 1, 1);
+    (void)host.m_cLayers.SendColouredPaper();
+    save("coloured-paper");
+    (void)host.m_cCommands.SendConvertLayer(2, CLayerBase::kText);
+    (void)host.m_cCommands.SendUndoRedo(1, 100, 2, 4);
+    (void)host.m_cCommands.SendUndoRedo(0, 104, 2, 4);
+    (void)host.m_cLayers.SendLayerEffects(0);
+    save("conversion-undo-effects");
 }
 
 // Guides, the perspective, reference windows and the selection's shapes

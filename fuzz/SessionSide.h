@@ -17,10 +17,10 @@
 namespace fuzz {
 
 // The message types a record's first byte picks (low five bits).
-inline constexpr char kSessionTypes[][5] = {"inly", "cydt", "lypm", "lyex", "lyrw", "rqbk", "dmon",
-                                           "rcck", "rqpm", "rqrc", "dell", "lyrq", "lyas", "Acmd",
-                                           "lynm", "ppr0", "ppr1", "ppr2", "ppr3", "lfxc"};
-inline constexpr uint8_t kSessionTypeCount = 20, kSessionHeartbeat = 31, kSessionOwnPreamble = 0x20;
+inline constexpr char kSessionTypes[][5] = {"inly", "cydt", "lypm", "lyex", "lyrw", "rqbk", "dmon", "rcck", "rqpm",
+                                           "rqrc", "dell", "lyrq", "lyas", "Acmd", "lynm", "ppr0", "ppr1", "ppr2",
+                                           "ppr3", "lfxc", "clp0", "clp1", "clp2", "clp3", "lycv"};
+inline constexpr uint8_t kSessionTypeCount = 25, kSessionHeartbeat = 31, kSessionOwnPreamble = 0x20;
 
 class CSessionSide {
 public:

@@ -1,7 +1,8 @@
 // The layer messages of a running paint session as a peer sends them: the
 // layer list, parameters, block data, hashes, block requests, deletions,
-// ownership and replicated commands, handled in order by the joining side,
-// whose pending blocks leave (as block data) after every record.
+// ownership, effects, the paper and coloured paper, replicated commands,
+// renames and conversions, handled in order by the joining side, whose
+// pending blocks leave (as block data) after every record.
 //
 // Record: selector (1 byte: low five bits the type, kSessionTypes, others a
 // heartbeat; bit 5 the payload already holds its project preamble, else the
@@ -36,8 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         } else {
             CCollabMessage::CReader reader(bytes);
             if (side.m_cProject.ConfirmPreamble(reader))
-                (void)(type == CCollabMessage::Type("Acmd") ? side.m_cCommands.ProcessCommandID(reader)
-                                                             : side.m_cCommands.ProcessLayerNameChange(reader));
+                (void)side.m_cCommands.Receive(type, reader);
         }
         (void)side.m_cLayers.Heartbeat();
     }

@@ -15,7 +15,8 @@ constexpr int32_t kLaterTools[] = {4913, 4908, 4910, 4911, 4912, 4909, 4914, 491
                                    4919, 4920, 4921, 4922, 4923, 4924, 4925, 4926};
 // Ids that belong to the collaboration manager alone, and the document list
 // ids that reach the document manager even while the application closes.
-constexpr int kCollabIds[] = {int(0xF1000280), int(0xFF001285), int(0xFF001286), int(0xFF001292)};
+constexpr int kCollabIds[] = {int(0xF1000280), int(0xFF001281), int(0xFF001285), int(0xFF001286),
+                              int(0xFF00128E), int(0xFF00128F), int(0xFF001292)};
 constexpr int kDocumentListIds[] = {int(0xFF001210), int(0xFF001214), int(0xFF001216),
                                     int(0xFF001217), int(0xFF001219), int(0xFF00121C)};
 

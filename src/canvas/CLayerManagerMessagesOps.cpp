@@ -6,6 +6,7 @@
 #include "canvas/CLayerManagerOps.h"
 #include "canvas/LayerMessageHelpers.h"
 #include "canvas/LayerMessageIDs.h"
+#include "canvas/SLayerParamsChanged.h"
 
 namespace {
 
@@ -142,6 +143,10 @@ bool CLayerManager::AnswerOperationData(int id, const void* data, int64_t size, 
             return true;
         AnnounceDocumentChange(this);
         rc = ConvertOtherToPaintLayer(index);
+        if (rc == kErrNone) {
+            const SLayerParamsChanged converted{this, ClampIndex(index), 0, CLayerBase::kPaint};
+            (void)SetBackboneData(int(kLayerMsgParamsChanged), &converted, sizeof converted);
+        }
         return true;
     case kLayerMsgLoadImage:
         if (!set)

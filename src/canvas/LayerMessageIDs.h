@@ -54,6 +54,7 @@ enum ELayerMessageID : uint32_t {
     kLayerMsgPreservePixels = 0xFF00102C,
     kLayerMsgLockAll = 0xFF00102D,
     kLayerMsgAnyLock = 0xFF00102E,        // get: prop, real
+    kLayerMsgParamsChanged = 0xFF00128F,  // the manager's notice: SLayerParamsChanged
     kLayerMsgThumbnailSize = 0xFF001057,  // two int32
     kLayerMsgThumbnailUpdate = 0xFF001058, // set: CPreviewUpdate up to its redraw flag
     kLayerMsgPaperTexture = 0xFF00100A,   // get: CImage8** out; index (negative: active)

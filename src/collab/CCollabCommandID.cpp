@@ -20,7 +20,7 @@ using CCollabMessage::Type;
 
 namespace {
 
-constexpr uint32_t kCommand = Type("Acmd"), kRename = Type("lynm");
+constexpr uint32_t kCommand = Type("Acmd"), kRename = Type("lynm"), kConvert = Type("lycv");
 constexpr uint32_t kFirstScripted = 3001000377u, kLastScripted = 3001000500u;
 constexpr uint32_t kMaxText = 4096;
 constexpr int kDataLayersChanged = int(0xFF001001);
@@ -92,6 +92,18 @@ int RunThroughInterface(uint32_t id, const gCString& command, const gCString& ty
 CCollabCommandID::CCollabCommandID(CCollabLayerMessages& layers, Runner runner)
     : m_rLayers(layers), m_fnRun(runner ? std::move(runner) : Runner(&RunThroughInterface))
 {
+}
+
+bool CCollabCommandID::IsCommandMessage(uint32_t type)
+{
+    return type == kCommand || type == kRename || type == kConvert;
+}
+
+int CCollabCommandID::Receive(uint32_t type, CCollabMessage::CReader& reader)
+{
+    if (type == kCommand)
+        return ProcessCommandID(reader);
+    return type == kRename ? ProcessLayerNameChange(reader) : ProcessLayerConverted(reader);
 }
 
 bool CCollabCommandID::SupportedCommandID(uint32_t id)
@@ -326,6 +338,55 @@ int CCollabCommandID::ProcessLayerNameChange(CCollabMessage::CReader& reader)
     CCollabScoped<bool> busy(m_fBusy, true);
     layer->m_sName = Utf8Text(name.substr(0, size_t(CLayerBase::kMaxNameLength)));
     SLayerProp renamed(layers.IndexOfEntry(layer), 0);
+    renamed.m_pValue = &layer->m_sName;
+    return gCCmdTarget::SetUIData(kDataLayerRenamed, &renamed, sizeof renamed);
+}
+
+int CCollabCommandID::SendConvertLayer(uint32_t uid, int32_t type)
+{
+    const CLayerBase* layer = Canvas() ? Canvas()->LayerManager().LayerByUID(uid) : nullptr;
+    if (!layer || !Sending())
+        return kErrNone;
+    std::vector<uint8_t> message;
+    m_rLayers.Project().WritePreamble(message);
+    CCollabMessage::AppendU32(message, uid);
+    CCollabMessage::AppendU32(message, uint32_t(type));
+    AppendText(message, layer->m_sName.Utf8());
+    return m_rLayers.Send(kConvert, std::move(message));
+}
+
+int CCollabCommandID::ProcessLayerConverted(CCollabMessage::CReader& reader)
+{
+    uint32_t uid = 0, type = 0;
+    std::string name;
+    if (!Canvas() || !reader.U32(uid) || !reader.U32(type) || !ReadText(reader, name))
+        return kErrFileReadWrite;
+    CLayerManager& layers = Canvas()->LayerManager();
+    CLayerBase* layer = layers.LayerByUID(uid);
+    // Only layers with cells become one another, and only the friend's own.
+    if (!layer || layer->IsOwnedHere() || !CCollabLayerSync::HasCellSurface(int32_t(type)) ||
+        !CCollabLayerSync::HasCellSurface(layer->LayerType()))
+        return kErrNone;
+    CCollabScoped<bool> busy(m_fBusy, true);
+    int32_t at = layers.IndexOfEntry(layer);
+    // A sticker of the friend's is held as a paint layer here.
+    const bool kept = layer->LayerType() == int32_t(type) ||
+                      (type == uint32_t(CLayerBase::kSticker) && layer->LayerType() == CLayerBase::kPaint);
+    if (!kept) {
+        const uint32_t active = layers.ActiveLayer() ? layers.ActiveLayer()->UID() : 0;
+        layers.DeleteLayerNoUndo(at);
+        if (const int rc = layers.AddLayerNoUndo(at, int32_t(type)))
+            return rc;
+        layers.SetLayerUID(at, uid);
+        layer = layers.Layer(at);
+        layer->m_fOwned = 0;
+        (void)m_rLayers.InitLayer(layer);
+        layers.SetActiveLayerByUID(active);
+        const int32_t changed = 1;
+        (void)gCCmdTarget::SetUIData(kDataLayersChanged, &changed, sizeof changed);
+    }
+    layer->m_sName = Utf8Text(name.substr(0, size_t(CLayerBase::kMaxNameLength)));
+    SLayerProp renamed(at, 0);
     renamed.m_pValue = &layer->m_sName;
     return gCCmdTarget::SetUIData(kDataLayerRenamed, &renamed, sizeof renamed);
 }

@@ -48,8 +48,21 @@ public:
     int SendCommandID(uint32_t id, const gCString& type, const gCString& value, int32_t g, uint32_t f, uint32_t h);
     // A peer's "Acmd", its reader after the project preamble.
     int ProcessCommandID(CCollabMessage::CReader& reader);
+    // "Acmd", "lynm" and "lycv" are handled here: the peer's message of the
+    // type, its reader after the project preamble.
+    static bool IsCommandMessage(uint32_t type);
+    int Receive(uint32_t type, CCollabMessage::CReader& reader);
     int SendLayerNameChange(int32_t index);
     int ProcessLayerNameChange(CCollabMessage::CReader& reader);
+    // The layer of the UID became a layer of the type ("lycv"); the peer's
+    // conversion is repeated for its own layers only.
+    int SendConvertLayer(uint32_t uid, int32_t type);
+    int ProcessLayerConverted(CCollabMessage::CReader& reader);
+    // The parameter block of the layer at the index (every layer for -1).
+    int SendLayerParams(int32_t index);
+    // An undo (1) or redo (0) step of the record's kind, its layer R and
+    // the second layer S it names, on the shared painting.
+    int SendUndoRedo(int undo, int32_t kind, uint32_t R, uint32_t S);
     bool Busy() const { return m_fBusy; }
 
 private:
@@ -57,6 +70,7 @@ private:
     CCanvas* Canvas() const;
     uint32_t UIDAt(int32_t index) const;
     int32_t IndexOf(uint32_t uid) const;
+    int SendNumbered(uint32_t id, int32_t value, uint32_t f, uint32_t h);
     int RunReceived(uint32_t id, const gCString& command, const gCString& type, const gCString& value);
     int Apply(uint32_t id, const gCString& command, const gCString& type, const gCString& value, uint32_t f,
               uint32_t h, const std::vector<uint32_t>& uids);

@@ -5,17 +5,15 @@
 #include "collab/CCollabProject.h"
 #include <algorithm>
 
-using CCollabMessage::Type;
-
 namespace {
 
-constexpr uint32_t kHeader = Type("ppr0"), kHeaderReply = Type("ppr1"), kChunkType = Type("ppr2"),
-                   kChunkReply = Type("ppr3");
+// The four types' places after the first.
+constexpr uint32_t kHeader = 0, kHeaderReply = 1, kChunkType = 2, kChunkReply = 3;
 
 } // namespace
 
-CCollabImageExchange::CCollabImageExchange(const CCollabProject& project, Sender sender)
-    : m_rProject(project), m_fnSend(std::move(sender))
+CCollabImageExchange::CCollabImageExchange(const CCollabProject& project, uint32_t first, Sender sender)
+    : m_rProject(project), m_nFirst(first), m_fnSend(std::move(sender))
 {
 }
 
@@ -67,7 +65,7 @@ int CCollabImageExchange::SendHeader(int64_t now)
     message.insert(message.end(), m_aSettings.begin(), m_aSettings.end());
     m_cHeader.nSentMicros = now;
     ++m_cHeader.nSends;
-    return m_fnSend(kHeader, std::move(message));
+    return m_fnSend(m_nFirst + kHeader, std::move(message));
 }
 
 int CCollabImageExchange::SendChunk(uint32_t index, int64_t now)
@@ -82,7 +80,7 @@ int CCollabImageExchange::SendChunk(uint32_t index, int64_t now)
     message.insert(message.end(), m_aImage.begin() + ptrdiff_t(offset), m_aImage.begin() + ptrdiff_t(offset + size));
     m_aChunks[index].nSentMicros = now;
     ++m_aChunks[index].nSends;
-    return m_fnSend(kChunkType, std::move(message));
+    return m_fnSend(m_nFirst + kChunkType, std::move(message));
 }
 
 int CCollabImageExchange::Heartbeat(int64_t now)
@@ -102,11 +100,13 @@ int CCollabImageExchange::Heartbeat(int64_t now)
 int CCollabImageExchange::Receive(uint32_t type, CCollabMessage::CReader& reader, const HeaderSink& header,
                                   const ImageSink& image)
 {
-    if (type == kHeader)
+    if (!Handles(type))
+        return kErrBadParam;
+    if (type - m_nFirst == kHeader)
         return ReceiveHeader(reader, header);
-    if (type == kChunkType)
+    if (type - m_nFirst == kChunkType)
         return ReceiveChunk(reader, image);
-    return ReceiveConfirmation(type, reader);
+    return ReceiveConfirmation(type - m_nFirst, reader);
 }
 
 int CCollabImageExchange::ReceiveHeader(CCollabMessage::CReader& reader, const HeaderSink& header)
@@ -129,7 +129,7 @@ int CCollabImageExchange::ReceiveHeader(CCollabMessage::CReader& reader, const H
     std::vector<uint8_t> reply;
     m_rProject.WritePreamble(reply);
     CCollabMessage::AppendU32(reply, crc);
-    return m_fnSend(kHeaderReply, std::move(reply));
+    return m_fnSend(m_nFirst + kHeaderReply, std::move(reply));
 }
 
 int CCollabImageExchange::ReceiveChunk(CCollabMessage::CReader& reader, const ImageSink& image)
@@ -152,7 +152,7 @@ int CCollabImageExchange::ReceiveChunk(CCollabMessage::CReader& reader, const Im
     CCollabMessage::AppendU32(reply, crc);
     CCollabMessage::AppendU32(reply, 1);
     CCollabMessage::AppendU32(reply, index);
-    if (const int rc = m_fnSend(kChunkReply, std::move(reply)))
+    if (const int rc = m_fnSend(m_nFirst + kChunkReply, std::move(reply)))
         return rc;
     const bool complete = std::all_of(m_aArrived.begin(), m_aArrived.end(), [](uint8_t got) { return got != 0; });
     if (applied || !complete || CCRC::CRC32(m_aIn.data(), unsigned(m_aIn.size())) != m_nInCRC)
@@ -162,14 +162,14 @@ int CCollabImageExchange::ReceiveChunk(CCollabMessage::CReader& reader, const Im
     return rc;
 }
 
-int CCollabImageExchange::ReceiveConfirmation(uint32_t type, CCollabMessage::CReader& reader)
+int CCollabImageExchange::ReceiveConfirmation(uint32_t place, CCollabMessage::CReader& reader)
 {
     uint32_t crc = 0;
     if (!reader.U32(crc))
         return kErrFileReadWrite;
     if (crc != m_nCRC)
         return kErrNone;
-    if (type == kHeaderReply) {
+    if (place == kHeaderReply) {
         m_cHeader.fConfirmed = true;
         return kErrNone;
     }

@@ -12,6 +12,7 @@
 #include "collab/CCollabLayerSync.h"
 #include "collab/CCollabMessage.h"
 #include "platform/PlatformBackend.h"
+#include "raster/CImNav16.h"
 #include <lz4.h>
 #include <lz4hc.h>
 
@@ -56,7 +57,38 @@ CPaintCell ReadPlanes(const uint8_t* in, size_t n, size_t i)
     return cell;
 }
 
+// The cell a friend sees of a cell painted under a stencil or selection
+// mask whose value is m, with the temporary mask layer's cell P (null
+// without one there): the painted cell blended toward P as far as the mask
+// covers it, without height or wetness.
+CPaintCell MaskedCell(const CPaintCell& A, const CPaintCell* P, uint16_t m)
+{
+    const uint32_t o = (255u - (m >> 8)) * (255u - (m & 0xFFu)) / 255u;
+    if (o == 0 || o == 255)
+        return A;
+    CPaintCell out{A.m_nColour, 0, uint8_t(A.m_nGlossWet & 0xFEu), A.m_nMetallic};
+    if (!P)
+        return out;
+    const uint32_t E = 255u - o, F = E * 257u / 255u;
+    const uint32_t a = A.Alpha(), p = P->Alpha();
+    if (a == 0 && p > 0)
+        out.m_nColour = (P->m_nColour & 0xFFFFFFu) | (F * p / 256u) << 24;
+    else if (a > 0 && p == 0)
+        out.m_nColour = (A.m_nColour & 0xFFFFFFu) | ((256u - F) * a / 256u) << 24;
+    else if (a > 0)
+        out.m_nColour = CPixel::LerpPixel256(A.Colour(), P->Colour(), F).m_nValue;
+    out.m_nGlossWet = uint8_t(CPixel::Step(A.m_nGlossWet & 0xFEu, P->m_nGlossWet & 0xFEu, E + 1));
+    out.m_nMetallic = uint8_t(CPixel::Step(A.m_nMetallic, P->m_nMetallic, E + 1));
+    return out;
+}
+
 } // namespace
+
+bool CCollabLayerSync::Masked() const
+{
+    return m_pCanvas && m_pCanvas->LayerManager().ActiveLayer() == m_pLayer &&
+           (m_pCanvas->m_fStencilMask || m_pCanvas->m_fHasSelectionMask) && m_pCanvas->MaskImage();
+}
 
 int CCollabLayerSync::QueueRow(int32_t y, int32_t x0, int32_t x1)
 {
@@ -87,10 +119,23 @@ size_t CCollabLayerSync::GetSingleBlock(int32_t x, int32_t y, uint8_t* out) cons
         return 0;
     const int32_t width = rect.right - rect.left, height = rect.bottom - rect.top;
     const size_t n = size_t(width) * size_t(height);
+    // Under a mask the cells are sent as the mask shows them; without the
+    // temporary mask layer's tile, as if no paint stood there.
+    const bool masked = Masked();
+    CImNav16 mask(masked ? m_pCanvas->MaskImage() : nullptr);
+    const CLayer* temporary = masked ? m_pCanvas->LayerManager().TemporaryMaskLayer() : nullptr;
+    const gCRect* over = temporary ? &temporary->m_Cells.Bounds() : nullptr;
+    const bool inside = over && rect.left >= over->left && rect.top >= over->top && rect.right <= over->right &&
+                        rect.bottom <= over->bottom;
+    const CPaintCell* under = inside ? TileCells(temporary->m_Cells, rect) : nullptr;
     bool painted = false;
     for (int32_t row = 0; row < height; ++row)
         for (int32_t column = 0; column < width; ++column) {
-            const CPaintCell& cell = cells[row * CPaintCellMap::kTileSide + column];
+            const int32_t cx = rect.left + column, cy = rect.top + row;
+            const size_t at = size_t(row) * CPaintCellMap::kTileSide + size_t(column);
+            CPaintCell cell = cells[at];
+            if (mask.m_pData && cx < mask.m_nWidth && cy < mask.m_nHeight)
+                cell = MaskedCell(cell, under ? under + at : nullptr, mask.Row(cy)[cx]);
             painted = painted || !cell.IsEmpty();
             WritePlanes(cell, out, n, size_t(row) * size_t(width) + size_t(column));
         }

@@ -15,7 +15,7 @@ using CCollabMessage::Type;
 namespace {
 
 constexpr uint32_t kChanged = Type("dmon"), kAskParams = Type("rqpm"), kAskIntegrity = Type("rqrc"),
-                   kAskLayer = Type("lyrq");
+                   kAskLayer = Type("lyrq"), kEffects = Type("lfxc");
 constexpr int kDataLayersChanged = int(0xFF001001);
 constexpr int kDataOwnershipChanged = int(0xFF001283);
 constexpr int kDataLayerWanted = int(0xFF001284);
@@ -241,10 +241,29 @@ int CCollabLayerMessages::ProcessLayerEffectChange(CCollabMessage::CReader& read
         if (const int rc = settings.WriteBlock(reader.Rest(), int64_t(reader.Left())))
             return rc;
     (void)settings.Rewind();
-    if (const int rc = layer->Effects()->LoadData(settings, settings.Length()))
+    // The settings travel as their record, header and all.
+    if (const int rc = layer->Effects()->LoadData(settings, -1))
         return rc;
     (void)layer->UpdateAllLayerEffects();
     int32_t at = layers.IndexOfEntry(layer);
     (void)m_pCanvas->InvalidateAndRender(gCRect{0, 0, m_pCanvas->Width(), m_pCanvas->Height()}, 1);
     return gCCmdTarget::SetUIData(kDataLayerChanged, &at, sizeof at);
+}
+
+int CCollabLayerMessages::SendLayerEffects(int32_t index)
+{
+    auto* layer = m_pCanvas ? dynamic_cast<CLayer*>(m_pCanvas->LayerManager().Layer(index)) : nullptr;
+    const CCollabLayerSync* sync = SyncOf(layer);
+    // The friend takes the effects of this side's own layers only.
+    if (!sync || !layer->IsOwnedHere() || !layer->Effects())
+        return kErrNone;
+    std::vector<uint8_t> message;
+    if (const int rc = sync->WriteLayerPreamble(message))
+        return rc;
+    gCMemFile settings;
+    if (const int rc = layer->Effects()->SaveData(settings, 0))
+        return rc;
+    if (const unsigned char* bytes = settings.Data())
+        message.insert(message.end(), bytes, bytes + settings.Length());
+    return Send(kEffects, std::move(message));
 }

@@ -21,7 +21,6 @@ constexpr uint32_t kInitial = Type("inly"), kCyclic = Type("cydt"), kParams = Ty
                    kRequest = Type("rqbk"), kChanged = Type("dmon"), kIntegrity = Type("rcck"),
                    kAskParams = Type("rqpm"), kAskIntegrity = Type("rqrc"), kDelete = Type("dell"),
                    kAskLayer = Type("lyrq"), kGiveLayer = Type("lyas"), kEffects = Type("lfxc");
-constexpr uint32_t kPaper[] = {Type("ppr0"), Type("ppr1"), Type("ppr2"), Type("ppr3")};
 constexpr int kDataLayersChanged = int(0xFF001001);
 constexpr int kDataOwnershipChanged = int(0xFF001283);
 // Project preamble and layer preamble of a pending block message.
@@ -37,9 +36,10 @@ void AppendName(std::vector<uint8_t>& bytes, const gCString& name)
 } // namespace
 
 CCollabLayerMessages::CCollabLayerMessages(const CCollabProject& project, Sender sender)
-    : m_rProject(project), m_fnSend(std::move(sender)), m_cPaper(project, [this](uint32_t type, std::vector<uint8_t> bytes) {
-          return m_fnSend ? m_fnSend(type, std::move(bytes)) : int(kErrNetworkNonFatal);
-      })
+    : m_rProject(project), m_fnSend(std::move(sender)),
+      m_cPaper(project, Type("ppr0"), [this](uint32_t type, std::vector<uint8_t> bytes) { return Send(type, std::move(bytes)); }),
+      m_cColouredPaper(project, Type("clp0"),
+                       [this](uint32_t type, std::vector<uint8_t> bytes) { return Send(type, std::move(bytes)); })
 {
 }
 
@@ -53,8 +53,9 @@ bool CCollabLayerMessages::IsLayerMessage(uint32_t type)
     static constexpr uint32_t kHandled[] = {kInitial, kCyclic,   kParams,       kExtra,        kBlocks,
                                             kRequest, kChanged,  kIntegrity,    kAskParams,    kAskIntegrity,
                                             kDelete,  kAskLayer, kGiveLayer,   kEffects};
+    // The paper's four types and the coloured paper's.
     return std::find(std::begin(kHandled), std::end(kHandled), type) != std::end(kHandled) ||
-           std::find(std::begin(kPaper), std::end(kPaper), type) != std::end(kPaper);
+           type - Type("ppr0") < 4 || type - Type("clp0") < 4;
 }
 
 void CCollabLayerMessages::LayersChanged() const
@@ -135,7 +136,10 @@ int CCollabLayerMessages::Heartbeat()
     }
     if (!m_pCanvas)
         return kErrNone;
-    if (const int rc = m_cPaper.Heartbeat(platform::PlatformBackend::Get().Clock().MonotonicMicros()))
+    const int64_t now = platform::PlatformBackend::Get().Clock().MonotonicMicros();
+    if (const int rc = m_cPaper.Heartbeat(now))
+        return rc;
+    if (const int rc = m_cColouredPaper.Heartbeat(now))
         return rc;
     CLayerManager& layers = m_pCanvas->LayerManager();
     for (int32_t i = 0; i < layers.LayerCount(); ++i)
@@ -327,6 +331,6 @@ int CCollabLayerMessages::Receive(uint32_t type, const std::vector<uint8_t>& pay
     case kEffects:
         return ProcessLayerEffectChange(reader);
     default:
-        return ReceivePaper(type, reader);
+        return m_cColouredPaper.Handles(type) ? ReceiveColouredPaper(type, reader) : ReceivePaper(type, reader);
     }
 }

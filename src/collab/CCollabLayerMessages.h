@@ -55,12 +55,16 @@ public:
     // Drops the pending block flags of every layer (a message that resets
     // the layer queues went out).
     void ResetLayerQueueFlags();
-    // The paper's settings and grain image go to the peer (the host's part).
+    // The paper's settings and grain image, and the coloured paper with its
+    // image, go to the peer (the host's part).
     int SendPaper();
+    int SendColouredPaper();
     // Layer requests of the local user.
     int RequestLayerIntegrityData(int32_t index, uint32_t type);
     int SendLayerDelete(int32_t index);
     int SendLayerAssign(int32_t index, int request);
+    // The effects of this side's layer at the index ("lfxc").
+    int SendLayerEffects(int32_t index);
 
     const CCollabProject& Project() const override { return m_rProject; }
     int Send(uint32_t type, std::vector<uint8_t> payload) override;
@@ -89,6 +93,7 @@ private:
     int ProcessPaintLayerAssign(CCollabMessage::CReader& reader, int request);
     int ProcessLayerEffectChange(CCollabMessage::CReader& reader);
     int ReceivePaper(uint32_t type, CCollabMessage::CReader& reader);
+    int ReceiveColouredPaper(uint32_t type, CCollabMessage::CReader& reader);
     int ConvertPending(const std::vector<uint8_t>& pending, std::vector<uint8_t>& out);
     CLayerBase* MakeLayer(int32_t index, uint32_t uid, int32_t type);
     void LayersChanged() const;
@@ -99,5 +104,5 @@ private:
     std::string m_sUserName;
     std::deque<std::vector<uint8_t>> m_aPending;
     std::vector<uint8_t> m_aRaw, m_aPacked;
-    CCollabImageExchange m_cPaper;
+    CCollabImageExchange m_cPaper, m_cColouredPaper;
 };

@@ -103,6 +103,9 @@ public:
 private:
     bool Ready() const;
     bool HasCells() const;
+    // Whether the layer is the active one with a stencil or selection mask
+    // in force: its blocks are then sent as the mask shows them.
+    bool Masked() const;
     size_t Index(int32_t x, int32_t y) const { return size_t(y) * size_t(m_cHashes.Width()) + size_t(x); }
     // The block's cells clipped to the layer; no area outside it.
     gCRect BlockRect(int32_t x, int32_t y) const;

@@ -13,6 +13,8 @@
 #include "raster/CImage.h"
 #include "collab/CCollabLayerMessages.h"
 #include "collab/CollabText.h"
+#include "canvas/SLayerParamsChanged.h"
+#include "documents/SUndoStepDone.h"
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
@@ -297,6 +299,20 @@ int CCollabManager::ProcessData(int id, const void* data, int64_t size, int set)
         return ActiveLayerPainted();
     case kDataSendLayerWhole:
         return SendLayerWhole(uint32_t(size));
+    case kDataUndoStepDone:
+        if (const auto* done = arg.Record<SUndoStepDone>())
+            return UndoStepDone(*done);
+        return kErrNone;
+    case kDataLayerParamsChanged:
+        if (const auto* changed = arg.Record<SLayerParamsChanged>())
+            return LayerParamsChanged(*changed);
+        return kErrNone;
+    case kDataGiveLayer:
+        return set ? GiveLayer(int32_t(size)) : int(kErrNone);
+    case kDataLayerEffectsChanged:
+        if (int32_t index = 0; arg.Read(index))
+            return LayerEffectsChanged(index);
+        return kErrNone;
     case kDataEndSession:
         return m_nSessionID ? CreatePaintSession(ContactBySessionID(m_nSessionID), 0, 1) : int(kErrNone);
     case kDataDocumentClosed:

@@ -23,6 +23,8 @@ class CPV3PersistencyManager;
 class CCollabLayerMessages;
 class CCollabCommandID;
 class CCanvas;
+struct SLayerParamsChanged;
+struct SUndoStepDone;
 class CImage;
 class CColourHi;
 struct CCollabAsset;
@@ -124,6 +126,12 @@ public:
     // A layer changed as a whole (the value is its UID): all of it goes to
     // the friend when it is this side's.
     static constexpr int kDataSendLayerWhole = int(0xFF001286);
+    // The notices of an undo step (SUndoStepDone), of a layer's parameters
+    // (SLayerParamsChanged) and of a layer's effects ({int32 index, flag}).
+    static constexpr int kDataUndoStepDone = int(0xFF00128E), kDataLayerParamsChanged = int(0xFF00128F),
+                         kDataLayerEffectsChanged = int(0xFF001292);
+    // The user hands the layer at the index (the value) to the friend.
+    static constexpr int kDataGiveLayer = int(0xFF001281);
     // The request is sent again after this long, five times, then given up.
     static constexpr int64_t kRetryMicros = 20001000;
     static constexpr int kRetries = 5;
@@ -355,6 +363,12 @@ private:
     // The shared painting's layer of the UID, whole: 0 when not
     // collaborating or when no layer has the UID; 6 without the painting.
     int SendLayerWhole(uint32_t uid);
+    // The local user's undo step, layer parameters and layer effects on the
+    // shared painting go to the friend.
+    int UndoStepDone(const SUndoStepDone& done);
+    int LayerParamsChanged(const SLayerParamsChanged& changed);
+    int LayerEffectsChanged(int32_t index);
+    int GiveLayer(int32_t index);
     // Whether the message comes from the friend of the session while the
     // session is in one of the states; else it is dropped with a log line.
     bool FromSessionFriend(const CCollabContact* sender, uint32_t type, std::initializer_list<int32_t> states);

@@ -2,22 +2,24 @@
 // layers get their block state, the host sends the layer list and every
 // layer, and the peers' layer messages, commands and renames are handled
 // here, only from the friend of the session while it runs.
+#include "app/AppDataIDs.h"
 #include "app/CCollabContact.h"
 #include "base/ErrorCodes.h"
 #include "canvas/CCanvas.h"
 #include "canvas/CLayerBase.h"
+#include "canvas/SLayerParamsChanged.h"
 #include "collab/CCollabCommandID.h"
 #include "collab/CCollabLayerMessages.h"
 #include "collab/CCollabManager.h"
 #include "collab/CCollabMessage.h"
 #include "collab/CollabText.h"
+#include "documents/SUndoStepDone.h"
 #include "ui/ZER3AVAzoride.h"
 
 using CCollabMessage::Type;
 
 namespace {
 
-constexpr uint32_t kCommand = Type("Acmd"), kRename = Type("lynm");
 constexpr int kDataLayersChanged = int(0xFF001001);
 
 } // namespace
@@ -65,6 +67,8 @@ int CCollabManager::StartSharedLayers(int resume)
         if (const int rc = m_pLayers->SendCyclicLayerStructure(1))
             return rc;
         if (const int rc = m_pLayers->SendPaper())
+            return rc;
+        if (const int rc = m_pLayers->SendColouredPaper())
             return rc;
         if (const int rc = m_pLayers->SendFullLayerData(0, canvas->LayerManager().LayerCount() - 1, 1))
             return rc;
@@ -123,14 +127,14 @@ int CCollabManager::ReceivedLayerMessage(CCollabContact* sender, const CCollabIn
     m_pLayers->SetCanvas(SharedCanvas());
     if (!m_pLayers->Canvas())
         return kErrNone;
-    if (message.nType != kCommand && message.nType != kRename)
+    if (!CCollabCommandID::IsCommandMessage(message.nType))
         return m_pLayers->Receive(message.nType, message.aPayload, message.nTransfer);
     CCollabMessage::CReader reader(message.aPayload);
     if (!m_cProject.ConfirmPreamble(reader)) {
         (void)AddLogText(CollabText(CCollabMessage::TypeText(message.nType) + ":  Paint or project session does not match."));
         return kErrNone;
     }
-    return message.nType == kCommand ? m_pCommands->ProcessCommandID(reader) : m_pCommands->ProcessLayerNameChange(reader);
+    return m_pCommands->Receive(message.nType, reader);
 }
 
 int CCollabManager::LayerHeartbeat()
@@ -159,4 +163,58 @@ int CCollabManager::SendLayerWhole(uint32_t uid)
     CLayerManager& layers = canvas->LayerManager();
     const int32_t index = layers.IndexOfEntry(layers.LayerByUID(uid));
     return index < 0 ? int(kErrNone) : m_pLayers->SendFullLayerData(index, index, 0);
+}
+
+int CCollabManager::UndoStepDone(const SUndoStepDone& done)
+{
+    CCanvas* canvas = Collaborating() ? SharedCanvas() : nullptr;
+    if (!canvas || canvas != done.pCanvas)
+        return kErrNone;
+    m_pLayers->SetCanvas(canvas);
+    return m_pCommands->SendUndoRedo(done.fUndo, done.nKind, done.nLayerUID, done.nSecondUID);
+}
+
+int CCollabManager::LayerParamsChanged(const SLayerParamsChanged& changed)
+{
+    CCanvas* canvas = Collaborating() ? SharedCanvas() : nullptr;
+    if (!canvas || &canvas->LayerManager() != changed.pLayers || m_pCommands->Busy())
+        return kErrNone;
+    m_pLayers->SetCanvas(canvas);
+    if (changed.nConvertedTo < 0) {
+        if (const int rc = m_pCommands->SendLayerParams(changed.nIndex))
+            return rc;
+        return changed.fRenamed ? m_pCommands->SendLayerNameChange(changed.nIndex) : int(kErrNone);
+    }
+    // The converted layer is a new one: it takes part afresh, whole.
+    CLayerBase* layer = canvas->LayerManager().Layer(changed.nIndex);
+    if (!layer)
+        return kErrNone;
+    if (const int rc = m_pCommands->SendConvertLayer(layer->UID(), changed.nConvertedTo))
+        return rc;
+    if (const int rc = m_pLayers->InitLayer(layer))
+        return rc;
+    return m_pLayers->SendFullLayerData(changed.nIndex, changed.nIndex, 0);
+}
+
+int CCollabManager::LayerEffectsChanged(int32_t index)
+{
+    // The effects pane works on the active painting.
+    CCanvas* canvas = Collaborating() ? SharedCanvas() : nullptr;
+    int32_t active = 0;
+    (void)GetBackboneData(int(kDataActiveDocument), &active, sizeof active);
+    if (!canvas || m_pCommands->Busy() || active == 0 || active != m_pDocuments->SharedNumber(m_aRequestDocument))
+        return kErrNone;
+    m_pLayers->SetCanvas(canvas);
+    return m_pLayers->SendLayerEffects(index);
+}
+
+int CCollabManager::GiveLayer(int32_t index)
+{
+    CCanvas* canvas = Collaborating() ? SharedCanvas() : nullptr;
+    const CLayerBase* layer = canvas ? canvas->LayerManager().Layer(index) : nullptr;
+    // Only a layer of the user's can be given.
+    if (!layer || !layer->IsOwnedHere())
+        return kErrNone;
+    m_pLayers->SetCanvas(canvas);
+    return m_pLayers->SendLayerAssign(index, 0);
 }

@@ -5,6 +5,7 @@
 #include "base/ErrorCodes.h"
 #include "base/gCMemFile.h"
 #include "base/gUUID.h"
+#include "collab/CCollabCommandID.h"
 #include "collab/CCollabLayerMessages.h"
 #include "collab/CCollabManager.h"
 #include "collab/CCollabMessage.h"
@@ -18,8 +19,7 @@ namespace {
 
 constexpr uint32_t kPaintRequest = Type("pant"), kJoin = Type("clab"), kResume = Type("resm"), kEnd = Type("xpnt"),
                    kPing = Type("ping"), kPong = Type("pong"), kText = Type("text"), kLinkReady = Type("ICE+"),
-                   kRelayed = Type("rely"), kProject = Type("prj0"), kProjectConfirmed = Type("prj1"),
-                   kCommand = Type("Acmd"), kRename = Type("lynm");
+                   kRelayed = Type("rely"), kProject = Type("prj0"), kProjectConfirmed = Type("prj1");
 // Messages of a layer's integrity, which a change of the layer structure makes stale.
 constexpr uint32_t kIntegrity[] = {Type("cydt"), Type("rqpm"), Type("lypm"), Type("rqrc"), Type("rcck")};
 constexpr int kSubscriptionBoth = 8;
@@ -130,8 +130,7 @@ int CCollabManager::ICEMessageReceived(CCollabIncoming& message)
         return kErrNone;
     }
     default:
-        if (CCollabLayerMessages::IsLayerMessage(message.nType) || message.nType == kCommand ||
-            message.nType == kRename)
+        if (CCollabLayerMessages::IsLayerMessage(message.nType) || CCollabCommandID::IsCommandMessage(message.nType))
             return ReceivedLayerMessage(sender, message);
         if (int result = kErrNone; ReceivedAsset(sender, message, result))
             return result;

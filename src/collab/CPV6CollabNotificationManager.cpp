@@ -10,6 +10,9 @@
 #include "ui/CPV3Control.h"
 #include "widgets/CBackdrop.h"
 #include "app/CUIPanel.h"
+#include "canvas/CLayerBase.h"
+#include "canvas/LayerMessageIDs.h"
+#include "canvas/SLayerProp.h"
 #include "ui/CommandSupport.h"
 #include "ui/ZER3AVAzoride.h"
 #include <algorithm>
@@ -30,6 +33,40 @@ CCollabAsset* AssetOf(const CPV6CollabNotification& notice)
     return contact ? contact->FindChatAssetID(notice.m_nValue) : nullptr;
 }
 
+// The active painting's layer of the UID and its place, null and -1 when
+// it has none.
+const CLayerBase* LayerOfUID(uint32_t uid, int32_t& index)
+{
+    SLayerProp prop;
+    prop.m_nUID = uid;
+    prop.m_pValue = nullptr;
+    if (!uid || gCCmdTarget::GetBackboneData(int(kLayerMsgByUID), &prop, int64_t(sizeof prop)) != kErrNone)
+        prop.m_pValue = nullptr;
+    const auto* layer = static_cast<const CLayerBase*>(prop.m_pValue);
+    prop.m_nValue = -1;
+    if (layer)
+        (void)gCCmdTarget::GetBackboneData(int(kLayerMsgIndexOfUID), &prop, int64_t(sizeof prop));
+    index = layer ? prop.m_nValue : -1;
+    return index >= 0 ? layer : nullptr;
+}
+
+gCString LayerMessage(const CPV6CollabNotification& notice)
+{
+    int32_t index = -1;
+    const CLayerBase* layer = LayerOfUID(notice.m_nValue, index);
+    if (!layer)
+        return gCString();
+    if (notice.m_nKind == CPV6CollabNotification::kLayerHanded) {
+        if (!layer->m_fOwned && !CLayerBase::m_fOverrideOwned)
+            return gCString();
+        return AppString(CPV6CollabNotification::kStrLayerHanded) + layer->m_sName;
+    }
+    const CCollabContact* contact = ZER3AVAzoride::FindContact(int32_t(notice.m_nFriendID));
+    gCString message = AppString(CPV6CollabNotification::kStrLayerWanted);
+    (void)message.Replace(TextOf(u"&&"), contact ? contact->m_sName : gCString());
+    return message + int(index) + TextOf(u" - ") + layer->m_sName;
+}
+
 } // namespace
 
 gCString CPV6CollabNotification::MessageForNotification() const
@@ -40,6 +77,9 @@ gCString CPV6CollabNotification::MessageForNotification() const
     case CCollabNotifications::kKindPaintSession: text = kStrPaintInvitation; break;
     case CCollabNotifications::kKindConnectionLost: text = kStrConnectionLost; break;
     case CCollabNotifications::kKindAsset: text = kStrAssetReceived; break;
+    case CPV6CollabNotification::kLayerRequest:
+    case CPV6CollabNotification::kLayerHanded:
+        return LayerMessage(*this);
     default:
         if (!m_sText.IsEmpty())
             return m_sText;
@@ -68,6 +108,10 @@ int CPV6CollabNotification::AddOptionsForNotificationType(CTextList* list) const
             (void)list->Add(AppString(kStrUseAsset), kItemUseAsset);
         (void)list->Add(AppString(kStrShowChat), kItemShowChat);
         break;
+    case CPV6CollabNotification::kLayerRequest:
+        (void)list->Add(AppString(kStrAccept), kItemGiveLayer);
+        (void)list->Add(AppString(kStrDecline), kItemKeepLayer);
+        break;
     default:
         break;
     }
@@ -85,6 +129,13 @@ int CPV6CollabNotification::HandleActionForNotification(int32_t itemID) const
         if (CCollabAsset* asset = AssetOf(*this))
             return gCCmdTarget::SetBackboneData(kDataAddAssetToDocument, asset, int64_t(sizeof *asset));
         return kErrNone;
+    case kItemGiveLayer: {
+        // The layer the friend asked for, wherever it stands now.
+        int32_t index = -1;
+        if (m_nFriendID != 0 && LayerOfUID(m_nValue, index))
+            return commands::SetNumber(kDataGiveLayer, index);
+        return kErrNone;
+    }
     case kItemShowChat:
         if (ZER3AVAzoride* ui = ZER3AVAzoride::Current())
             return ui->ExecuteCommand(ZER3AVAzoride::kCmdShowChatForFriend, int64_t(m_nFriendID), ui,

@@ -10,7 +10,9 @@ class CPV3Control;
 class CTextList;
 
 // One notification of live painting: its kind (CCollabNotifications), the
-// friend it concerns, a value of the kind (an asset's id) and a text.
+// friend it concerns, a value of the kind (an asset's id, a layer's UID,
+// looked up when the notice shows or acts, as the layer may have moved) and
+// a text.
 class CPV6CollabNotification {
 public:
     // The kinds: a chat line, a friend's request, a paint invitation, the
@@ -22,7 +24,11 @@ public:
     };
     // Item ids of the actions.
     static constexpr int32_t kItemAccept = 160590, kItemDecline = 160591, kItemUseAsset = 160592,
-                             kItemShowChat = 160593;
+                             kItemShowChat = 160593, kItemGiveLayer = 160584, kItemKeepLayer = 160585;
+    // The layer notices' texts: the friend's name stands for "&&".
+    static constexpr uint32_t kStrLayerWanted = 3000000988u, kStrLayerHanded = 3000000989u;
+    // Hands the layer at the index to the friend of the session (backbone).
+    static constexpr int kDataGiveLayer = int(0xFF001281);
     static constexpr uint32_t kStrAccept = 160590, kStrDecline = 160591, kStrUseAsset = 160592,
                               kStrShowChat = 160593, kStrPaintInvitation = 160594, kStrConnectionLost = 160595,
                               kStrAssetReceived = 160596, kStrNotice = 160597, kStrChatLine = 160589;

@@ -10,13 +10,16 @@
 #include "ui/CPV2Control.h"
 #include "ui/CPV3ScrollBar.h"
 #include "ui/CPV3TextEdit.h"
+#include "ui/CPV5PanePositioner.h"
 #include "ui/CommandSupport.h"
 #include "ui/WidgetPlacing.h"
 #include "ui/ZER3AVAzoride.h"
 #include "widgets/CCoWidget.h"
+#include "widgets/CImWidget.h"
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <new>
 
 namespace {
 
@@ -31,7 +34,8 @@ constexpr int kDataCurrentPage = int(0xFF001269), kDataClearUsers = int(0xFF0012
 constexpr uint32_t kKeyReturn = 13, kKeyEnter = 3;
 
 // The dot of a presence before it is tinted: a white disc.
-void DrawDot(CImage& image)
+// A round dot filling the image, white tinted by the colour.
+void DrawDot(CImage& image, CPixel colour)
 {
     CImNav nav(&image);
     const float radius = float(image.Width()) / 2.0f;
@@ -39,7 +43,7 @@ void DrawDot(CImage& image)
         for (int32_t x = 0; x < image.Width(); ++x) {
             const float dx = float(x) + 0.5f - radius, dy = float(y) + 0.5f - radius;
             const float cover = std::clamp(radius - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
-            nav.Row(y)[x] = CPixel(uint32_t(std::lround(cover * 255.0f)) << 24 | 0xFFFFFFu);
+            nav.Row(y)[x] = CPV6CollabPane::Tint(CPixel(uint32_t(std::lround(cover * 255.0f)) << 24 | 0xFFFFFFu), colour);
         }
 }
 
@@ -125,6 +129,17 @@ int CPV6CollabPane::LocalSetup(int64_t)
             return kErrCreateObject;
         x += kButtonWidth + kButtonGap;
     }
+    CWidget* session = Content()->FindByID(kSessionButton);
+    auto* indicator = session ? PlaceWidget<CImWidget>(session, kLinkIndicator, kButtonWidth - 12, 4, 8, 8) : nullptr;
+    if (!indicator)
+        return kErrCreateObject;
+    indicator->SetActive(0);
+    auto* dot = new (std::nothrow) CImage(std::max(1, indicator->Width()), std::max(1, indicator->Height()));
+    if (!dot || indicator->SetImage(dot, 0, 0) != kErrNone) {
+        delete dot;
+        return kErrCreateObject;
+    }
+    (void)UpdateConnectionRelayedIcon(0);
     CPV3PushButton* add = AddButton(kAddButton, kStrAdd, kMargin, kFriendRowY);
     CPV3PushButton* remove = AddButton(kRemoveButton, kStrRemove, kMargin + kButtonWidth + kButtonGap, kFriendRowY);
     if (!add || !remove)
@@ -322,16 +337,31 @@ int CPV6CollabPane::SetRowStatus(int row, int32_t status, int redraw)
     auto dot = std::make_unique<CImage>(side, side);
     if (!dot->IsValid())
         return kErrOutOfMemory;
-    DrawDot(*dot);
-    const CPixel colour(PresenceColour(status));
-    CImNav nav(dot.get());
-    for (int32_t y = 0; y < side; ++y)
-        for (int32_t x = 0; x < side; ++x)
-            nav.Row(y)[x] = Tint(nav.Row(y)[x], colour);
+    DrawDot(*dot, CPixel(PresenceColour(status)));
     const int rc = m_pUserTable->SetCellImage(row, 2, dot.get(), redraw);
     if (rc == kErrNone)
         (void)dot.release();
     return rc;
+}
+
+int CPV6CollabPane::LocalGetDefaultPositionForPane(CPV5PanePositioner* positioner)
+{
+    if (!positioner)
+        return kErrNone;
+    *positioner = CPV5PanePositioner{};
+    positioner->m_fCentre = 0;
+    positioner->m_nArea = CPV5PanePositioner::kAreaCursor;
+    return kErrHandled;
+}
+
+int CPV6CollabPane::UpdateConnectionRelayedIcon(int relayed)
+{
+    auto* indicator = Content() ? dynamic_cast<CImWidget*>(Content()->FindByID(kLinkIndicator)) : nullptr;
+    if (!indicator || !indicator->Image())
+        return kErrInvalidObject;
+    DrawDot(*indicator->Image(), CPixel(relayed ? kRelayedTint : kDirectTint));
+    (void)indicator->AlphaChanged(1);
+    return kErrNone;
 }
 
 int CPV6CollabPane::UpdateLogWindow(const std::deque<gCString>& lines, int redraw)
@@ -547,6 +577,8 @@ int CPV6CollabPane::ProcessLocalData(int id, const void* data, int64_t size, int
         return ChatGrew(data, size);
     case CCollabManager::kDataConnected:
         return data && size >= 4 ? SetConnectionStatus(*static_cast<const int32_t*>(data)) : int(kErrNone);
+    case kDataRelayed:
+        return data && size >= 4 ? UpdateConnectionRelayedIcon(*static_cast<const int32_t*>(data)) : int(kErrNone);
     case CCollabManager::kDataPaintSession:
         return data && size >= int64_t(sizeof(SPaintSessionState))
                    ? SetPaintSessionStatus(static_cast<const SPaintSessionState*>(data)->nState)

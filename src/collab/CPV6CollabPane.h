@@ -36,6 +36,10 @@ public:
     static constexpr uint32_t kStrConnect = 124230, kStrSession = 124231, kStrPage = 124232, kStrAdd = 160910,
                               kStrRemove = 160911, kStrAttach = 160258;
     static constexpr int kRowHeight = 30;
+    // The link indicator on the session button: a dot, blue while the paint
+    // link goes through a relay, green while it is direct.
+    static constexpr uint32_t kLinkIndicator = 0x72656C79, kRelayedTint = 0xFF8080FF, kDirectTint = 0xFF80FF80;
+    static constexpr int kDataRelayed = int(0xFF001265);
     // Colours of the connect and session buttons.
     static constexpr uint32_t kConnectedFill = 0xFF30FF30, kOffFill = 0xFFFF3030, kAskingFill = 0xFFFFD700,
                               kHostingFill = 0xFF30FF30, kJoinedFill = 0xFF80FF00;
@@ -63,6 +67,7 @@ public:
     int UpdateLogWindow(const std::deque<gCString>& lines, int redraw);
     int SetConnectionStatus(int connected);
     int SetPaintSessionStatus(int32_t state);
+    int UpdateConnectionRelayedIcon(int relayed);
     // Sends the entry's text to the friend of the chat page and empties
     // the entry: the manager's answer; nothing off a chat page.
     int SendChatEntry();
@@ -74,6 +79,9 @@ protected:
     int LocalButtonMouseLDown(CPV3Control* control, gCPoint* point) override;
     int LocalButtonClicked(CPV3Control* control, gCPoint* point) override;
     int LocalTitlebarMenuClicked(CPV3Control* control, gCPoint* point) override;
+    // At the pointer: where the desktop gives no pointer position (Wayland),
+    // at its last point in the program's window.
+    int LocalGetDefaultPositionForPane(CPV5PanePositioner* positioner) override;
 
 private:
     CPV3PushButton* AddButton(uint32_t id, uint32_t caption, float x, float y);

@@ -13,8 +13,8 @@
 #include "ui/CommandSupport.h"
 #include "ui/WidgetPlacing.h"
 #include "ui/ZER3AVAzoride.h"
-#include "widgets/CCoWidget.h"
 #include "widgets/CImWidget.h"
+#include "widgets/CRoRectWidget.h"
 #include <algorithm>
 
 namespace {
@@ -295,8 +295,9 @@ int CPV6PaintSessionPane::LocalUpdatePanelForUILightingModeChange(int mode)
         (void)CPV5Label::UpdateForLightingMode(LayoutLabel(id), mode, 0);
     for (CPV3Control* control : m_aLayoutControls)
         (void)control->UpdateControlForLightingStyle(mode, 0);
-    if (auto* list = dynamic_cast<CCoWidget*>(m_pLayout->FindByID(kFriendList))) {
-        list->SetClientColour(CPixel(mode ? kDarkList : kWhite), 0);
+    if (auto* list = dynamic_cast<CRoRectWidget*>(m_pLayout->FindByID(kFriendList))) {
+        // The rounded box is drawn anew in its new colour.
+        (void)list->SetClientColour(CPixel(mode ? kDarkList : kWhite), 1, 0);
         if (CTxWidget* name = dynamic_cast<CTxWidget*>(list->FindByID(kEntryName));
             name && ZER3AVAzoride::FindContact(int32_t(list->GetUserData(0))))
             (void)CPV5Label::UpdateForLightingMode(name, mode, 0);

@@ -189,6 +189,8 @@ public:
     // The undo state changed: UI data 0xFF001088.
     static constexpr int kIdUndoStateChanged = int(0xFF001088);
     static constexpr int kIdUndoStepBegins = int(0xFF00108A);
+    // A step was undone or redone: the backbone gets an SUndoStepDone.
+    static constexpr int kIdUndoStepDone = int(0xFF00128E);
     static constexpr int kIdLayerListChanged = int(0xFF001001);
     static constexpr int32_t kNoPendingHide = -2;
     static constexpr int32_t kHideAllLayers = -3;
@@ -326,6 +328,9 @@ private:
     void ReadNextUID();
     // Reads exactly n payload bytes of the record being applied.
     int ReadPayload(void* p, int64_t n);
+    // The second layer UID the current record holds (SUndoStepDone),
+    // read without moving on.
+    uint32_t PeekSecondUID();
     template <class T> int ReadPayload(T& v) { return ReadPayload(&v, int64_t(sizeof(T))); }
     int64_t PayloadLeft();
 

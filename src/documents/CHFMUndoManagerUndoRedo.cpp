@@ -11,6 +11,7 @@
 #include "documents/CStrokeUnits.h"
 #include "documents/CUndoRecordLayout.h"
 #include "documents/CUndoRecordReader.h"
+#include "documents/SUndoStepDone.h"
 #include "raster/CRegion.h"
 
 // Sets the step flag for the length of a step and puts back what it was, so
@@ -42,8 +43,11 @@ int CHFMUndoManager::DoUndoRedo(int fUndo)
     if (int rc = GetBuffer(fUndo))
         return rc;
     m_nPayloadEnd = m_nRecordStart + CUndoBlockHeader::kBytes + m_Header.PayloadBytes();
+    const SUndoStepDone done{m_pCanvas, fUndo, m_Header.m_nKind, uint32_t(m_Header.m_nLayer), PeekSecondUID()};
     SStep step;
     const int rc = ApplyRecord(fUndo, step);
+    if (rc == kErrNone)
+        (void)gCCmdTarget::SetBackboneData(kIdUndoStepDone, &done, sizeof done);
     if (step.m_fEnded)
         return rc;
     EndStep(fUndo);
@@ -120,6 +124,36 @@ int CHFMUndoManager::CheckForAutoUndoEvents()
     if (header.m_nKind != kUndoLayerAutoAdded && header.m_nKind != kUndoLayerKindChange)
         return kErrNone;
     return DoUndoRedo(1);
+}
+
+uint32_t CHFMUndoManager::PeekSecondUID()
+{
+    int64_t offset = -1;
+    switch (m_Header.m_nKind) {
+    case kUndoLayerAdded:
+    case kUndoLayerAutoAdded:
+    case kUndoLayerDeleted:
+    case kUndoGroupAdded:
+    case kUndoGroupMerged:
+    case kUndoGroupDeleted:
+        offset = 0;
+        break;
+    case kUndoLayerMerged:
+        offset = int64_t(sizeof(uint32_t));
+        break;
+    case kUndoLayerCopied:
+        offset = int64_t(sizeof(SUndoLayerPair));
+        break;
+    default:
+        return 0;
+    }
+    const int64_t at = m_UndoFile.GetFilePos();
+    uint32_t uid = 0;
+    if (PayloadLeft() < offset + int64_t(sizeof uid) || m_UndoFile.SetFilePos(at + offset) != kErrNone ||
+        m_UndoFile.ReadBlock(&uid, int64_t(sizeof uid)) != kErrNone)
+        uid = 0;
+    (void)m_UndoFile.SetFilePos(at);
+    return uid;
 }
 
 int64_t CHFMUndoManager::PayloadLeft()

@@ -590,6 +590,9 @@ public:
     // A paint session with a known friend changed: an offer (state 4)
     // becomes a notification, which the end (0, 5, 6) takes away. 0.
     int HandlePaintSessionStatusChange(int status, uint32_t friendID);
+    // The session's friend asked for the layer at the index, or it became
+    // the user's: a notice that names the layer by its UID. 0.
+    int HandleLayerNotice(int kind, int32_t index);
     // A finished asset goes to its friend's chat window, else becomes a
     // notification. 0.
     int AssetReceiveComplete(const CCollabAssetProgress* progress);

@@ -8,6 +8,9 @@
 #include "app/CCollabLogin.h"
 #include "app/CUIPanel.h"
 #include "base/ErrorCodes.h"
+#include "canvas/CLayerBase.h"
+#include "canvas/LayerMessageIDs.h"
+#include "canvas/SLayerProp.h"
 #include "raster/CImage.h"
 #include "text/CTextList.h"
 #include "ui/CCollabCommandChannel.h"
@@ -35,6 +38,8 @@ constexpr int32_t kPlaceholderID = int32_t(ZER3AVAzoride::kStrNoFriendsOnline);
 
 // The notice of a friend's chat line.
 constexpr int kNoticeChatLine = 0;
+// The layer at the index became the user's; the session's friend asks for it.
+constexpr int kDataLayerOwned = int(0xFF001283), kDataLayerWanted = int(0xFF001284);
 
 void ReportUnknownFriend()
 {
@@ -312,6 +317,21 @@ const CImage* ZER3AVAzoride::AvatarForContact(const CCollabContact* contact) con
     return CImage::CreateSharedFromRes(contact->m_nKind == 0 ? kImageAvatarPerson : kImageAvatarOther);
 }
 
+int ZER3AVAzoride::HandleLayerNotice(int kind, int32_t index)
+{
+    SPaintSessionState session;
+    session.nFriendID = -1;
+    SLayerProp prop(index, 0);
+    if (commands::GetRecord(int(kDataPaintSession), session) != kErrNone || session.nFriendID < 1 ||
+        commands::GetRecord(int(kLayerMsgByUID), prop) != kErrNone || !prop.m_pValue)
+        return kErrNone;
+    const auto* layer = static_cast<const CLayerBase*>(prop.m_pValue);
+    // Only a layer that is the user's now is news.
+    if (kind == CCollabNotifications::kKindLayerHanded && !layer->m_fOwned && !CLayerBase::m_fOverrideOwned)
+        return kErrNone;
+    return DoCollabNotification(kind, uint32_t(session.nFriendID), 1, layer->UID(), gCString());
+}
+
 bool ZER3AVAzoride::HandleCollabData(int id, const void* data, int64_t size, int& answer)
 {
     const CHFMBackbone::SArg arg{data, size};
@@ -351,6 +371,13 @@ bool ZER3AVAzoride::HandleCollabData(int id, const void* data, int64_t size, int
             if (!window || !window->Visible())
                 (void)DoCollabNotification(kNoticeChatLine, uint32_t(grew->nKey), 1, 0, gCString());
         }
+        return false;
+    case kDataLayerOwned:
+    case kDataLayerWanted:
+        if (const auto* index = arg.Record<int32_t>())
+            (void)HandleLayerNotice(id == kDataLayerWanted ? CCollabNotifications::kKindLayerWanted
+                                                           : CCollabNotifications::kKindLayerHanded,
+                                    *index);
         return false;
     case kDataAssetProgress: {
         const auto* progress = arg.Record<CCollabAssetProgress>();

@@ -9,7 +9,10 @@
 #include "platform/PlatformBackend.h"
 #include "raster/CImNav.h"
 #include "raster/CImNav8.h"
+#include "raster/CImNav16.h"
+#include "raster/CImage.h"
 #include "raster/CImage8.h"
+#include "canvas/CColouredPaperInfo.h"
 #include <cstring>
 #include <random>
 
@@ -299,6 +302,117 @@ TEST_F(LayerSync, PaperGrainTravelsInChunksAndIsSentAgainUntilConfirmed)
     ASSERT_EQ(m_cHost.m_cLayers.Heartbeat(), kErrNone);
     EXPECT_TRUE(m_cHost.m_aSent.empty());
     platform::PlatformBackend::Get().UseClock(nullptr);
+}
+
+TEST_F(LayerSync, ColouredPaperTravelsWithItsSettingsAndAnEmptyOneTakesTheGuestsImageAway)
+{
+    platform::ManualClock clock;
+    platform::PlatformBackend::Get().UseClock(&clock);
+    CImage colour(210, 190);
+    std::mt19937 random(7);
+    CImNav colourRows(&colour);
+    for (int32_t y = 0; y < colour.Height(); ++y)
+        for (int32_t x = 0; x < colour.Width(); ++x)
+            colourRows.Row(y)[x] = CPixel(0xFF000000u | (random() & 0xFFFFFFu));
+    CColouredPaperInfo info;
+    info.m_pImage = &colour;
+    info.m_rScale = 0.75f;
+    info.m_rStrength = 0.4f;
+    m_cHost.Layers().ColourPaperBitmapInfo(&info, 1, 1);
+    ASSERT_EQ(m_cHost.m_cLayers.SendColouredPaper(), kErrNone);
+    ASSERT_EQ(m_cHost.Sent(Type("clp0")).size(), 1u);
+    const size_t chunks = m_cHost.Sent(Type("clp2")).size();
+    ASSERT_GE(chunks, 2u) << "the noise's PNG is larger than one chunk";
+    EXPECT_TRUE(m_cHost.Sent(Type("ppr0")).empty());
+    ASSERT_EQ(Deliver(m_cHost, m_cGuest, m_nTransfer), kErrNone);
+    // One answer to the header and one per chunk.
+    EXPECT_EQ(m_cGuest.Sent(Type("clp1")).size(), 1u);
+    EXPECT_EQ(m_cGuest.Sent(Type("clp3")).size(), chunks);
+    ASSERT_EQ(Deliver(m_cGuest, m_cHost, m_nTransfer), kErrNone);
+    CColouredPaperInfo got;
+    m_cGuest.Layers().ColourPaperBitmapInfo(&got, 0, 0);
+    EXPECT_FLOAT_EQ(got.m_rScale, 0.75f);
+    EXPECT_FLOAT_EQ(got.m_rStrength, 0.4f);
+    auto* received = dynamic_cast<CImage*>(got.m_pImage);
+    ASSERT_NE(received, nullptr);
+    ASSERT_EQ(received->Width(), 210);
+    ASSERT_EQ(received->Height(), 190);
+    {
+        CImNav receivedRows(received);
+        for (int32_t y = 0; y < 190; ++y)
+            ASSERT_EQ(std::memcmp(receivedRows.Row(y), colourRows.Row(y), 210 * sizeof(CPixel)), 0) << y;
+    }
+    // Confirmed: nothing goes again.
+    m_cHost.m_aSent.clear();
+    clock.Advance(3 * CCollabImageExchange::kResendMicros);
+    ASSERT_EQ(m_cHost.m_cLayers.Heartbeat(), kErrNone);
+    EXPECT_TRUE(m_cHost.Sent(Type("clp0")).empty());
+    EXPECT_TRUE(m_cHost.Sent(Type("clp2")).empty());
+
+    // The host's coloured paper without an image: the guest's goes too.
+    info.m_pImage = nullptr;
+    m_cHost.Layers().ColourPaperBitmapInfo(&info, 1, 1);
+    ASSERT_EQ(m_cHost.m_cLayers.SendColouredPaper(), kErrNone);
+    EXPECT_TRUE(m_cHost.Sent(Type("clp2")).empty());
+    ASSERT_EQ(Deliver(m_cHost, m_cGuest, m_nTransfer), kErrNone);
+    m_cGuest.Layers().ColourPaperBitmapInfo(&got, 0, 0);
+    EXPECT_EQ(got.m_pImage, nullptr);
+    platform::PlatformBackend::Get().UseClock(nullptr);
+}
+
+TEST_F(LayerSync, UnderASelectionMaskTheFriendGetsTheCellsAsTheMaskShowsThem)
+{
+    CCanvas& canvas = m_cHost.m_cCanvas;
+    CLayerManager& layers = m_cHost.Layers();
+    ASSERT_NE(canvas.MaskImage(), nullptr);
+    ASSERT_EQ(layers.ResizeTempMaskLayer(canvas.Width(), canvas.Height()), kErrNone);
+    layers.SetActiveLayer(0);
+    CLayer& painted = m_cHost.Paint(0);
+    const CPaintCell A = Cell(0xFF204080, 500, 0x33, 9), P = Cell(0xFF80C000, 40, 0x80, 100);
+    for (int32_t x = 0; x < 3; ++x)
+        CellAt(painted, x, 0) = A;
+    CellAt(*layers.TemporaryMaskLayer(), 1, 0) = P;
+    CellAt(*layers.TemporaryMaskLayer(), 3, 0) = P;
+    CImNav16 mask(canvas.MaskImage());
+    for (int32_t x = 1; x < 4; ++x)
+        mask.Row(0)[x] = 0x8080;
+    const auto gathered = [&](int32_t x) {
+        std::vector<uint8_t> planes(8 * 256);
+        EXPECT_EQ(m_cHost.Sync(0).GetSingleBlock(0, 0, planes.data()), planes.size());
+        return Cell(uint32_t(planes[x]) << 24 | uint32_t(planes[256 + x]) << 16 | uint32_t(planes[512 + x]) << 8 |
+                        planes[768 + x],
+                    uint16_t(planes[1024 + x] | planes[1280 + x] << 8), planes[1792 + x], planes[1536 + x]);
+    };
+    canvas.m_fHasSelectionMask = 1;
+    // Mask 0x8080: o = 127 x 127 / 255 = 63, so the cell moves 193 of 256 toward P.
+    struct SCase {
+        int32_t x;
+        CPaintCell expected;
+        const char* what;
+    };
+    const SCase cases[] = {
+        {0, A, "no mask there: the cell as it is"},
+        {1, Cell(CPixel::LerpPixel256(A.Colour(), P.Colour(), 193).m_nValue, 0, 109, 78), "blended toward P"},
+        {2, Cell(0x3E204080, 0, 12, 2), "an empty P: the paint, partly"},
+        {3, Cell(0xC080C000, 0, 96, 75), "only P: its colour, partly"},
+    };
+    for (const SCase& c : cases)
+        EXPECT_EQ(gathered(c.x), c.expected) << c.what;
+    // Without the temporary layer's tile: the paint without height or wetness.
+    CellAt(*layers.TemporaryMaskLayer(), 1, 0) = CPaintCell{};
+    CellAt(*layers.TemporaryMaskLayer(), 3, 0) = CPaintCell{};
+    (void)layers.TemporaryMaskLayer()->m_Cells.CullEmptyBlock(0);
+    ASSERT_EQ(layers.TemporaryMaskLayer()->m_Cells.PeekTile(0), nullptr);
+    EXPECT_EQ(gathered(1), Cell(0xFF204080, 0, 0x32, 9));
+    // Another layer active, or no mask in force: the cells as they are.
+    canvas.m_fHasSelectionMask = 0;
+    EXPECT_EQ(gathered(1), A);
+    canvas.m_fStencilMask = 1;
+    EXPECT_EQ(gathered(1), Cell(0xFF204080, 0, 0x32, 9));
+    ASSERT_EQ(layers.AddLayerNoUndo(1, CLayerBase::kPaint), kErrNone);
+    layers.SetActiveLayer(1);
+    EXPECT_EQ(gathered(1), A);
+    canvas.m_fStencilMask = 0;
 }
 
 TEST_F(LayerSync, TheFriendOffersNoPaperSoTheStrokeIsLitAlikeOverTheHostsGrain)

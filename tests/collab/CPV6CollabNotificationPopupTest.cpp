@@ -6,6 +6,10 @@
 #include "app/AppStrings.h"
 #include "collab/CPV6CollabNotificationManager.h"
 #include "collab/CollabPaneFixture.h"
+#include "canvas/CCanvas.h"
+#include "canvas/CLayerBase.h"
+#include "documents/CDocument.h"
+#include "documents/CDocumentManager.h"
 #include "ui/CPV2Control.h"
 #include "ui/CPV3Control.h"
 #include "ui/ZER3AVAzoride.h"
@@ -125,4 +129,40 @@ TEST_F(CollabNotificationPopupTest, ARefusedRequestIsToldInThePopupWithoutStoppi
     EXPECT_EQ(VisibleActions(manager->Popup()), 0);
     EXPECT_EQ(Press(*manager, Popup::kPopup), kErrNone);
     EXPECT_FALSE(manager->Popup().Showing());
+}
+
+// A layer notice names the layer by its UID wherever it stands by then, and
+// shows nothing once the layer is gone; one about a layer handed over shows
+// only while the layer is the user's.
+TEST_F(CollabNotificationPopupTest, ALayerNoticeFollowsItsLayerByUID)
+{
+    CCollabContact* bob = Friend("bob@example.org");
+    ASSERT_TRUE(bob);
+    const auto id = uint32_t(bob->m_nID);
+    CLayerManager& layers = DocumentsAppTest::m_pManager->ActiveDocument()->Canvas().LayerManager();
+    ASSERT_EQ(layers.AddLayerNoUndo(1, CLayerBase::kPaint), kErrNone);
+    layers.SetLayerUID(1, 41);
+    layers.Layer(1)->m_sName = TextOf(u"Sky");
+    CPV6CollabNotificationManager* manager = Notify(Notice::kChat, id);
+    ASSERT_TRUE(manager);
+    ASSERT_EQ(UI().DoCollabNotification(Notice::kLayerRequest, id, 1, 41, gCString()), kErrNone);
+    const Notice* wanted = manager->Notification(1);
+    ASSERT_TRUE(wanted);
+    const std::string asks = bob->m_sName.Utf8() + " asks for your layer ";
+    EXPECT_EQ(wanted->MessageForNotification().Utf8(), asks + "1 - Sky");
+    EXPECT_EQ(manager->Popup().ShownUID(), wanted->m_nUID);
+    EXPECT_EQ(VisibleActions(manager->Popup()), 2);
+    EXPECT_EQ(int32_t(manager->Popup().ActionButton(0)->GetUserData(0)), Notice::kItemGiveLayer);
+    ASSERT_EQ(layers.AddLayerNoUndo(0, CLayerBase::kPaint), kErrNone);
+    EXPECT_EQ(wanted->MessageForNotification().Utf8(), asks + "2 - Sky") << "the notice did not follow its layer";
+
+    ASSERT_EQ(UI().DoCollabNotification(Notice::kLayerHanded, id, 1, 41, gCString()), kErrNone);
+    const Notice* handed = manager->Notification(2);
+    ASSERT_TRUE(handed);
+    EXPECT_EQ(handed->MessageForNotification().Utf8(), "You now own the layer: Sky");
+    layers.Layer(2)->m_fOwned = 0;
+    EXPECT_TRUE(handed->MessageForNotification().IsEmpty());
+    layers.DeleteLayerNoUndo(2);
+    EXPECT_TRUE(wanted->MessageForNotification().IsEmpty());
+    EXPECT_EQ(wanted->HandleActionForNotification(Notice::kItemGiveLayer), kErrNone);
 }

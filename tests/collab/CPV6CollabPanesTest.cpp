@@ -14,6 +14,10 @@
 #include "text/CText.h"
 #include "text/CTxWidget.h"
 #include "ui/CPV3Control.h"
+#include "ui/CPV5PanePositioner.h"
+#include "raster/CImNav.h"
+#include "widgets/CImWidget.h"
+#include "widgets/CRoRectWidget.h"
 #include "ui/UiAppTest.h"
 #include "ui/ZER3AVAzoride.h"
 #include <string>
@@ -163,4 +167,55 @@ TEST(CollabPaneDots, PresenceColoursTintTheDot)
     EXPECT_EQ(CollabPane::Tint(CPixel(0xFF808080), CPixel(0x00000000)).m_nValue, 0xFF808080u);
     // Half the way from 0xFF to 0x7F (0xFF × 0x80 / 256) at alpha 0x80.
     EXPECT_EQ(CollabPane::Tint(CPixel(0xFFFFFFFF), CPixel(0x80808080)).m_nValue, 0xFFBFBFBFu);
+}
+
+// The session button's link indicator: green for a direct paint link,
+// blue while it goes through a relay, at the dot's middle.
+TEST_F(CollabPanesTest, TheLinkIndicatorTellsADirectLinkFromARelayedOne)
+{
+    CPV6CollabPane pane;
+    ASSERT_EQ(pane.SetupRoot(&UI(), nullptr, 0), kErrNone);
+    ASSERT_EQ(pane.Show(0, 0, 0, &UI()), kErrNone);
+    CPV3Control* session = pane.GetControl(int32_t(CPV6CollabPane::kSessionButton));
+    ASSERT_TRUE(session);
+    auto* indicator = dynamic_cast<CImWidget*>(session->Widget()->FindByID(CPV6CollabPane::kLinkIndicator));
+    ASSERT_TRUE(indicator && indicator->Image());
+    const auto middle = [&] {
+        CImNav nav(indicator->Image());
+        return nav.Row(indicator->Image()->Height() / 2)[indicator->Image()->Width() / 2].m_nValue;
+    };
+    EXPECT_EQ(middle(), CPV6CollabPane::Tint(CPixel(0xFFFFFFFF), CPixel(CPV6CollabPane::kDirectTint)).m_nValue);
+    for (int32_t relayed : {1, 0, 1}) {
+        ASSERT_EQ(pane.ProcessData(CPV6CollabPane::kDataRelayed, &relayed, sizeof relayed, 1), kErrNone);
+        const uint32_t tint = relayed ? CPV6CollabPane::kRelayedTint : CPV6CollabPane::kDirectTint;
+        EXPECT_EQ(middle(), CPV6CollabPane::Tint(CPixel(0xFFFFFFFF), CPixel(tint)).m_nValue) << relayed;
+    }
+    // The pane opens at the pointer.
+    CPV5PanePositioner positioner;
+    ASSERT_EQ(pane.GetDefaultPositionForPane(&positioner), kErrNone);
+    EXPECT_EQ(positioner.m_fCentre, 0);
+    EXPECT_EQ(positioner.m_nArea, CPV5PanePositioner::kAreaCursor);
+}
+
+// In the dark lighting the shared painting's friend entry is drawn dark.
+TEST_F(CollabPanesTest, ThePaintSessionPanesFriendEntryFollowsTheLighting)
+{
+    Pane pane;
+    ASSERT_EQ(pane.SetupRoot(&UI(), nullptr, 0), kErrNone);
+    ASSERT_EQ(pane.Show(0, 0, 0, &UI()), kErrNone);
+    SPaintSessionState status = Status(7, Manager::kHosting);
+    ASSERT_EQ(pane.UpdateForConnectionStatus(&status, 0, 1), kErrNone);
+    auto* list = dynamic_cast<CRoRectWidget*>(pane.Layout()->FindByID(Pane::kFriendList));
+    ASSERT_TRUE(list && list->Image());
+    const auto inside = [&] {
+        // The box keeps its drawing compressed.
+        if (!list->Image() || list->DecompressImage() != kErrNone)
+            return 0u;
+        CImNav nav(list->Image());
+        return nav.Row(list->Image()->Height() / 2)[list->Image()->Width() / 2].m_nValue;
+    };
+    for (int mode : {1, 0}) {
+        ASSERT_EQ(pane.UpdatePanelForUILightingModeChange(mode, 0), kErrNone);
+        EXPECT_EQ(inside(), mode ? 0xFF303030u : 0xFFFFFFFFu) << mode;
+    }
 }

@@ -22,6 +22,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <functional>
 #include <thread>
 
 namespace {
@@ -59,6 +60,10 @@ constexpr int kEditPerspectiveItem = 14, kPanelSetMenuX = 12 + 70, kPanelSetMenu
 constexpr int kMenuButtonInset = 39, kTitleMiddle = 15;
 // File ▸ Close is the File menu's eighth item.
 constexpr int kFileMenu = 0, kCloseItem = 7;
+// Layer stands second right of File: Rename… first, then Delete Layer and,
+// on the bottom layer, with Merge Layer Down passed over, Merge Visible
+// Layers, Merge All Layers and Show Layer.
+constexpr int kLayerMenu = 2, kRenameItem = 0, kShowLayerItem = 4;
 constexpr uint32_t kPrefAutoConnect = 0xFF004C04, kPrefPaintLink = 0xFF004DFF, kRecUserName = 0xFF004C01;
 
 void AppendRecord(std::string& bytes, uint32_t tag, const std::string& payload)
@@ -685,13 +690,73 @@ TEST_F(CollabWindowTest, TwoPaintersShareAPaintingAndAStrokeReachesTheOther)
     EXPECT_LT(unlike, painted / 50) << "bob's stroke is lit otherwise than ada's: " << unlike << " of " << painted
                                     << " pixels differ";
 
+    // Ada renames her layer (Layer ▸ Rename…): the name reaches bob.
+    ASSERT_TRUE(m_Session.Activate());
+    const auto receivedSince = [&](size_t from, const std::string& type) {
+        const std::string log = bobLog();
+        return log.size() > from && log.find("Net Message ID: " + type, from) != std::string::npos;
+    };
+    size_t mark = bobLog().size();
+    std::vector<WindowInfo> known = m_Session.Windows();
+    m_Session.ChooseMenuItem(kLayerMenu, kRenameItem);
+    const std::optional<WindowInfo> prompt = m_Session.WaitForNewWindow(known);
+    ASSERT_TRUE(prompt && m_Session.WaitForFocus(prompt->id)) << "Layer Rename showed no prompt";
+    m_Session.Type("Sky");
+    m_Session.Key("Return");
+    ASSERT_TRUE(m_Session.WaitForWindowGone(prompt->id));
+    ASSERT_TRUE(bob.WaitUntil([&] { return receivedSince(mark, "lynm"); }))
+        << "the new name did not reach bob: " << bobLog();
+
+    // Both programs share the screen: each is looked at in front.
+    const auto strokeOn = [&](const WindowSession& side) {
+        // Counted around the stroke: the colour well shows the same colour.
+        const ScreenBox painting = side.Painting();
+        const Screenshot shot = side.Shoot(ScreenBox{painting.x + 150, painting.y + 50, 420, 170});
+        return shot.CountWhere(shot.Box(), stroke);
+    };
+    const auto bobSees = [&](const std::function<bool(int)>& wanted, const std::string& name) {
+        if (!bob.Activate())
+            return false;
+        const bool seen = bob.WaitUntil([&] { return wanted(strokeOn(bob)); });
+        bob.ShootWhenStill(bob.Main().box, 10).Save(shots + name);
+        return seen && m_Session.Activate();
+    };
+    // Ada's steps by a shortcut, one at a time, until her painting shows what is wanted.
+    const auto stepUntil = [&](const std::string& keys, const std::function<bool(int)>& wanted) {
+        for (int step = 0; step < 6 && !wanted(strokeOn(m_Session)); ++step) {
+            const Screenshot before = m_Session.Shoot(m_Session.Main().box);
+            m_Session.Key(keys);
+            (void)m_Session.WaitUntil([&] { return m_Session.Shoot(m_Session.Main().box) != before; });
+        }
+        return wanted(strokeOn(m_Session));
+    };
+    const int adaShown = strokeOn(m_Session);
+    ASSERT_GT(adaShown, 300) << "ada's window does not show the stroke";
+    const auto gone = [&](int seen) { return seen < adaShown / 20; };
+    const auto back = [&](int seen) { return seen > adaShown * 8 / 10; };
+
+    // Ada undoes her steps back to before the stroke (Edit ▸ Undo, ctrl+z):
+    // the stroke leaves bob's painting too; redone (ctrl+shift+z), it comes back.
+    ASSERT_TRUE(stepUntil("ctrl+z", gone)) << "Undo did not take ada's stroke back";
+    m_Session.ShootWhenStill(m_Session.Main().box, 10).Save(shots + "ada-undone.png");
+    ASSERT_TRUE(bobSees(gone, "bob-undone.png")) << "ada's undo did not reach bob; his session log says: " << bobLog();
+    ASSERT_TRUE(stepUntil("ctrl+shift+z", back)) << "Redo did not bring ada's stroke back";
+    ASSERT_TRUE(bobSees(back, "bob-redone.png")) << "ada's redo did not reach bob; his session log says: " << bobLog();
+
+    // Ada hides her layer (Layer ▸ Show Layer): the stroke leaves bob's painting.
+    m_Session.ChooseMenuItem(kLayerMenu, kShowLayerItem);
+    ASSERT_TRUE(m_Session.WaitUntil([&] { return gone(strokeOn(m_Session)); })) << "Show Layer did not hide ada's layer";
+    m_Session.ShootWhenStill(m_Session.Main().box, 10).Save(shots + "ada-hidden.png");
+    ASSERT_TRUE(bobSees(gone, "bob-hidden.png"))
+        << "the hidden layer still shows in bob's painting; his session log says: " << bobLog();
+
     // Ada sends bob her tool's settings from the tool settings pane: over a
     // file link of their own, announced before the file, they reach bob's
     // chat named after the tool.
     ASSERT_TRUE(m_Session.Activate());
     m_Session.OpenMenu(kWindowMenu);
     m_Session.MenuKey("Up", 3);
-    std::vector<WindowInfo> known = m_Session.Windows();
+    known = m_Session.Windows();
     m_Session.Key("Return");
     const std::optional<WindowInfo> settings = m_Session.WaitForNewSettledWindow(known);
     ASSERT_TRUE(settings) << "Window ▸ Toggle Settings Panel showed no pane";
