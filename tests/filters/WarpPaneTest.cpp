@@ -169,6 +169,11 @@ TEST_F(NarrowWarpPane, AOnePixelWideLayerWarpsDownItsColumnOnly)
     EXPECT_NE(after, before);
     for (const CPaintCell& cell : after)
         EXPECT_EQ(cell.m_nColour >> 24, 0xFFu);
+    // The step undoes and redoes on a layer that narrow.
+    ASSERT_EQ(m_Undo.DoUndoRedo(1), kErrNone);
+    EXPECT_EQ(Cells(), before);
+    ASSERT_EQ(m_Undo.DoUndoRedo(0), kErrNone);
+    EXPECT_EQ(Cells(), after);
     // A record of a one-pixel-wide map reads back: every row samples half
     // the column's height (5.5 rows) further down, the lower ones the last
     // row; across there is nothing to move.
