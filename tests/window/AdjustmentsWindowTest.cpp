@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -97,6 +99,13 @@ protected:
     // progress pane of its first preview may come and go before it).
     std::optional<WindowInfo> OpenAdjustment(EFromEnd fromEnd)
     {
+        // The menus' own windows are known once they have shown: the new one is the pane.
+        const std::vector<WindowInfo> known = ChooseAdjustment(fromEnd);
+        return m_Session.WaitForNewSettledWindow(known);
+    }
+    // Layer ▸ Filters ▸ an adjustment taken: the windows shown just before.
+    std::vector<WindowInfo> ChooseAdjustment(EFromEnd fromEnd)
+    {
         m_Session.OpenMenu(kLayerMenu);
         m_Session.MenuKey("Up");    // from no item up to the last: Filters
         m_Session.MenuKey("Right"); // its first item
@@ -109,10 +118,9 @@ protected:
             m_Session.ShootWhenStill(m_Session.Shoot().Box());
         }
         KeepShot(m_Session.Shoot(), "adjustments-menu-" + std::to_string(int(fromEnd)) + ".png");
-        // The menus' own windows are known by now: the new one is the pane.
         const std::vector<WindowInfo> known = m_Session.Windows();
         m_Session.Key("Return");
-        return m_Session.WaitForNewSettledWindow(known);
+        return known;
     }
     std::optional<WindowInfo> OpenBlur() { return OpenAdjustment(kBlur); }
     // A slider (the first unless told) dragged along its track from its
@@ -451,6 +459,149 @@ TEST_F(FluidFlowHostWindow, WarpStrokePushesTheSquaresEdgeAndUndoBringsItBack)
     EXPECT_FALSE(Blue(above) > Red(above) + 20) << "the warp reached rows far from the stroke";
     KeepShot(m_Session.Shoot(), "adjustments-warp-applied.png");
     ExpectUndoRestores();
+}
+
+} // namespace
+
+namespace {
+
+// The auto-painter's panel, which no command opens, stands on the main
+// window itself in the host, put there by Layer ▸ Filters ▸ UnMatte…. Its
+// face colour tells it from the window behind; inside it the sliders'
+// channels are 200 wide (a value v puts the knob's middle 5 + 189 v in),
+// the first at y 62 with 34 between rows; the switch shares the tenth row's
+// place, its halves at the right end; the tabs are 48 apart along the top;
+// the Paint… button is centred at (85, 419).
+constexpr uint32_t kPanelFace = 0xE8E4DC;
+constexpr int kChannelLeft = 50, kFirstChannel = 62 + 7, kRowGap = 34, kSwitchX = 240, kSwitchRow = 9;
+constexpr int kTabY = 30, kFirstTabX = 29, kTabGap = 48, kWidthTab = 2;
+constexpr int kPaintX = 85, kPaintY = 419;
+enum EBasicRow : int { kAcross = 0, kDown = 1, kLength = 2, kWidth = 3 };
+
+// The panel's box on the screen: where its face colour lies.
+ScreenBox FaceBox(const Screenshot& shot)
+{
+    const ScreenBox all = shot.Box();
+    int left = all.x + all.width, top = all.y + all.height, right = all.x - 1, bottom = all.y - 1;
+    for (int y = all.y; y < all.y + all.height; ++y)
+        for (int x = all.x; x < all.x + all.width; ++x)
+            if (shot.Pixel(x, y) == kPanelFace)
+                left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+    return right < left ? ScreenBox{} : ScreenBox{left, top, right - left + 1, bottom - top + 1};
+}
+
+class AutoPainterHostWindow : public FluidFlowHostWindow {
+protected:
+    // Opens the panel: false when it did not show.
+    bool OpenPanel()
+    {
+        (void)ChooseAdjustment(kUnMatte);
+        return m_Session.WaitUntil([&] {
+            m_Panel = FaceBox(m_Session.ShootWhenStill(m_Session.Main().box));
+            return m_Panel.width > 250 && m_Panel.height > 400;
+        });
+    }
+    // A basic slider dragged from its knob's place at `from` to the value.
+    void SetSlider(int row, double from, double value) const
+    {
+        const int y = m_Panel.y + kFirstChannel + row * kRowGap;
+        const auto at = [&](double v) { return m_Panel.x + kChannelLeft + 5 + int(189 * v); };
+        m_Session.Drag(at(from), y, at(value), y, 8);
+    }
+    ScreenBox Switch() const
+    {
+        return ScreenBox{m_Panel.x + kSwitchX - 30, m_Panel.y + kFirstChannel + kSwitchRow * kRowGap - 14, 44, 24};
+    }
+    // The colour pod in the window's bottom-right corner.
+    ScreenBox ColourPod() const
+    {
+        const ScreenBox main = m_Session.Main().box;
+        return ScreenBox{main.x + main.width - 56, main.y + main.height - 56, 52, 52};
+    }
+    // How many pixels of the painting's band above the square and the red
+    // band (y 10 to 50, white paper) are of the colour, across x from..to.
+    int PaperPixels(const Screenshot& shot, int from, int to, bool (*colour)(uint32_t)) const
+    {
+        int n = 0;
+        for (int y = 10; y < 50; y += 2)
+            for (int x = from; x < to; x += 2)
+                n += colour(PaintingPixel(shot, x, y));
+        return n;
+    }
+
+    ScreenBox m_Panel;
+};
+
+// The sliders set wide spacing and long, broad strokes; Paint… takes a
+// picture red on its left half and blue on its right from the open dialog,
+// and the panel repaints the painting from it in oil: red strokes come
+// onto the white paper on the left, blue ones on the right. While it
+// paints the colour pod shows the strokes' colours; afterwards the colour
+// the user had is back.
+TEST_F(AutoPainterHostWindow, PaintRepaintsThePictureInStrokesAndGivesTheColourBack)
+{
+    const std::string picture = m_Files / "halves.png";
+    ASSERT_TRUE(WriteHalvesPicture(picture, 200, 100));
+    const Screenshot pod = m_Session.ShootWhenStill(ColourPod());
+    ASSERT_TRUE(OpenPanel()) << "the host showed no auto-painter panel";
+    KeepShot(m_Session.Shoot(), "autopainter-panel.png");
+    // The switch turned on and off again: it shows each state.
+    const Screenshot off = m_Session.ShootWhenStill(Switch());
+    m_Session.Click(Switch().CentreX(), Switch().CentreY());
+    EXPECT_TRUE(m_Session.WaitUntil([&] { return !m_Session.ShootWhenStill(Switch()).SamePixels(off); }))
+        << "the switch did not turn on";
+    KeepShot(m_Session.Shoot(m_Panel), "autopainter-switch-on.png");
+    m_Session.Click(Switch().CentreX(), Switch().CentreY());
+    EXPECT_TRUE(m_Session.WaitUntil([&] { return m_Session.ShootWhenStill(Switch()).SamePixels(off); }))
+        << "the switch did not turn off again";
+    // The Width tab shows the weights page, Basic the settings again.
+    const Screenshot basic = m_Session.ShootWhenStill(m_Panel);
+    m_Session.Click(m_Panel.x + kFirstTabX + kWidthTab * kTabGap, m_Panel.y + kTabY);
+    EXPECT_TRUE(m_Session.WaitUntil([&] { return !m_Session.ShootWhenStill(m_Panel).SamePixels(basic); }))
+        << "the Width tab showed no other page";
+    KeepShot(m_Session.Shoot(m_Panel), "autopainter-width-tab.png");
+    m_Session.Click(m_Panel.x + kFirstTabX, m_Panel.y + kTabY);
+    ASSERT_TRUE(m_Session.WaitUntil([&] { return m_Session.ShootWhenStill(m_Panel).SamePixels(basic); }))
+        << "the Basic tab did not come back";
+
+    SetSlider(kAcross, 0.06, 0.35);
+    SetSlider(kDown, 0.12, 0.35);
+    SetSlider(kLength, 0.0, 0.05);
+    SetSlider(kWidth, 0.1, 0.5);
+    KeepShot(m_Session.ShootWhenStill(m_Panel), "autopainter-set.png");
+    const Screenshot plain = m_Session.ShootWhenStill(m_Painting);
+    ASSERT_EQ(PaperPixels(plain, 20, 380, &IsRed) + PaperPixels(plain, 20, 380, &IsBlue), 0)
+        << "the paper above the square is not white";
+
+    m_Session.Click(m_Panel.x + kPaintX, m_Panel.y + kPaintY);
+    const std::optional<WindowInfo> chooser = m_Session.WaitForWindow("Open");
+    ASSERT_TRUE(chooser) << "Paint… asked for no picture";
+    ASSERT_TRUE(m_Session.WaitForFocus(chooser->id));
+    ASSERT_TRUE(m_Session.ChooseInFileChooser(*chooser, picture));
+    PointerAway();
+    EXPECT_TRUE(m_Session.WaitUntil([&] { return !m_Session.Shoot(ColourPod()).SamePixels(pod); }))
+        << "the colour pod never showed a stroke's colour";
+    KeepShot(m_Session.Shoot(), "autopainter-painting.png");
+    // Done, the painting rests with the user's colour back.
+    EXPECT_TRUE(m_Session.WaitUntil(
+        [&] {
+            return m_Session.ShootWhenStill(m_Painting, 8).SamePixels(m_Session.ShootWhenStill(m_Painting)) &&
+                   m_Session.Shoot(ColourPod()).SamePixels(pod);
+        },
+        std::chrono::minutes(4)))
+        << "the painting did not end with the colour given back";
+    const Screenshot painted = m_Session.ShootWhenStill(m_Painting);
+    KeepShot(m_Session.Shoot(), "autopainter-painted.png");
+    // The left of the paper turned red and the right blue, never the other way round.
+    EXPECT_GT(PaperPixels(painted, 30, 180, &IsRed), 100) << "no red strokes on the left";
+    EXPECT_GT(PaperPixels(painted, 220, 370, &IsBlue), 100) << "no blue strokes on the right";
+    EXPECT_EQ(PaperPixels(painted, 30, 180, &IsBlue) + PaperPixels(painted, 220, 370, &IsRed), 0)
+        << "strokes of the other half's colour";
+    // The painting is marked changed, and one Ctrl+Z takes the whole run away.
+    EXPECT_EQ(m_Session.MainTitle(), "*layers");
+    m_Session.Key("ctrl+z");
+    EXPECT_TRUE(m_Session.WaitUntil([&] { return m_Session.ShootWhenStill(m_Painting).SamePixels(plain); }))
+        << "Undo did not take the strokes away";
 }
 
 } // namespace
