@@ -107,6 +107,14 @@ public:
     int DabHeart(float pressure = 1.0f);
     // Press, hold and release on the restore button.
     int RestoreHeld();
+    // One heartbeat of the open pane: over the preview the pointer gives
+    // way to the dab outline; elsewhere the outline goes and the pointer
+    // comes back.
+    int PanelHeart();
+    // The pen's pressure now (1 for a mouse), and whether the stroke
+    // reverses: the pen's eraser end, Ctrl or the reverse switch.
+    static float TabletPressure();
+    int ReverseNow() const;
 
 protected:
     int SetupAdjustmentControls() override;
@@ -119,16 +127,22 @@ protected:
 
 private:
     static int RestorePress(void* user, CWidget* widget, CWidget*& taker, gCPoint& point);
+    static int PreviewMove(void* user, CWidget* widget, CWidget*& taker, gCPoint& point);
+    static int PanelHeartProc(void* user, CWidget* widget);
+    // A press too soon after a push-button click, or while a script plays, starts nothing.
+    static bool PressRefused();
+    // The outline erased: nothing shows until the pointer comes back.
+    void EraseOutline();
     static int PreviewRender(void* user, CWidget* widget, const gCRect& clip, CImage* image, uint32_t opacity);
     // The restore button on the preview, made once.
     int MakeRestoreButton();
-    // The dab outline at the point and the one drawn last, invalidated.
-    void InvalidateOutlines(gCPoint point);
+    // The dab outline moved to the point with the radius: the old one and
+    // the new one invalidated and the preview redrawn.
+    void MoveOutline(gCPoint point, float radius);
     // The dab's centre in canvas pixels from a point of the preview's image.
     gCRPoint CanvasPoint(gCPoint point) const;
     // The dab's diameter at the stylus pressure (a mouse presses fully).
     float DabDiameter(float pressure) const;
-    int ReverseNow() const;
 
     CWarpAdjustInfo m_Info;
     CVectorMap m_tmVectorMap;
@@ -137,6 +151,9 @@ private:
     int32_t m_fRestore = 0;
     int32_t m_fStroke = 0;
     int32_t m_fInHeart = 0;
+    int32_t m_fInPanelHeart = 0;
+    // The pane hid the pointer over its preview and owes it back.
+    int32_t m_fCursorHidden = 0;
     // Set while the pane applies its own record, which it records in a script.
     int32_t m_fOwnApply = 0;
     gCPoint m_ptCurrent, m_ptPrevious;

@@ -4,6 +4,8 @@
 #include "filters/CWarpDlg.h"
 #include "base/ErrorCodes.h"
 #include "framework/CAppBase.h"
+#include "framework/CTabletPoint.h"
+#include "framework/CTabletServices.h"
 #include "raster/CCircle.h"
 #include "tools/CStrokeRecorder.h"
 #include "tools/CToolBase.h"
@@ -102,21 +104,33 @@ float CWarpDlg::DabDiameter(float pressure) const
 int CWarpDlg::ReverseNow() const
 {
     const CAppBase* app = CAppBase::m_pApp;
-    return m_fReverse || (app && app->IsCtrlKeyDown()) ? 1 : 0;
+    return m_fReverse || CTabletPoint::m_fInverted || (app && app->IsCtrlKeyDown()) ? 1 : 0;
 }
 
-void CWarpDlg::InvalidateOutlines(gCPoint point)
+void CWarpDlg::MoveOutline(gCPoint point, float radius)
 {
     CImWidget* view = PreviewView();
-    if (!view)
-        return;
     const auto ring = [view](gCPoint at, float r) {
         const int32_t reach = int32_t(std::ceil(r + kOutlineWidth)) + 1;
         view->InvalidateArea(gCRect{at.x - reach, at.y - reach, at.x + reach + 1, at.y + reach + 1}, 0);
     };
-    ring(m_ptPrevious, m_rDrawnRadius);
-    ring(point, m_rRadius);
-    view->PassRedraw();
+    // The ring is drawn where the current point is: it moves before the
+    // preview redraws, or the old ring would be drawn again where it was.
+    if (view && std::max(m_rRadius, m_rDrawnRadius) > 0)
+        ring(m_ptCurrent, std::max(m_rRadius, m_rDrawnRadius));
+    m_ptCurrent = point;
+    m_rRadius = radius;
+    if (view) {
+        ring(point, radius);
+        view->PassRedraw();
+    }
+    m_rDrawnRadius = radius;
+}
+
+void CWarpDlg::EraseOutline()
+{
+    if (std::max(m_rRadius, m_rDrawnRadius) > 0)
+        MoveOutline(m_ptCurrent, 0);
 }
 
 int CWarpDlg::PreviewRender(void* user, CWidget* widget, const gCRect& clip, CImage* image, uint32_t opacity)
@@ -124,18 +138,44 @@ int CWarpDlg::PreviewRender(void* user, CWidget* widget, const gCRect& clip, CIm
     auto* pane = static_cast<CWarpDlg*>(user);
     if (const int rc = static_cast<CImWidget*>(widget)->RenderArea(clip, image, opacity))
         return rc;
-    if (pane->m_rRadius <= 0)
+    if (pane->m_rRadius <= 0 || !image)
         return kErrNone;
-    const gCRPoint centre{float(pane->m_ptCurrent.x), float(pane->m_ptCurrent.y)};
-    return CCircle::BlackWhiteCircleRenderProc(clip, image, int(std::min(opacity, 255u)), centre, pane->m_rRadius,
+    // The ring is drawn in the target's own pixels: the widget's place in
+    // it, its origin, is added to the widget's points.
+    const gCPoint o = image->Origin();
+    const gCRect area{clip.left + o.x, clip.top + o.y, clip.right + o.x, clip.bottom + o.y};
+    const gCRPoint centre{float(pane->m_ptCurrent.x + o.x), float(pane->m_ptCurrent.y + o.y)};
+    return CCircle::BlackWhiteCircleRenderProc(area, image, int(std::min(opacity, 255u)), centre, pane->m_rRadius,
                                                CToolBase::m_gtGammaTable);
+}
+
+bool CWarpDlg::PressRefused()
+{
+    // A playing script owns the painting; a press just after a push-button
+    // click belongs to that click.
+    CAppBase* app = CAppBase::m_pApp;
+    return ScriptPlaying() || (app && app->Timer().ElapsedMilliSeconds() < kClickGuardMs);
+}
+
+float CWarpDlg::TabletPressure()
+{
+    CTabletServices::m_rLocalWeight = 0.5f;
+    const CAppBase* app = CAppBase::m_pApp;
+    CTabletServices* tablet = app ? app->TabletServices() : nullptr;
+    CTabletPoint point;
+    // Without a pressure reading (a mouse) the dab has the brush's size.
+    if (!tablet || tablet->GetPoint(point) != kErrNone)
+        return 1.0f;
+    return point.pressure;
 }
 
 bool CWarpDlg::LButtonDown()
 {
-    // A playing script owns the painting.
-    if (!m_fMapValid || ScriptPlaying())
+    if (!m_fMapValid || PressRefused())
         return false;
+    CTabletServices::m_rLocalWeight = 0.5f;
+    if (const CAppBase* app = CAppBase::m_pApp; app && app->TabletServices())
+        app->TabletServices()->SetStrokeFlag(1);
     m_fStroke = 1;
     m_ptLastDab = gCRPoint{kNoDab, kNoDab};
     m_timDab.StartTimer();
@@ -144,6 +184,11 @@ bool CWarpDlg::LButtonDown()
 
 void CWarpDlg::LButtonUp()
 {
+    if (m_fStroke)
+        if (const CAppBase* app = CAppBase::m_pApp; app && app->TabletServices()) {
+            app->TabletServices()->SetStrokeFlag(0);
+            app->TabletServices()->FlushQueue();
+        }
     m_fStroke = 0;
     m_ptLastDab = gCRPoint{kNoDab, kNoDab};
 }
@@ -156,11 +201,11 @@ int CWarpDlg::StrokeOnPreview(gCPoint point)
     CImWidget* view = PreviewView();
     CBackdrop* backdrop = view ? view->Backdrop() : nullptr;
     const bool modal = backdrop && backdrop->DoModal(view) == kErrNone;
-    int rc = MouseMove(point);
+    int rc = MouseMove(point, TabletPressure());
     if (rc == kErrNone)
         rc = CPaletteWindow::FollowHeldPointer(
-            [&](int dx, int dy) { return MouseMove(gCPoint{point.x + dx, point.y + dy}); },
-            [&] { return DabHeart(); });
+            [&](int dx, int dy) { return MouseMove(gCPoint{point.x + dx, point.y + dy}, TabletPressure()); },
+            [&] { return DabHeart(TabletPressure()); });
     if (modal)
         (void)backdrop->EndModal();
     LButtonUp();
@@ -174,13 +219,12 @@ int CWarpDlg::MouseMove(gCPoint point, float pressure)
         return kErrNone;
     }
     const float d = DabDiameter(m_fStroke ? pressure : 1.0f);
-    m_rRadius = d / 2;
-    InvalidateOutlines(point);
-    m_ptCurrent = point;
+    MoveOutline(point, d / 2);
     if (!m_fStroke) {
         m_ptPrevious = point;
-        m_rDrawnRadius = m_rRadius;
         m_ptLastDab = gCRPoint{kNoDab, kNoDab};
+        if (const CAppBase* app = CAppBase::m_pApp; app && app->TabletServices())
+            app->TabletServices()->FlushQueue();
         return kErrNone;
     }
     // Dabs a tenth of the diameter plus a pixel apart along the way from
@@ -209,7 +253,6 @@ int CWarpDlg::MouseMove(gCPoint point, float pressure)
         return rc;
     }
     m_ptPrevious = point;
-    m_rDrawnRadius = m_rRadius;
     return kErrNone;
 }
 
@@ -218,7 +261,8 @@ int CWarpDlg::DabHeart(float pressure)
     if (m_fInHeart || !m_fStroke || m_timDab.ElapsedMilliSeconds() < kHoldMs)
         return kErrNone;
     m_fInHeart = 1;
-    m_rRadius = DabDiameter(pressure) / 2;
+    if (!m_fRestore)
+        MoveOutline(m_ptCurrent, DabDiameter(pressure) / 2);
     const gCRPoint at = CanvasPoint(m_ptCurrent);
     const gCRPoint motion = m_ptLastDab.x > -1000.0f ? gCRPoint{at.x - m_ptLastDab.x, at.y - m_ptLastDab.y}
                                                      : gCRPoint{};
@@ -238,7 +282,7 @@ int CWarpDlg::RestorePress(void* user, CWidget* widget, CWidget*& taker, gCPoint
 
 int CWarpDlg::RestoreHeld()
 {
-    if (ScriptPlaying() || !m_fMapValid)
+    if (PressRefused() || !m_fMapValid)
         return kErrNone;
     CBackdrop* backdrop = m_pRestoreButton ? m_pRestoreButton->Backdrop() : nullptr;
     const bool modal = backdrop && backdrop->DoModal(m_pRestoreButton) == kErrNone;
@@ -252,5 +296,48 @@ int CWarpDlg::RestoreHeld()
     m_fStroke = 0;
     if (modal)
         (void)backdrop->EndModal();
+    return rc;
+}
+
+int CWarpDlg::PreviewMove(void* user, CWidget* widget, CWidget*& taker, gCPoint& point)
+{
+    taker = widget;
+    auto* pane = static_cast<CWarpDlg*>(user);
+    if (!pane->m_fStroke)
+        (void)pane->MouseMove(point);
+    return kErrNone;
+}
+
+int CWarpDlg::PanelHeartProc(void* user, CWidget*)
+{
+    (void)static_cast<CWarpDlg*>(user)->PanelHeart();
+    return kErrNone;
+}
+
+int CWarpDlg::PanelHeart()
+{
+    if (m_fInPanelHeart)
+        return kErrNone;
+    m_fInPanelHeart = 1;
+    CTabletServices::m_rLocalWeight = 0.5f;
+    CAppBase* app = CAppBase::m_pApp;
+    CImWidget* view = PreviewView();
+    CBackdrop* backdrop = view ? view->Backdrop() : nullptr;
+    const bool over = backdrop && backdrop->WidgetUnderCursor() == view && !(app && app->IsShiftKeyDown());
+    // Only a pointer this pane hid is shown again: the canvas hides it for
+    // its own brush outline.
+    if (app && (over || m_fStroke)) {
+        if (app->IsSystemCursorVisible()) {
+            app->HideCursor();
+            m_fCursorHidden = 1;
+        }
+    } else if (m_fCursorHidden) {
+        EraseOutline();
+        m_fCursorHidden = 0;
+        if (app)
+            app->ShowSystemCursor();
+    }
+    const int rc = PreviewHeartbeat();
+    m_fInPanelHeart = 0;
     return rc;
 }

@@ -6,13 +6,17 @@
 #include <gtest/gtest.h>
 
 #include "AdjustFixture.h"
+#include "app/CHFMApp.h"
 #include "base/gCMemFile.h"
 #include "filters/CWarpDlg.h"
+#include "framework/CTabletServices.h"
+#include "platform/headless/HeadlessBackend.h"
 #include "tools/CWarpRow.h"
 #include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <utility>
 #include <random>
 #include <vector>
@@ -337,6 +341,80 @@ TEST_F(WarpPane, ControlsSpeakInTheirValuesAndOthersAreNotAnswered)
     }
     float v = 0;
     EXPECT_EQ(pane.GetControlValue(3000000408, v), kErrHandled);
+}
+
+} // namespace
+
+namespace {
+
+// The pane in a program with tablet services and a clock of the test's own.
+class PenWarpPane : public WarpPane {
+protected:
+    void SetUp() override
+    {
+        platform::PlatformBackend::Select(std::make_unique<platform::HeadlessBackend>());
+        m_pApp = std::make_unique<CHFMApp>();
+        platform::PlatformBackend::Get().UseClock(&m_Clock);
+        ASSERT_EQ(m_pApp->InitServices(), kErrNone);
+        WarpPane::SetUp();
+        m_Clock.Advance(1000000);
+    }
+    void TearDown() override
+    {
+        WarpPane::TearDown();
+        CTabletPoint::m_fInverted = 0;
+        m_pApp.reset();
+        platform::PlatformBackend::Get().UseClock(nullptr);
+    }
+    // The pen on the tablet at the pressure, its eraser end down or not.
+    void Pen(float pressure, int eraser)
+    {
+        CTabletPoint point;
+        point.pressure = pressure;
+        m_pApp->TabletServices()->SetMacData(point, 1);
+        CTabletPoint::m_fInverted = eraser;
+    }
+
+    platform::ManualClock m_Clock;
+    std::unique_ptr<CHFMApp> m_pApp;
+};
+
+// A press just after a push-button click belongs to that click; a light
+// pen dabs smaller than a mouse, which presses fully, and the pen's eraser
+// end reverses the dab.
+TEST_F(PenWarpPane, PressureSizesTheDabTheEraserReversesAndAClickJustBeforeGuards)
+{
+    Paint(0, 0, kW, kH, CPaintCell{0xFF0000FFu, 0, 0, 0});
+    ASSERT_EQ(m_Pane.PrepareCommonShow(0, 0), kErrNone);
+    ASSERT_EQ(m_Pane.SetSize({kW, kH}), kErrNone);
+    m_pApp->Timer().StartTimer();
+    m_Clock.Advance(99000);
+    EXPECT_FALSE(m_Pane.LButtonDown()) << "a press 99 ms after a click";
+    m_Clock.Advance(1000);
+    ASSERT_TRUE(m_Pane.LButtonDown()) << "a press 100 ms after a click";
+
+    m_Pane.LButtonUp();
+    // The dab's radius of a stroke at the pressure (the fixture has no
+    // preview to show the dab in).
+    const auto strokeRadius = [&](float pressure) {
+        EXPECT_TRUE(m_Pane.LButtonDown());
+        (void)m_Pane.MouseMove({20, 15}, pressure);
+        m_Pane.LButtonUp();
+        return m_Pane.CurrentRadius();
+    };
+    // Without a pen reading the dab has the brush's size.
+    EXPECT_EQ(CWarpDlg::TabletPressure(), 1.0f);
+    EXPECT_FLOAT_EQ(strokeRadius(CWarpDlg::TabletPressure()), 20.0f);
+    EXPECT_EQ(m_Pane.ReverseNow(), 0);
+    Pen(0.1f, 0);
+    const float light = CWarpDlg::TabletPressure();
+    EXPECT_GT(light, 0.0f);
+    EXPECT_LT(light, 1.0f);
+    EXPECT_FLOAT_EQ(strokeRadius(light), (36 * light + 4) / 2);
+    EXPECT_EQ(m_Pane.ReverseNow(), 0);
+    Pen(0.5f, 1);
+    (void)CWarpDlg::TabletPressure();
+    EXPECT_EQ(m_Pane.ReverseNow(), 1) << "the eraser end";
 }
 
 } // namespace

@@ -12,6 +12,8 @@
 // command opens, in the places of Blur… and Add Noise….
 #include "support/ScratchFolder.h"
 #include "window/LayersPainting.h"
+#include "window/PointerImage.h"
+#include "window/WindowDesktop.h"
 #include "window/ShotKeeping.h"
 #include "window/StickerColours.h"
 #include "window/WindowSession.h"
@@ -459,6 +461,61 @@ TEST_F(FluidFlowHostWindow, WarpStrokePushesTheSquaresEdgeAndUndoBringsItBack)
     EXPECT_FALSE(Blue(above) > Red(above) + 20) << "the warp reached rows far from the stroke";
     KeepShot(m_Session.Shoot(), "adjustments-warp-applied.png");
     ExpectUndoRestores();
+}
+
+// The pointer as the X server shows it now: blank while hidden.
+bool PointerBlank()
+{
+    const std::optional<PointerImage> image = ReadPointerImage(WindowDesktop::Shared()->Display());
+    return image && image->Blank();
+}
+
+// Pixels of the dab outline's black and white ring.
+bool IsRingShade(uint32_t p)
+{
+    const int lo = std::min({Red(p), Green(p), Blue(p)}), hi = std::max({Red(p), Green(p), Blue(p)});
+    return hi < 70 || lo > 190;
+}
+
+// Over the warp pane's preview the pointer gives way to the dab's outline,
+// a ring of the brush's size (40) round it; a stroke leaves no trace of the
+// outlines it drew on the way, and off the preview the outline goes and the
+// pointer comes back.
+TEST_F(FluidFlowHostWindow, WarpOutlineFollowsThePointerOverThePreviewAndLeavesNoTrace)
+{
+    const std::optional<WindowInfo> pane = OpenAdjustment(kAddNoise);
+    ASSERT_TRUE(pane) << "the host showed no warp pane";
+    const ScreenBox preview = Preview(*pane);
+    // The preview's rows of the red band and the square hold no ring shades.
+    const ScreenBox band{preview.x, preview.y + 30, preview.width, 120};
+    ASSERT_EQ(m_Session.ShootWhenStill(band).CountWhere(band, &IsRingShade), 0);
+    const int x = preview.x + 130, y = preview.y + 90;
+    m_Session.MoveTo(x - 10, y);
+    m_Session.MoveTo(x, y);
+    EXPECT_TRUE(m_Session.WaitUntil(&PointerBlank)) << "the pointer stayed over the preview";
+    ScreenBox ring;
+    EXPECT_TRUE(m_Session.WaitUntil([&] {
+        const Screenshot shot = m_Session.ShootWhenStill(preview);
+        int left = x + 100, right = x - 100, top = y + 100, bottom = y - 100;
+        for (int py = band.y; py < band.y + band.height; ++py)
+            for (int px = band.x; px < band.x + band.width; ++px)
+                if (IsRingShade(shot.Pixel(px, py)))
+                    left = std::min(left, px), right = std::max(right, px), top = std::min(top, py),
+                    bottom = std::max(bottom, py);
+        ring = ScreenBox{left, top, right - left + 1, bottom - top + 1};
+        return std::abs(ring.CentreX() - x) <= 2 && std::abs(ring.CentreY() - y) <= 2 && std::abs(ring.width - 40) <= 4;
+    })) << "the outline is at " << ring.x << "," << ring.y << " " << ring.width << "x" << ring.height
+        << ", the pointer at " << x << "," << y;
+    KeepShot(m_Session.Shoot(pane->box), "adjustments-warp-outline.png");
+    // A stroke along the band, then the pointer off the preview.
+    m_Session.Drag(preview.x + 120, preview.y + 100, preview.x + 20, preview.y + 100, 50);
+    KeepShot(m_Session.ShootWhenStill(pane->box), "adjustments-warp-stroked.png");
+    PointerAway();
+    EXPECT_TRUE(m_Session.WaitUntil([] { return !PointerBlank(); })) << "the pointer did not come back";
+    EXPECT_TRUE(m_Session.WaitUntil([&] { return m_Session.ShootWhenStill(band).CountWhere(band, &IsRingShade) == 0; }))
+        << "outlines were left on the preview";
+    KeepShot(m_Session.Shoot(pane->box), "adjustments-warp-left.png");
+    CancelLeavesThePainting(*pane);
 }
 
 } // namespace
