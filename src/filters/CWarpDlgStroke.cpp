@@ -6,7 +6,6 @@
 #include "framework/CAppBase.h"
 #include "framework/CTabletPoint.h"
 #include "framework/CTabletServices.h"
-#include "raster/CCircle.h"
 #include "tools/CStrokeRecorder.h"
 #include "tools/CToolBase.h"
 #include "widgets/CBackdrop.h"
@@ -19,8 +18,6 @@
 
 namespace {
 
-// The outline's ring is this wide.
-constexpr float kOutlineWidth = 3.0f;
 // The restore button: its side and its distance from the preview's corner.
 constexpr int32_t kButtonSide = 20, kButtonInset = 4;
 
@@ -107,71 +104,9 @@ int CWarpDlg::ReverseNow() const
     return m_fReverse || CTabletPoint::m_fInverted || (app && app->IsCtrlKeyDown()) ? 1 : 0;
 }
 
-void CWarpDlg::MoveOutline(gCPoint point, float radius)
-{
-    CImWidget* view = PreviewView();
-    const auto ring = [view](gCPoint at, float r) {
-        const int32_t reach = int32_t(std::ceil(r + kOutlineWidth)) + 1;
-        view->InvalidateArea(gCRect{at.x - reach, at.y - reach, at.x + reach + 1, at.y + reach + 1}, 0);
-    };
-    // The ring is drawn where the current point is: it moves before the
-    // preview redraws, or the old ring would be drawn again where it was.
-    if (view && std::max(m_rRadius, m_rDrawnRadius) > 0)
-        ring(m_ptCurrent, std::max(m_rRadius, m_rDrawnRadius));
-    m_ptCurrent = point;
-    m_rRadius = radius;
-    if (view) {
-        ring(point, radius);
-        view->PassRedraw();
-    }
-    m_rDrawnRadius = radius;
-}
-
-void CWarpDlg::EraseOutline()
-{
-    if (std::max(m_rRadius, m_rDrawnRadius) > 0)
-        MoveOutline(m_ptCurrent, 0);
-}
-
-int CWarpDlg::PreviewRender(void* user, CWidget* widget, const gCRect& clip, CImage* image, uint32_t opacity)
-{
-    auto* pane = static_cast<CWarpDlg*>(user);
-    if (const int rc = static_cast<CImWidget*>(widget)->RenderArea(clip, image, opacity))
-        return rc;
-    if (pane->m_rRadius <= 0 || !image)
-        return kErrNone;
-    // The ring is drawn in the target's own pixels: the widget's place in
-    // it, its origin, is added to the widget's points.
-    const gCPoint o = image->Origin();
-    const gCRect area{clip.left + o.x, clip.top + o.y, clip.right + o.x, clip.bottom + o.y};
-    const gCRPoint centre{float(pane->m_ptCurrent.x + o.x), float(pane->m_ptCurrent.y + o.y)};
-    return CCircle::BlackWhiteCircleRenderProc(area, image, int(std::min(opacity, 255u)), centre, pane->m_rRadius,
-                                               CToolBase::m_gtGammaTable);
-}
-
-bool CWarpDlg::PressRefused()
-{
-    // A playing script owns the painting; a press just after a push-button
-    // click belongs to that click.
-    CAppBase* app = CAppBase::m_pApp;
-    return ScriptPlaying() || (app && app->Timer().ElapsedMilliSeconds() < kClickGuardMs);
-}
-
-float CWarpDlg::TabletPressure()
-{
-    CTabletServices::m_rLocalWeight = 0.5f;
-    const CAppBase* app = CAppBase::m_pApp;
-    CTabletServices* tablet = app ? app->TabletServices() : nullptr;
-    CTabletPoint point;
-    // Without a pressure reading (a mouse) the dab has the brush's size.
-    if (!tablet || tablet->GetPoint(point) != kErrNone)
-        return 1.0f;
-    return point.pressure;
-}
-
 bool CWarpDlg::LButtonDown()
 {
-    if (!m_fMapValid || PressRefused())
+    if (!m_fMapValid || CDabOutline::PressRefused())
         return false;
     CTabletServices::m_rLocalWeight = 0.5f;
     if (const CAppBase* app = CAppBase::m_pApp; app && app->TabletServices())
@@ -219,7 +154,7 @@ int CWarpDlg::MouseMove(gCPoint point, float pressure)
         return kErrNone;
     }
     const float d = DabDiameter(m_fStroke ? pressure : 1.0f);
-    MoveOutline(point, d / 2);
+    m_Outline.MoveTo(point, d / 2);
     if (!m_fStroke) {
         m_ptPrevious = point;
         m_ptLastDab = gCRPoint{kNoDab, kNoDab};
@@ -245,7 +180,7 @@ int CWarpDlg::MouseMove(gCPoint point, float pressure)
         const gCRPoint motion = none ? gCRPoint{} : gCRPoint{at.x - m_ptLastDab.x, at.y - m_ptLastDab.y};
         m_ptLastDab = at;
         m_timDab.StartTimer();
-        const gCRect r = AddDab(at, motion, m_rRadius, ReverseNow());
+        const gCRect r = AddDab(at, motion, m_Outline.Radius(), ReverseNow());
         changed = changed.IsEmpty() ? r : r.IsEmpty() ? changed : gCRect::Union(changed, r);
     }
     if (const int rc = UpdateChangedDabArea(changed)) {
@@ -262,13 +197,13 @@ int CWarpDlg::DabHeart(float pressure)
         return kErrNone;
     m_fInHeart = 1;
     if (!m_fRestore)
-        MoveOutline(m_ptCurrent, DabDiameter(pressure) / 2);
-    const gCRPoint at = CanvasPoint(m_ptCurrent);
+        m_Outline.MoveTo(m_Outline.Point(), DabDiameter(pressure) / 2);
+    const gCRPoint at = CanvasPoint(m_Outline.Point());
     const gCRPoint motion = m_ptLastDab.x > -1000.0f ? gCRPoint{at.x - m_ptLastDab.x, at.y - m_ptLastDab.y}
                                                      : gCRPoint{};
     m_ptLastDab = at;
     m_timDab.StartTimer();
-    const int rc = m_fRestore ? Restore() : UpdateChangedDabArea(AddDab(at, motion, m_rRadius, ReverseNow()));
+    const int rc = m_fRestore ? Restore() : UpdateChangedDabArea(AddDab(at, motion, m_Outline.Radius(), ReverseNow()));
     m_fInHeart = 0;
     return rc;
 }
@@ -282,7 +217,7 @@ int CWarpDlg::RestorePress(void* user, CWidget* widget, CWidget*& taker, gCPoint
 
 int CWarpDlg::RestoreHeld()
 {
-    if (PressRefused() || !m_fMapValid)
+    if (CDabOutline::PressRefused() || !m_fMapValid)
         return kErrNone;
     CBackdrop* backdrop = m_pRestoreButton ? m_pRestoreButton->Backdrop() : nullptr;
     const bool modal = backdrop && backdrop->DoModal(m_pRestoreButton) == kErrNone;
@@ -320,23 +255,7 @@ int CWarpDlg::PanelHeart()
         return kErrNone;
     m_fInPanelHeart = 1;
     CTabletServices::m_rLocalWeight = 0.5f;
-    CAppBase* app = CAppBase::m_pApp;
-    CImWidget* view = PreviewView();
-    CBackdrop* backdrop = view ? view->Backdrop() : nullptr;
-    const bool over = backdrop && backdrop->WidgetUnderCursor() == view && !(app && app->IsShiftKeyDown());
-    // Only a pointer this pane hid is shown again: the canvas hides it for
-    // its own brush outline.
-    if (app && (over || m_fStroke)) {
-        if (app->IsSystemCursorVisible()) {
-            app->HideCursor();
-            m_fCursorHidden = 1;
-        }
-    } else if (m_fCursorHidden) {
-        EraseOutline();
-        m_fCursorHidden = 0;
-        if (app)
-            app->ShowSystemCursor();
-    }
+    m_Outline.FollowPointer(m_fStroke != 0);
     const int rc = PreviewHeartbeat();
     m_fInPanelHeart = 0;
     return rc;

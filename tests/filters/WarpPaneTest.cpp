@@ -6,17 +6,13 @@
 #include <gtest/gtest.h>
 
 #include "AdjustFixture.h"
-#include "app/CHFMApp.h"
 #include "base/gCMemFile.h"
 #include "filters/CWarpDlg.h"
-#include "framework/CTabletServices.h"
-#include "platform/headless/HeadlessBackend.h"
 #include "tools/CWarpRow.h"
 #include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
-#include <memory>
 #include <utility>
 #include <random>
 #include <vector>
@@ -347,37 +343,7 @@ TEST_F(WarpPane, ControlsSpeakInTheirValuesAndOthersAreNotAnswered)
 
 namespace {
 
-// The pane in a program with tablet services and a clock of the test's own.
-class PenWarpPane : public WarpPane {
-protected:
-    void SetUp() override
-    {
-        platform::PlatformBackend::Select(std::make_unique<platform::HeadlessBackend>());
-        m_pApp = std::make_unique<CHFMApp>();
-        platform::PlatformBackend::Get().UseClock(&m_Clock);
-        ASSERT_EQ(m_pApp->InitServices(), kErrNone);
-        WarpPane::SetUp();
-        m_Clock.Advance(1000000);
-    }
-    void TearDown() override
-    {
-        WarpPane::TearDown();
-        CTabletPoint::m_fInverted = 0;
-        m_pApp.reset();
-        platform::PlatformBackend::Get().UseClock(nullptr);
-    }
-    // The pen on the tablet at the pressure, its eraser end down or not.
-    void Pen(float pressure, int eraser)
-    {
-        CTabletPoint point;
-        point.pressure = pressure;
-        m_pApp->TabletServices()->SetMacData(point, 1);
-        CTabletPoint::m_fInverted = eraser;
-    }
-
-    platform::ManualClock m_Clock;
-    std::unique_ptr<CHFMApp> m_pApp;
-};
+using PenWarpPane = WithPen<WarpPane>;
 
 // A press just after a push-button click belongs to that click; a light
 // pen dabs smaller than a mouse, which presses fully, and the pen's eraser

@@ -9,7 +9,9 @@
 // source area follows the pointer there; the title-bar menu shows the layer
 // alone over a checkerboard; unmatte's eyedropper takes the matte from the
 // painting. A test host shows the fluid-flow and warp panes, which no
-// command opens, in the places of Blur… and Add Noise….
+// command opens, in the places of Blur… and Add Noise…, with the dab's
+// outline over their previews, and the auto-painter's panel, which no
+// command opens either, for UnMatte….
 #include "support/ScratchFolder.h"
 #include "window/LayersPainting.h"
 #include "window/PointerImage.h"
@@ -477,45 +479,67 @@ bool IsRingShade(uint32_t p)
     return hi < 70 || lo > 190;
 }
 
-// Over the warp pane's preview the pointer gives way to the dab's outline,
-// a ring of the brush's size (40) round it; a stroke leaves no trace of the
-// outlines it drew on the way, and off the preview the outline goes and the
-// pointer comes back.
-TEST_F(FluidFlowHostWindow, WarpOutlineFollowsThePointerOverThePreviewAndLeavesNoTrace)
-{
-    const std::optional<WindowInfo> pane = OpenAdjustment(kAddNoise);
-    ASSERT_TRUE(pane) << "the host showed no warp pane";
-    const ScreenBox preview = Preview(*pane);
-    // The preview's rows of the red band and the square hold no ring shades.
-    const ScreenBox band{preview.x, preview.y + 30, preview.width, 120};
-    ASSERT_EQ(m_Session.ShootWhenStill(band).CountWhere(band, &IsRingShade), 0);
-    const int x = preview.x + 130, y = preview.y + 90;
-    m_Session.MoveTo(x - 10, y);
-    m_Session.MoveTo(x, y);
-    EXPECT_TRUE(m_Session.WaitUntil(&PointerBlank)) << "the pointer stayed over the preview";
-    ScreenBox ring;
-    EXPECT_TRUE(m_Session.WaitUntil([&] {
-        const Screenshot shot = m_Session.ShootWhenStill(preview);
-        int left = x + 100, right = x - 100, top = y + 100, bottom = y - 100;
-        for (int py = band.y; py < band.y + band.height; ++py)
-            for (int px = band.x; px < band.x + band.width; ++px)
+// Over the preview of a pane that paints there the pointer gives way to the
+// dab's outline, a ring of the brush's size (40) round it; a stroke leaves
+// no trace of the outlines it drew on the way, and off the preview the
+// outline goes and the pointer comes back.
+class PaintingPaneOutline : public FluidFlowHostWindow {
+protected:
+    void Check(EFromEnd opened, const std::string& name, bool stroke)
+    {
+        const std::optional<WindowInfo> pane = OpenAdjustment(opened);
+        ASSERT_TRUE(pane) << "the host showed no " << name << " pane";
+        const ScreenBox preview = Preview(*pane);
+        // The preview's rows of the red band and the square hold no ring shades.
+        const ScreenBox band{preview.x, preview.y + 30, preview.width, 120};
+        ASSERT_EQ(m_Session.ShootWhenStill(band).CountWhere(band, &IsRingShade), 0);
+        const int x = preview.x + 130, y = preview.y + 90;
+        m_Session.MoveTo(x - 10, y);
+        m_Session.MoveTo(x, y);
+        EXPECT_TRUE(m_Session.WaitUntil(&PointerBlank)) << "the pointer stayed over the preview";
+        ScreenBox ring;
+        EXPECT_TRUE(m_Session.WaitUntil([&] {
+            ring = RingBox(m_Session.ShootWhenStill(preview), band);
+            return std::abs(ring.CentreX() - x) <= 2 && std::abs(ring.CentreY() - y) <= 2 &&
+                   std::abs(ring.width - 40) <= 4;
+        })) << "the outline is at " << ring.x << "," << ring.y << " " << ring.width << "x" << ring.height
+            << ", the pointer at " << x << "," << y;
+        KeepShot(m_Session.Shoot(pane->box), "adjustments-" + name + "-outline.png");
+        if (stroke) {
+            // A stroke along the band.
+            m_Session.Drag(preview.x + 120, preview.y + 100, preview.x + 20, preview.y + 100, 50);
+            KeepShot(m_Session.ShootWhenStill(pane->box), "adjustments-" + name + "-stroked.png");
+        }
+        PointerAway();
+        EXPECT_TRUE(m_Session.WaitUntil([] { return !PointerBlank(); })) << "the pointer did not come back";
+        EXPECT_TRUE(
+            m_Session.WaitUntil([&] { return m_Session.ShootWhenStill(band).CountWhere(band, &IsRingShade) == 0; }))
+            << "outlines were left on the preview";
+        KeepShot(m_Session.Shoot(pane->box), "adjustments-" + name + "-left.png");
+        CancelLeavesThePainting(*pane);
+    }
+    // The box of the ring's shades within the box.
+    static ScreenBox RingBox(const Screenshot& shot, const ScreenBox& within)
+    {
+        int left = within.x + within.width, right = within.x - 1, top = within.y + within.height, bottom = within.y - 1;
+        for (int py = within.y; py < within.y + within.height; ++py)
+            for (int px = within.x; px < within.x + within.width; ++px)
                 if (IsRingShade(shot.Pixel(px, py)))
                     left = std::min(left, px), right = std::max(right, px), top = std::min(top, py),
                     bottom = std::max(bottom, py);
-        ring = ScreenBox{left, top, right - left + 1, bottom - top + 1};
-        return std::abs(ring.CentreX() - x) <= 2 && std::abs(ring.CentreY() - y) <= 2 && std::abs(ring.width - 40) <= 4;
-    })) << "the outline is at " << ring.x << "," << ring.y << " " << ring.width << "x" << ring.height
-        << ", the pointer at " << x << "," << y;
-    KeepShot(m_Session.Shoot(pane->box), "adjustments-warp-outline.png");
-    // A stroke along the band, then the pointer off the preview.
-    m_Session.Drag(preview.x + 120, preview.y + 100, preview.x + 20, preview.y + 100, 50);
-    KeepShot(m_Session.ShootWhenStill(pane->box), "adjustments-warp-stroked.png");
-    PointerAway();
-    EXPECT_TRUE(m_Session.WaitUntil([] { return !PointerBlank(); })) << "the pointer did not come back";
-    EXPECT_TRUE(m_Session.WaitUntil([&] { return m_Session.ShootWhenStill(band).CountWhere(band, &IsRingShade) == 0; }))
-        << "outlines were left on the preview";
-    KeepShot(m_Session.Shoot(pane->box), "adjustments-warp-left.png");
-    CancelLeavesThePainting(*pane);
+        return right < left ? ScreenBox{} : ScreenBox{left, top, right - left + 1, bottom - top + 1};
+    }
+};
+
+TEST_F(PaintingPaneOutline, WarpOutlineFollowsThePointerOverThePreviewAndLeavesNoTrace)
+{
+    Check(kAddNoise, "warp", true);
+}
+
+// The fluid moves on under the outline, so only its hovering is looked at.
+TEST_F(PaintingPaneOutline, FluidFlowOutlineFollowsThePointerOverThePreview)
+{
+    Check(kBlur, "fluid", false);
 }
 
 } // namespace
