@@ -556,7 +556,7 @@ namespace {
 constexpr uint32_t kPanelFace = 0xE8E4DC;
 constexpr int kChannelLeft = 50, kFirstChannel = 62 + 7, kRowGap = 34, kSwitchX = 240, kSwitchRow = 9;
 constexpr int kTabY = 30, kFirstTabX = 29, kTabGap = 48, kWidthTab = 2;
-constexpr int kPaintX = 85, kPaintY = 419;
+constexpr int kPaintX = 85, kPaintY = 419, kStopX = 215;
 enum EBasicRow : int { kAcross = 0, kDown = 1, kLength = 2, kWidth = 3 };
 
 // The panel's box on the screen: where its face colour lies.
@@ -599,15 +599,28 @@ protected:
         const ScreenBox main = m_Session.Main().box;
         return ScreenBox{main.x + main.width - 56, main.y + main.height - 56, 52, 52};
     }
-    // How many pixels of the painting's band above the square and the red
-    // band (y 10 to 50, white paper) are of the colour, across x from..to.
-    int PaperPixels(const Screenshot& shot, int from, int to, bool (*colour)(uint32_t)) const
+    // How many pixels of a band of white paper are of the colour, across x
+    // from..to: the band above the square and the red band (y 10 to 50)
+    // unless told.
+    int PaperPixels(const Screenshot& shot, int from, int to, bool (*colour)(uint32_t), int top = 10,
+                    int bottom = 50) const
     {
         int n = 0;
-        for (int y = 10; y < 50; y += 2)
+        for (int y = top; y < bottom; y += 2)
             for (int x = from; x < to; x += 2)
                 n += colour(PaintingPixel(shot, x, y));
         return n;
+    }
+
+    // Paint… pressed and the picture taken in its open dialog.
+    void PaintPicture(const std::string& picture)
+    {
+        m_Session.Click(m_Panel.x + kPaintX, m_Panel.y + kPaintY);
+        const std::optional<WindowInfo> chooser = m_Session.WaitForWindow("Open");
+        ASSERT_TRUE(chooser) << "Paint… asked for no picture";
+        ASSERT_TRUE(m_Session.WaitForFocus(chooser->id));
+        ASSERT_TRUE(m_Session.ChooseInFileChooser(*chooser, picture));
+        PointerAway();
     }
 
     ScreenBox m_Panel;
@@ -654,12 +667,7 @@ TEST_F(AutoPainterHostWindow, PaintRepaintsThePictureInStrokesAndGivesTheColourB
     ASSERT_EQ(PaperPixels(plain, 20, 380, &IsRed) + PaperPixels(plain, 20, 380, &IsBlue), 0)
         << "the paper above the square is not white";
 
-    m_Session.Click(m_Panel.x + kPaintX, m_Panel.y + kPaintY);
-    const std::optional<WindowInfo> chooser = m_Session.WaitForWindow("Open");
-    ASSERT_TRUE(chooser) << "Paint… asked for no picture";
-    ASSERT_TRUE(m_Session.WaitForFocus(chooser->id));
-    ASSERT_TRUE(m_Session.ChooseInFileChooser(*chooser, picture));
-    PointerAway();
+    ASSERT_NO_FATAL_FAILURE(PaintPicture(picture));
     EXPECT_TRUE(m_Session.WaitUntil([&] { return !m_Session.Shoot(ColourPod()).SamePixels(pod); }))
         << "the colour pod never showed a stroke's colour";
     KeepShot(m_Session.Shoot(), "autopainter-painting.png");
@@ -683,6 +691,34 @@ TEST_F(AutoPainterHostWindow, PaintRepaintsThePictureInStrokesAndGivesTheColourB
     m_Session.Key("ctrl+z");
     EXPECT_TRUE(m_Session.WaitUntil([&] { return m_Session.ShootWhenStill(m_Painting).SamePixels(plain); }))
         << "Undo did not take the strokes away";
+}
+
+// With the settings it opens with the painter lays thousands of small
+// dabs; Stop ends the run part way: the painting rests, partly repainted,
+// and the user's colour is back.
+TEST_F(AutoPainterHostWindow, StopEndsTheRunAndGivesTheColourBack)
+{
+    const std::string picture = m_Files / "halves.png";
+    ASSERT_TRUE(WriteHalvesPicture(picture, 200, 100));
+    const Screenshot pod = m_Session.ShootWhenStill(ColourPod());
+    const Screenshot plain = m_Session.ShootWhenStill(m_Painting);
+    ASSERT_TRUE(OpenPanel()) << "the host showed no auto-painter panel";
+    ASSERT_NO_FATAL_FAILURE(PaintPicture(picture));
+    ASSERT_TRUE(m_Session.WaitUntil([&] { return PaperPixels(m_Session.Shoot(m_Painting), 20, 380, &IsRed) > 0; }))
+        << "the painting did not start";
+    m_Session.Click(m_Panel.x + kStopX, m_Panel.y + kPaintY);
+    PointerAway();
+    EXPECT_TRUE(m_Session.WaitUntil([&] {
+        return m_Session.ShootWhenStill(m_Painting, 8).SamePixels(m_Session.ShootWhenStill(m_Painting)) &&
+               m_Session.Shoot(ColourPod()).SamePixels(pod);
+    })) << "Stop did not end the run with the colour given back";
+    const Screenshot stopped = m_Session.ShootWhenStill(m_Painting);
+    KeepShot(m_Session.Shoot(), "autopainter-stopped.png");
+    EXPECT_FALSE(stopped.SamePixels(plain)) << "nothing was painted";
+    // The rows are painted from the top down: the paper under the square
+    // (y 250 to 290) is still white.
+    EXPECT_EQ(PaperPixels(stopped, 20, 380, &IsRed, 250, 290) + PaperPixels(stopped, 20, 380, &IsBlue, 250, 290), 0)
+        << "the run went on to the end";
 }
 
 } // namespace
