@@ -157,9 +157,8 @@ int CWarpDlg::MouseMove(gCPoint point, float pressure)
     m_Outline.MoveTo(point, d / 2);
     if (!m_fStroke) {
         m_ptPrevious = point;
+        // Hovering drops no waiting events: a press that follows at once must reach the preview.
         m_ptLastDab = gCRPoint{kNoDab, kNoDab};
-        if (const CAppBase* app = CAppBase::m_pApp; app && app->TabletServices())
-            app->TabletServices()->FlushQueue();
         return kErrNone;
     }
     // Dabs a tenth of the diameter plus a pixel apart along the way from
