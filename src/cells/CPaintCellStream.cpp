@@ -77,13 +77,14 @@ int CPaintCellMap::RLEExpand(gCStream& stream, int nComponent, int fResize)
 namespace {
 
 // The size at the head of a component's stream: 0, the stream's code, or
-// 16 for a side below 8 or above the largest.
+// 16 for a side below 1 or above the largest. A narrow layer writes its
+// own sides, so that it reads back (its undo, its painting file).
 int ReadSize(gCStream& stream, int& w, int& h)
 {
     int rc = stream.ReadInt32(w);
     if (!rc)
         rc = stream.ReadInt32(h);
-    if (!rc && (w < 8 || h < 8 || w > CPaintCellMap::kMaxSide || h > CPaintCellMap::kMaxSide))
+    if (!rc && (w < 1 || h < 1 || w > CPaintCellMap::kMaxSide || h > CPaintCellMap::kMaxSide))
         rc = kErrFileReadWrite;
     return rc;
 }

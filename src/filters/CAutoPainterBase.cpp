@@ -40,6 +40,7 @@ int CAutoPainterBase::AutoPaint(CCanvas* canvas, CImage* reference)
     m_pCanvas = canvas;
     m_pReference = reference;
     m_fPainting = 1;
+    m_fPainted = 0;
     m_timPainting.StartTimer();
     (void)GetBackboneData(kDataPrimaryPoint, &m_cpSavedColour, sizeof m_cpSavedColour);
     (void)GetBackboneData(kDataMetallic, &m_rSavedMetallicity, sizeof m_rSavedMetallicity);
@@ -218,5 +219,11 @@ int CAutoPainterBase::FinishStroke(CToolBase* tool, const CTabletPoint& point)
     const int up = tool->ToolUp(m_pCanvas, m_pNavs->Navs(), last);
     rc = rc ? rc : up;
     m_pNavs.reset();
-    return rc ? Failed(rc) : int(kErrNone);
+    if (rc)
+        return Failed(rc);
+    if (!m_fPainted) {
+        m_fPainted = 1;
+        (void)SetBackboneData(kDataDocumentModified, nullptr, 1);
+    }
+    return kErrNone;
 }

@@ -36,6 +36,7 @@ public:
         kDataPrimaryPoint = int(0xFF001192),
         kDataMetallic = int(0xFF001081),
         kDataLayerChanged = int(0xFF001001),
+        kDataDocumentModified = int(0xFF00000D),
     };
 
     CAutoPainterBase();
@@ -96,4 +97,6 @@ private:
     std::vector<CTabletPoint> m_aStrokePoints;
     float m_rStrokePressure = 0;
     int32_t m_fProtecting = 0;
+    // A stroke of the run has been painted: the document is marked modified once.
+    int32_t m_fPainted = 0;
 };

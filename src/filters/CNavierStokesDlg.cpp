@@ -60,6 +60,12 @@ int CNavierStokesDlg::SetupAdjustmentControls()
     // The fluid moves on while the pane is open.
     if (CWidget* content = Content())
         content->SetHeartbeat(&PanelHeartProc, this);
+    // The force's outline follows the pointer over the preview.
+    if (CImWidget* view = PreviewView()) {
+        m_Outline.Attach(view);
+        view->SetMouseMove(&PreviewMove, this);
+        view->EnableEvent(CWidget::kEventMouseMove, 1);
+    }
     return kErrNone;
 }
 
@@ -83,9 +89,13 @@ int CNavierStokesDlg::GetControlValue(int32_t id, float& value)
 int CNavierStokesDlg::HandleControlValueChange(int32_t id, float value)
 {
     value = Unit(value, 0.0f);
-    if (id == kBrushSizeSlider)
+    if (id == kBrushSizeSlider) {
         m_Info.m_rBrushSize = kBrushRange * value + kMinBrush;
-    else if (id == kForceSlider)
+        // The new size shows at once as an outline in the preview's middle.
+        const CImage* image = PreviewImage();
+        m_Outline.MoveTo(image ? gCPoint{image->Width() / 2, image->Height() / 2} : gCPoint{},
+                         m_Info.m_rBrushSize / 2);
+    } else if (id == kForceSlider)
         m_Info.m_rForce = value;
     else if (id == kViscositySlider)
         m_Info.m_rViscosity = value;
@@ -110,6 +120,7 @@ int CNavierStokesDlg::PrepareForShow(int, int, int64_t value)
     }
     m_timSimulation.StartTimer();
     m_timStroke.StartTimer();
+    m_Outline.Reset();
     ProcessIteration(0);
     return StartAdjustment();
 }
@@ -134,6 +145,7 @@ int CNavierStokesDlg::PanelHeart()
     if (m_fInHeart)
         return kErrNone;
     m_fInHeart = 1;
+    m_Outline.FollowPointer(m_fStroke != 0);
     int rc = kErrNone;
     if (LayerImage() && m_fValid && m_timSimulation.ElapsedMilliSeconds() >= kStepMs) {
         m_timSimulation.StartTimer();
@@ -147,25 +159,38 @@ int CNavierStokesDlg::PanelHeart()
 
 int CNavierStokesDlg::StrokeOnPreview(gCPoint viewPoint)
 {
-    // A playing script owns the painting.
-    if (!m_fValid || (CToolBase::m_pRecorder && CToolBase::m_pRecorder->Playing()))
+    if (!m_fValid || CDabOutline::PressRefused())
         return kErrNone;
     CImWidget* view = PreviewView();
     CBackdrop* backdrop = view ? view->Backdrop() : nullptr;
     const bool modal = backdrop && backdrop->DoModal(view) == kErrNone;
     m_ptLastDab = gCRPoint{-1000.0f, -1000.0f};
     m_timStroke.StartTimer();
-    int rc = MouseMove(viewPoint);
+    m_fStroke = 1;
+    int rc = MouseMove(viewPoint, CDabOutline::TabletPressure());
     if (rc == kErrNone)
-        rc = CPaletteWindow::FollowHeldPointer(
-            [&](int dx, int dy) { return MouseMove(gCPoint{viewPoint.x + dx, viewPoint.y + dy}); });
+        rc = CPaletteWindow::FollowHeldPointer([&](int dx, int dy) {
+            return MouseMove(gCPoint{viewPoint.x + dx, viewPoint.y + dy}, CDabOutline::TabletPressure());
+        });
+    m_fStroke = 0;
     if (modal)
         (void)backdrop->EndModal();
     m_ptLastDab = gCRPoint{-1000.0f, -1000.0f};
     return rc;
 }
 
-int CNavierStokesDlg::MouseMove(gCPoint viewPoint)
+int CNavierStokesDlg::PreviewMove(void* user, CWidget* widget, CWidget*& taker, gCPoint& point)
+{
+    taker = widget;
+    auto* pane = static_cast<CNavierStokesDlg*>(user);
+    if (!pane->m_fStroke) {
+        pane->m_Outline.MoveTo(point, pane->m_Info.m_rBrushSize / 2);
+        pane->m_ptLastDab = gCRPoint{-1000.0f, -1000.0f};
+    }
+    return kErrNone;
+}
+
+int CNavierStokesDlg::MouseMove(gCPoint viewPoint, float pressure)
 {
     gCPoint at;
     (void)PreviewToCanvas(viewPoint, at);
@@ -174,7 +199,10 @@ int CNavierStokesDlg::MouseMove(gCPoint viewPoint)
                                 ? gCRPoint{}
                                 : gCRPoint{position.x - m_ptLastDab.x, position.y - m_ptLastDab.y};
     // A mouse presses fully: the dab is the brush's size.
-    (void)AddDab(position, motion, m_Info.m_rBrushSize / 2.0f);
+    const float p = std::isfinite(pressure) ? std::clamp(pressure, 0.0f, 1.0f) : 1.0f;
+    const float radius = ((m_Info.m_rBrushSize - kMinBrush) * p + kMinBrush) / 2;
+    m_Outline.MoveTo(viewPoint, radius);
+    (void)AddDab(position, motion, radius);
     if (m_timStroke.ElapsedMilliSeconds() >= kStepMs) {
         m_timStroke.StartTimer();
         if (const int rc = StepAndShow())

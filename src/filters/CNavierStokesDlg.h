@@ -1,6 +1,7 @@
 #pragma once
 #include "base/CTimer.h"
 #include "filters/CAdjustmentDlgBase.h"
+#include "filters/CDabOutline.h"
 #include "raster/C2DVectorMap.h"
 #include "raster/CImNavT.h"
 #include "raster/CImageBase.h"
@@ -84,8 +85,11 @@ public:
     // A press at a point of the preview view's image: a stroke stirs the
     // fluid until the button is released.
     int StrokeOnPreview(gCPoint viewPoint) override;
-    // The stroke's pointer at a point of the preview view's image.
-    int MouseMove(gCPoint viewPoint);
+    // The stroke's pointer at a point of the preview view's image, the pen
+    // at the pressure: the force's radius follows it.
+    int MouseMove(gCPoint viewPoint, float pressure = 1.0f);
+    // The dab outline's radius over the preview.
+    float CurrentRadius() const { return m_Outline.Radius(); }
     // One heartbeat of the open pane: the fluid moves on and the preview follows.
     int PanelHeart();
 
@@ -100,6 +104,7 @@ protected:
 private:
     struct SSteps;
     static int PanelHeartProc(void* user, CWidget* widget);
+    static int PreviewMove(void* user, CWidget* widget, CWidget*& taker, gCPoint& point);
     // One solver step of the fields in their roles, then the preview.
     int StepAndShow();
     void ResetRoles();
@@ -120,6 +125,8 @@ private:
     gCRPoint m_ptLastDab{-1000.0f, -1000.0f};
     gCPoint m_ptStrokeStart;
     int32_t m_fInHeart = 0;
+    int32_t m_fStroke = 0;
+    CDabOutline m_Outline;
     CTimer m_timSimulation;
     CTimer m_timStroke;
 };

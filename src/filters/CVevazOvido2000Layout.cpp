@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr float kWidth = 300, kHeight = 420, kPageTop = 40, kRowGap = 34, kSliderWidth = 200, kSliderHeight = 14;
+constexpr float kWidth = 300, kHeight = 450, kPageTop = 40, kRowGap = 34, kSliderWidth = 200, kSliderHeight = 14;
 constexpr uint32_t kStrTitles = 161000u;  // the six tabs' titles
 constexpr uint32_t kStrBasic = 161006u;   // the basic page's labels, in its order
 constexpr uint32_t kStrWeights = 161016u; // the eight inputs a weight stands for
@@ -49,6 +49,8 @@ int CVevazOvido2000::CreateTestUI(CBackdrop* backdrop)
     CWidget* strip = PlaceWidget<CWidget>(root, kTabStrip, 0, 0, kWidth, kPageTop);
     if (!strip)
         return kErrOutOfMemory;
+    // Presses pass through the strip and the pages to their tabs and controls.
+    strip->EnableEvent(CWidget::kEventLeftButton, 0);
     for (int k = 0; k < kTabs; ++k) {
         CRoRectWidget* tab = PlaceRoundedBox(strip, kFirstTab + uint32_t(k), 6 + float(k) * 48, 15, 46, 30, 5,
                                              CPixel(0xFFF4F0E8u));
@@ -79,7 +81,12 @@ int CVevazOvido2000::CreateTestUI(CBackdrop* backdrop)
 int CVevazOvido2000::BuildPages(CWidget& root)
 {
     CSimpleAutoPainter& p = *m_pPainter;
-    const auto page = [&](uint32_t id) { return PlaceWidget<CWidget>(&root, id, 0, 0, kWidth, kHeight - 50); };
+    const auto page = [&](uint32_t id) {
+        CWidget* widget = PlaceWidget<CWidget>(&root, id, 0, 0, kWidth, kHeight - 50);
+        if (widget)
+            widget->EnableEvent(CWidget::kEventLeftButton, 0);
+        return widget;
+    };
     CWidget* basic = page(kBasicPage);
     CWidget* weights = page(kWeightsPage);
     CWidget* colour = page(kColourPage);
@@ -101,7 +108,9 @@ int CVevazOvido2000::BuildPages(CWidget& root)
             return rc;
         else
             ++row;
-    if (const int rc = SetupCheckbox(basic, gCRect{200, SliderRow(row).top - 8, 240, SliderRow(row).top + 10},
+    // The switch spans a slider's row: its label at the left, its halves at the right end.
+    const gCRect across = SliderRow(row);
+    if (const int rc = SetupCheckbox(basic, gCRect{across.left, across.top - 4, across.right, across.top + 14},
                                      AppString(kStrBasic + uint32_t(row)), kRandomPlacement, p.m_fRandomPlacement))
         return rc;
     for (int32_t j = 0; j < kWeights; ++j)

@@ -75,8 +75,14 @@ int CWarpDlg::SetupAdjustmentControls()
     }
     if (const int rc = AddToggle(kReverseToggle, m_fReverse))
         return rc;
-    if (CImWidget* view = PreviewView())
-        view->SetRenderProc(&PreviewRender, this);
+    if (CImWidget* view = PreviewView()) {
+        m_Outline.Attach(view);
+        // The outline follows the pointer over the preview.
+        view->SetMouseMove(&PreviewMove, this);
+        view->EnableEvent(CWidget::kEventMouseMove, 1);
+    }
+    if (CWidget* content = Content())
+        content->SetHeartbeat(&PanelHeartProc, this);
     return kErrNone;
 }
 
@@ -113,12 +119,10 @@ int CWarpDlg::HandleControlValueChange(int32_t id, float value)
     case kBrushSizeSlider: {
         m_Info.m_rBrushSize = kBrushRange * v + kMinBrush;
         // The new size shows at once as an outline in the preview's middle.
-        m_rRadius = m_Info.m_rBrushSize / 2;
         const CImage* image = PreviewImage();
         const gCPoint middle = image ? gCPoint{image->Width() / 2, image->Height() / 2} : gCPoint{};
-        InvalidateOutlines(middle);
-        m_ptCurrent = m_ptPrevious = middle;
-        m_rDrawnRadius = m_rRadius;
+        m_Outline.MoveTo(middle, m_Info.m_rBrushSize / 2);
+        m_ptPrevious = middle;
         break;
     }
     case kMoveSlider:
@@ -158,7 +162,7 @@ int CWarpDlg::PrepareForShow(int, int, int64_t value)
     if (const int rc = MakeRestoreButton())
         return rc;
     m_fStroke = 0;
-    m_rRadius = m_rDrawnRadius = 0;
+    m_Outline.Reset();
     m_ptLastDab = gCRPoint{kNoDab, kNoDab};
     // A warp kept from before shows at once.
     if (const int rc = UpdatePreviewArea())

@@ -2,6 +2,7 @@
 #include "base/CTimer.h"
 #include "base/gCArray.h"
 #include "filters/CAdjustmentDlgBase.h"
+#include "filters/CDabOutline.h"
 #include "raster/CTileMap.h"
 #include "tools/CWarpAdjustInfo.h"
 #include <cstdint>
@@ -31,8 +32,6 @@ public:
     static constexpr int32_t kRestoreImage = 120100;
     // Held still, the stylus dabs (or the restore button relaxes) this often.
     static constexpr uint32_t kHoldMs = 31;
-    // A press this soon after the last click is taken as part of it.
-    static constexpr uint32_t kClickGuardMs = 100;
     // Rows of a band of dab or re-sampling work, at least.
     static constexpr int32_t kMinBandRows = 10;
     // The last dab position of a stroke that has no dab yet.
@@ -88,8 +87,8 @@ public:
     int MapValid() const { return m_fMapValid; }
     int Reverse() const { return m_fReverse; }
     int StrokeUnderWay() const { return m_fStroke; }
-    float CurrentRadius() const { return m_rRadius; }
-    gCPoint CurrentPoint() const { return m_ptCurrent; }
+    float CurrentRadius() const { return m_Outline.Radius(); }
+    gCPoint CurrentPoint() const { return m_Outline.Point(); }
 
     int GetControlValue(int32_t id, float& value) override;
     int HandleControlValueChange(int32_t id, float value) override;
@@ -107,6 +106,14 @@ public:
     int DabHeart(float pressure = 1.0f);
     // Press, hold and release on the restore button.
     int RestoreHeld();
+    // One heartbeat of the open pane: over the preview the pointer gives
+    // way to the dab outline; elsewhere the outline goes and the pointer
+    // comes back.
+    int PanelHeart();
+    // The pen's pressure now (1 for a mouse), and whether the stroke
+    // reverses: the pen's eraser end, Ctrl or the reverse switch.
+    static float TabletPressure() { return CDabOutline::TabletPressure(); }
+    int ReverseNow() const;
 
 protected:
     int SetupAdjustmentControls() override;
@@ -119,16 +126,14 @@ protected:
 
 private:
     static int RestorePress(void* user, CWidget* widget, CWidget*& taker, gCPoint& point);
-    static int PreviewRender(void* user, CWidget* widget, const gCRect& clip, CImage* image, uint32_t opacity);
+    static int PreviewMove(void* user, CWidget* widget, CWidget*& taker, gCPoint& point);
+    static int PanelHeartProc(void* user, CWidget* widget);
     // The restore button on the preview, made once.
     int MakeRestoreButton();
-    // The dab outline at the point and the one drawn last, invalidated.
-    void InvalidateOutlines(gCPoint point);
     // The dab's centre in canvas pixels from a point of the preview's image.
     gCRPoint CanvasPoint(gCPoint point) const;
     // The dab's diameter at the stylus pressure (a mouse presses fully).
     float DabDiameter(float pressure) const;
-    int ReverseNow() const;
 
     CWarpAdjustInfo m_Info;
     CVectorMap m_tmVectorMap;
@@ -137,10 +142,12 @@ private:
     int32_t m_fRestore = 0;
     int32_t m_fStroke = 0;
     int32_t m_fInHeart = 0;
+    int32_t m_fInPanelHeart = 0;
     // Set while the pane applies its own record, which it records in a script.
     int32_t m_fOwnApply = 0;
-    gCPoint m_ptCurrent, m_ptPrevious;
-    float m_rRadius = 0, m_rDrawnRadius = 0;
+    // The point the dabs were walked to last.
+    gCPoint m_ptPrevious;
+    CDabOutline m_Outline;
     gCRPoint m_ptLastDab{kNoDab, kNoDab};
     CTimer m_timDab;
     CImWidget* m_pRestoreButton = nullptr; // the preview owns it

@@ -4,7 +4,8 @@
 #include "filters/CWarpDlg.h"
 #include "base/ErrorCodes.h"
 #include "framework/CAppBase.h"
-#include "raster/CCircle.h"
+#include "framework/CTabletPoint.h"
+#include "framework/CTabletServices.h"
 #include "tools/CStrokeRecorder.h"
 #include "tools/CToolBase.h"
 #include "widgets/CBackdrop.h"
@@ -17,8 +18,6 @@
 
 namespace {
 
-// The outline's ring is this wide.
-constexpr float kOutlineWidth = 3.0f;
 // The restore button: its side and its distance from the preview's corner.
 constexpr int32_t kButtonSide = 20, kButtonInset = 4;
 
@@ -102,40 +101,16 @@ float CWarpDlg::DabDiameter(float pressure) const
 int CWarpDlg::ReverseNow() const
 {
     const CAppBase* app = CAppBase::m_pApp;
-    return m_fReverse || (app && app->IsCtrlKeyDown()) ? 1 : 0;
-}
-
-void CWarpDlg::InvalidateOutlines(gCPoint point)
-{
-    CImWidget* view = PreviewView();
-    if (!view)
-        return;
-    const auto ring = [view](gCPoint at, float r) {
-        const int32_t reach = int32_t(std::ceil(r + kOutlineWidth)) + 1;
-        view->InvalidateArea(gCRect{at.x - reach, at.y - reach, at.x + reach + 1, at.y + reach + 1}, 0);
-    };
-    ring(m_ptPrevious, m_rDrawnRadius);
-    ring(point, m_rRadius);
-    view->PassRedraw();
-}
-
-int CWarpDlg::PreviewRender(void* user, CWidget* widget, const gCRect& clip, CImage* image, uint32_t opacity)
-{
-    auto* pane = static_cast<CWarpDlg*>(user);
-    if (const int rc = static_cast<CImWidget*>(widget)->RenderArea(clip, image, opacity))
-        return rc;
-    if (pane->m_rRadius <= 0)
-        return kErrNone;
-    const gCRPoint centre{float(pane->m_ptCurrent.x), float(pane->m_ptCurrent.y)};
-    return CCircle::BlackWhiteCircleRenderProc(clip, image, int(std::min(opacity, 255u)), centre, pane->m_rRadius,
-                                               CToolBase::m_gtGammaTable);
+    return m_fReverse || CTabletPoint::m_fInverted || (app && app->IsCtrlKeyDown()) ? 1 : 0;
 }
 
 bool CWarpDlg::LButtonDown()
 {
-    // A playing script owns the painting.
-    if (!m_fMapValid || ScriptPlaying())
+    if (!m_fMapValid || CDabOutline::PressRefused())
         return false;
+    CTabletServices::m_rLocalWeight = 0.5f;
+    if (const CAppBase* app = CAppBase::m_pApp; app && app->TabletServices())
+        app->TabletServices()->SetStrokeFlag(1);
     m_fStroke = 1;
     m_ptLastDab = gCRPoint{kNoDab, kNoDab};
     m_timDab.StartTimer();
@@ -144,6 +119,11 @@ bool CWarpDlg::LButtonDown()
 
 void CWarpDlg::LButtonUp()
 {
+    if (m_fStroke)
+        if (const CAppBase* app = CAppBase::m_pApp; app && app->TabletServices()) {
+            app->TabletServices()->SetStrokeFlag(0);
+            app->TabletServices()->FlushQueue();
+        }
     m_fStroke = 0;
     m_ptLastDab = gCRPoint{kNoDab, kNoDab};
 }
@@ -156,11 +136,11 @@ int CWarpDlg::StrokeOnPreview(gCPoint point)
     CImWidget* view = PreviewView();
     CBackdrop* backdrop = view ? view->Backdrop() : nullptr;
     const bool modal = backdrop && backdrop->DoModal(view) == kErrNone;
-    int rc = MouseMove(point);
+    int rc = MouseMove(point, TabletPressure());
     if (rc == kErrNone)
         rc = CPaletteWindow::FollowHeldPointer(
-            [&](int dx, int dy) { return MouseMove(gCPoint{point.x + dx, point.y + dy}); },
-            [&] { return DabHeart(); });
+            [&](int dx, int dy) { return MouseMove(gCPoint{point.x + dx, point.y + dy}, TabletPressure()); },
+            [&] { return DabHeart(TabletPressure()); });
     if (modal)
         (void)backdrop->EndModal();
     LButtonUp();
@@ -174,12 +154,10 @@ int CWarpDlg::MouseMove(gCPoint point, float pressure)
         return kErrNone;
     }
     const float d = DabDiameter(m_fStroke ? pressure : 1.0f);
-    m_rRadius = d / 2;
-    InvalidateOutlines(point);
-    m_ptCurrent = point;
+    m_Outline.MoveTo(point, d / 2);
     if (!m_fStroke) {
         m_ptPrevious = point;
-        m_rDrawnRadius = m_rRadius;
+        // Hovering drops no waiting events: a press that follows at once must reach the preview.
         m_ptLastDab = gCRPoint{kNoDab, kNoDab};
         return kErrNone;
     }
@@ -201,7 +179,7 @@ int CWarpDlg::MouseMove(gCPoint point, float pressure)
         const gCRPoint motion = none ? gCRPoint{} : gCRPoint{at.x - m_ptLastDab.x, at.y - m_ptLastDab.y};
         m_ptLastDab = at;
         m_timDab.StartTimer();
-        const gCRect r = AddDab(at, motion, m_rRadius, ReverseNow());
+        const gCRect r = AddDab(at, motion, m_Outline.Radius(), ReverseNow());
         changed = changed.IsEmpty() ? r : r.IsEmpty() ? changed : gCRect::Union(changed, r);
     }
     if (const int rc = UpdateChangedDabArea(changed)) {
@@ -209,7 +187,6 @@ int CWarpDlg::MouseMove(gCPoint point, float pressure)
         return rc;
     }
     m_ptPrevious = point;
-    m_rDrawnRadius = m_rRadius;
     return kErrNone;
 }
 
@@ -218,13 +195,14 @@ int CWarpDlg::DabHeart(float pressure)
     if (m_fInHeart || !m_fStroke || m_timDab.ElapsedMilliSeconds() < kHoldMs)
         return kErrNone;
     m_fInHeart = 1;
-    m_rRadius = DabDiameter(pressure) / 2;
-    const gCRPoint at = CanvasPoint(m_ptCurrent);
+    if (!m_fRestore)
+        m_Outline.MoveTo(m_Outline.Point(), DabDiameter(pressure) / 2);
+    const gCRPoint at = CanvasPoint(m_Outline.Point());
     const gCRPoint motion = m_ptLastDab.x > -1000.0f ? gCRPoint{at.x - m_ptLastDab.x, at.y - m_ptLastDab.y}
                                                      : gCRPoint{};
     m_ptLastDab = at;
     m_timDab.StartTimer();
-    const int rc = m_fRestore ? Restore() : UpdateChangedDabArea(AddDab(at, motion, m_rRadius, ReverseNow()));
+    const int rc = m_fRestore ? Restore() : UpdateChangedDabArea(AddDab(at, motion, m_Outline.Radius(), ReverseNow()));
     m_fInHeart = 0;
     return rc;
 }
@@ -238,7 +216,7 @@ int CWarpDlg::RestorePress(void* user, CWidget* widget, CWidget*& taker, gCPoint
 
 int CWarpDlg::RestoreHeld()
 {
-    if (ScriptPlaying() || !m_fMapValid)
+    if (CDabOutline::PressRefused() || !m_fMapValid)
         return kErrNone;
     CBackdrop* backdrop = m_pRestoreButton ? m_pRestoreButton->Backdrop() : nullptr;
     const bool modal = backdrop && backdrop->DoModal(m_pRestoreButton) == kErrNone;
@@ -252,5 +230,32 @@ int CWarpDlg::RestoreHeld()
     m_fStroke = 0;
     if (modal)
         (void)backdrop->EndModal();
+    return rc;
+}
+
+int CWarpDlg::PreviewMove(void* user, CWidget* widget, CWidget*& taker, gCPoint& point)
+{
+    taker = widget;
+    auto* pane = static_cast<CWarpDlg*>(user);
+    if (!pane->m_fStroke)
+        (void)pane->MouseMove(point);
+    return kErrNone;
+}
+
+int CWarpDlg::PanelHeartProc(void* user, CWidget*)
+{
+    (void)static_cast<CWarpDlg*>(user)->PanelHeart();
+    return kErrNone;
+}
+
+int CWarpDlg::PanelHeart()
+{
+    if (m_fInPanelHeart)
+        return kErrNone;
+    m_fInPanelHeart = 1;
+    CTabletServices::m_rLocalWeight = 0.5f;
+    m_Outline.FollowPointer(m_fStroke != 0);
+    const int rc = PreviewHeartbeat();
+    m_fInPanelHeart = 0;
     return rc;
 }

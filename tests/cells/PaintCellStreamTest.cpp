@@ -287,6 +287,33 @@ TEST(PaintCellStreamTest, EstimatesEqualTheBytesWrittenAndStreamsRoundTrip)
     EXPECT_GT(nCodings[1], 0);
 }
 
+// Layers narrower or lower than 8 cells write their own size and read it back.
+TEST(PaintCellStreamTest, NarrowMapsRoundTripInTheOlderForm)
+{
+    std::mt19937 rng(11);
+    for (const gCPoint size : {gCPoint{1, 12}, gCPoint{12, 1}, gCPoint{1, 1}, gCPoint{7, 7}}) {
+        CPaintCellMap map(size.x, size.y);
+        for (int32_t y = 0; y < size.y; ++y)
+            for (int32_t x = 0; x < size.x; ++x)
+                PutCell(map, x, y, RandomCell(rng));
+        CPaintCellMap back;
+        for (int nComponent = 0; nComponent < 5; ++nComponent) {
+            gCMemFile mem;
+            Load(mem, OldStream(map, nComponent));
+            ASSERT_EQ(back.RLEExpand(mem, nComponent, 1), kErrNone) << size.x << "x" << size.y;
+        }
+        ASSERT_EQ(back.Width(), size.x);
+        ASSERT_EQ(back.Height(), size.y);
+        for (int32_t y = 0; y < size.y; ++y)
+            for (int32_t x = 0; x < size.x; ++x) {
+                CPaintCell expected = CellAt(map, x, y);
+                if (expected.Alpha() == 0)
+                    expected.m_nColour = CellAt(back, x, y).m_nColour;
+                ASSERT_EQ(CellAt(back, x, y), expected) << size.x << "x" << size.y << " at " << x << "," << y;
+            }
+    }
+}
+
 TEST(PaintCellStreamTest, DecodingEmptyCellsMakesNoTile)
 {
     CPaintCellMap empty(300, 200);

@@ -5,13 +5,17 @@
 #include <gtest/gtest.h>
 
 #include "../support/SingleThreaded.h"
+#include "app/CHFMApp.h"
 #include "canvas/CCanvas.h"
 #include "canvas/CLayer.h"
 #include "canvas/NewPainting.h"
 #include "cells/CPV3Renderer.h"
 #include "documents/CHFMUndoManager.h"
 #include "filters/CellAccess.h"
+#include "framework/CTabletServices.h"
+#include "platform/headless/HeadlessBackend.h"
 #include "raster/CImage16.h"
+#include <memory>
 #include <vector>
 
 // The pane of the type on the test's painting.
@@ -99,4 +103,38 @@ protected:
     CHFMUndoManager m_Undo;
     TTestPane m_Pane{m_Canvas};
     CRouter m_Router;
+};
+
+// A pane's fixture in a program with tablet services and a clock of the
+// test's own, and the pen on its tablet.
+template <class TFixture>
+class WithPen : public TFixture {
+protected:
+    void SetUp() override
+    {
+        platform::PlatformBackend::Select(std::make_unique<platform::HeadlessBackend>());
+        m_pApp = std::make_unique<CHFMApp>();
+        platform::PlatformBackend::Get().UseClock(&m_Clock);
+        ASSERT_EQ(m_pApp->InitServices(), kErrNone);
+        TFixture::SetUp();
+        m_Clock.Advance(1000000);
+    }
+    void TearDown() override
+    {
+        TFixture::TearDown();
+        CTabletPoint::m_fInverted = 0;
+        m_pApp.reset();
+        platform::PlatformBackend::Get().UseClock(nullptr);
+    }
+    // The pen on the tablet at the pressure, its eraser end down or not.
+    void Pen(float pressure, int eraser)
+    {
+        CTabletPoint point;
+        point.pressure = pressure;
+        m_pApp->TabletServices()->SetMacData(point, 1);
+        CTabletPoint::m_fInverted = eraser;
+    }
+
+    platform::ManualClock m_Clock;
+    std::unique_ptr<CHFMApp> m_pApp;
 };

@@ -21,6 +21,7 @@
 #include "platform/headless/HeadlessBackend.h"
 #include "raster/CImNav.h"
 #include "tools/CToolBase.h"
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -177,9 +178,11 @@ TEST_F(AutoPainter, TheSeededWalkPaintsTheSameStrokesAsOneUndoStepAndGivesTheCol
     const CPaintCell left = cellaccess::Read(Layer().m_Cells, 10, 20), right = cellaccess::Read(Layer().m_Cells, 50, 20);
     EXPECT_GT((left.m_nColour >> 16) & 0xFF, left.m_nColour & 0xFF);
     EXPECT_GT(right.m_nColour & 0xFF, (right.m_nColour >> 16) & 0xFF);
-    // The user's colour and metallicity are back.
+    // The user's colour and metallicity are back, and the painting is marked changed.
     EXPECT_EQ(m_Bus.colour, colour);
     EXPECT_FLOAT_EQ(m_Bus.metallic, 0.25f);
+    EXPECT_NE(std::find(m_Bus.messages.begin(), m_Bus.messages.end(), CAutoPainterBase::kDataDocumentModified),
+              m_Bus.messages.end());
     // One undo step takes the whole run away.
     ASSERT_TRUE(m_Undo.CanUndo());
     ASSERT_EQ(m_Undo.DoUndoRedo(1), kErrNone);
@@ -313,6 +316,16 @@ TEST_F(AutoPainterPanel, ControlsKeepTheirValuesAndTheTabsEditThePaintersWeights
     ASSERT_EQ(panel.SelectTab(3), kErrNone);
     ASSERT_EQ(panel.SetSliderVal(CVevazOvido2000::kFirstWeight + 1, -0.5f), kErrNone);
     EXPECT_EQ(panel.Painter()->m_aVariationWeights[CSimpleAutoPainter::kDirection][1], -0.5f);
+    // The switch's halves stand clear of its label.
+    CWidget* box = panel.Root()->FindByID(CVevazOvido2000::kRandomPlacement);
+    ASSERT_NE(box, nullptr);
+    const CWidget* label = nullptr;
+    for (int i = 0; i < box->ChildCount(); ++i)
+        if (dynamic_cast<const CTxWidget*>(box->Child(i)))
+            label = box->Child(i);
+    ASSERT_NE(label, nullptr);
+    for (const uint32_t half : {CVevazOvido2000::kNo, CVevazOvido2000::kYes})
+        EXPECT_LE(label->Rect().right, box->FindByID(half)->Rect().left) << std::hex << half;
     // The switch keeps its state.
     ASSERT_EQ(panel.SetCheckboxVal(CVevazOvido2000::kRandomPlacement, 1), kErrNone);
     EXPECT_EQ(panel.GetCheckboxVal(CVevazOvido2000::kRandomPlacement), 1);

@@ -340,3 +340,30 @@ TEST_F(FluidPane, OnlyTheThreeSlidersAreAnswered)
 }
 
 } // namespace
+
+namespace {
+
+using PenFluidPane = WithPen<FluidPane>;
+
+// A press just after a push-button click stirs nothing; a light pen's
+// force, and its outline, reach less far than a mouse's, which presses
+// fully.
+TEST_F(PenFluidPane, APressJustAfterAClickStirsNothingAndALightPenStirsLess)
+{
+    Paint(0, 0, kW, kH, CPaintCell{0xFF0000FFu, 0, 0, 0});
+    ASSERT_EQ(Open(m_Pane, kW, kH), kErrNone);
+    m_pApp->Timer().StartTimer();
+    m_Clock.Advance(99000);
+    EXPECT_EQ(m_Pane.StrokeOnPreview({20, 15}), kErrNone);
+    EXPECT_EQ(m_Pane.CurrentRadius(), 0.0f) << "a press 99 ms after a click stirred";
+    m_Clock.Advance(1000);
+    EXPECT_EQ(m_Pane.StrokeOnPreview({20, 15}), kErrNone);
+    EXPECT_FLOAT_EQ(m_Pane.CurrentRadius(), 20.0f) << "a mouse presses fully";
+    Pen(0.1f, 0);
+    const float light = CDabOutline::TabletPressure();
+    ASSERT_LT(light, 1.0f);
+    EXPECT_EQ(m_Pane.StrokeOnPreview({20, 15}), kErrNone);
+    EXPECT_FLOAT_EQ(m_Pane.CurrentRadius(), (36 * light + 4) / 2);
+}
+
+} // namespace

@@ -169,6 +169,11 @@ TEST_F(NarrowWarpPane, AOnePixelWideLayerWarpsDownItsColumnOnly)
     EXPECT_NE(after, before);
     for (const CPaintCell& cell : after)
         EXPECT_EQ(cell.m_nColour >> 24, 0xFFu);
+    // The step undoes and redoes on a layer that narrow.
+    ASSERT_EQ(m_Undo.DoUndoRedo(1), kErrNone);
+    EXPECT_EQ(Cells(), before);
+    ASSERT_EQ(m_Undo.DoUndoRedo(0), kErrNone);
+    EXPECT_EQ(Cells(), after);
     // A record of a one-pixel-wide map reads back: every row samples half
     // the column's height (5.5 rows) further down, the lower ones the last
     // row; across there is nothing to move.
@@ -332,6 +337,50 @@ TEST_F(WarpPane, ControlsSpeakInTheirValuesAndOthersAreNotAnswered)
     }
     float v = 0;
     EXPECT_EQ(pane.GetControlValue(3000000408, v), kErrHandled);
+}
+
+} // namespace
+
+namespace {
+
+using PenWarpPane = WithPen<WarpPane>;
+
+// A press just after a push-button click belongs to that click; a light
+// pen dabs smaller than a mouse, which presses fully, and the pen's eraser
+// end reverses the dab.
+TEST_F(PenWarpPane, PressureSizesTheDabTheEraserReversesAndAClickJustBeforeGuards)
+{
+    Paint(0, 0, kW, kH, CPaintCell{0xFF0000FFu, 0, 0, 0});
+    ASSERT_EQ(m_Pane.PrepareCommonShow(0, 0), kErrNone);
+    ASSERT_EQ(m_Pane.SetSize({kW, kH}), kErrNone);
+    m_pApp->Timer().StartTimer();
+    m_Clock.Advance(99000);
+    EXPECT_FALSE(m_Pane.LButtonDown()) << "a press 99 ms after a click";
+    m_Clock.Advance(1000);
+    ASSERT_TRUE(m_Pane.LButtonDown()) << "a press 100 ms after a click";
+
+    m_Pane.LButtonUp();
+    // The dab's radius of a stroke at the pressure (the fixture has no
+    // preview to show the dab in).
+    const auto strokeRadius = [&](float pressure) {
+        EXPECT_TRUE(m_Pane.LButtonDown());
+        (void)m_Pane.MouseMove({20, 15}, pressure);
+        m_Pane.LButtonUp();
+        return m_Pane.CurrentRadius();
+    };
+    // Without a pen reading the dab has the brush's size.
+    EXPECT_EQ(CWarpDlg::TabletPressure(), 1.0f);
+    EXPECT_FLOAT_EQ(strokeRadius(CWarpDlg::TabletPressure()), 20.0f);
+    EXPECT_EQ(m_Pane.ReverseNow(), 0);
+    Pen(0.1f, 0);
+    const float light = CWarpDlg::TabletPressure();
+    EXPECT_GT(light, 0.0f);
+    EXPECT_LT(light, 1.0f);
+    EXPECT_FLOAT_EQ(strokeRadius(light), (36 * light + 4) / 2);
+    EXPECT_EQ(m_Pane.ReverseNow(), 0);
+    Pen(0.5f, 1);
+    (void)CWarpDlg::TabletPressure();
+    EXPECT_EQ(m_Pane.ReverseNow(), 1) << "the eraser end";
 }
 
 } // namespace

@@ -9,15 +9,21 @@
 // source area follows the pointer there; the title-bar menu shows the layer
 // alone over a checkerboard; unmatte's eyedropper takes the matte from the
 // painting. A test host shows the fluid-flow and warp panes, which no
-// command opens, in the places of Blur… and Add Noise….
+// command opens, in the places of Blur… and Add Noise…, with the dab's
+// outline over their previews, and the auto-painter's panel, which no
+// command opens either, for UnMatte….
 #include "support/ScratchFolder.h"
 #include "window/LayersPainting.h"
+#include "window/PointerImage.h"
+#include "window/WindowDesktop.h"
 #include "window/ShotKeeping.h"
 #include "window/StickerColours.h"
 #include "window/WindowSession.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -97,6 +103,13 @@ protected:
     // progress pane of its first preview may come and go before it).
     std::optional<WindowInfo> OpenAdjustment(EFromEnd fromEnd)
     {
+        // The menus' own windows are known once they have shown: the new one is the pane.
+        const std::vector<WindowInfo> known = ChooseAdjustment(fromEnd);
+        return m_Session.WaitForNewSettledWindow(known);
+    }
+    // Layer ▸ Filters ▸ an adjustment taken: the windows shown just before.
+    std::vector<WindowInfo> ChooseAdjustment(EFromEnd fromEnd)
+    {
         m_Session.OpenMenu(kLayerMenu);
         m_Session.MenuKey("Up");    // from no item up to the last: Filters
         m_Session.MenuKey("Right"); // its first item
@@ -109,10 +122,9 @@ protected:
             m_Session.ShootWhenStill(m_Session.Shoot().Box());
         }
         KeepShot(m_Session.Shoot(), "adjustments-menu-" + std::to_string(int(fromEnd)) + ".png");
-        // The menus' own windows are known by now: the new one is the pane.
         const std::vector<WindowInfo> known = m_Session.Windows();
         m_Session.Key("Return");
-        return m_Session.WaitForNewSettledWindow(known);
+        return known;
     }
     std::optional<WindowInfo> OpenBlur() { return OpenAdjustment(kBlur); }
     // A slider (the first unless told) dragged along its track from its
@@ -451,6 +463,262 @@ TEST_F(FluidFlowHostWindow, WarpStrokePushesTheSquaresEdgeAndUndoBringsItBack)
     EXPECT_FALSE(Blue(above) > Red(above) + 20) << "the warp reached rows far from the stroke";
     KeepShot(m_Session.Shoot(), "adjustments-warp-applied.png");
     ExpectUndoRestores();
+}
+
+// The pointer as the X server shows it now: blank while hidden.
+bool PointerBlank()
+{
+    const std::optional<PointerImage> image = ReadPointerImage(WindowDesktop::Shared()->Display());
+    return image && image->Blank();
+}
+
+// Pixels of the dab outline's black and white ring.
+bool IsRingShade(uint32_t p)
+{
+    const int lo = std::min({Red(p), Green(p), Blue(p)}), hi = std::max({Red(p), Green(p), Blue(p)});
+    return hi < 70 || lo > 190;
+}
+
+// Over the preview of a pane that paints there the pointer gives way to the
+// dab's outline, a ring of the brush's size (40) round it; a stroke leaves
+// no trace of the outlines it drew on the way, and off the preview the
+// outline goes and the pointer comes back.
+class PaintingPaneOutline : public FluidFlowHostWindow {
+protected:
+    void Check(EFromEnd opened, const std::string& name, bool stroke)
+    {
+        const std::optional<WindowInfo> pane = OpenAdjustment(opened);
+        ASSERT_TRUE(pane) << "the host showed no " << name << " pane";
+        const ScreenBox preview = Preview(*pane);
+        // The preview's rows of the red band and the square hold no ring shades.
+        const ScreenBox band{preview.x, preview.y + 30, preview.width, 120};
+        ASSERT_EQ(m_Session.ShootWhenStill(band).CountWhere(band, &IsRingShade), 0);
+        const int x = preview.x + 130, y = preview.y + 90;
+        m_Session.MoveTo(x - 10, y);
+        m_Session.MoveTo(x, y);
+        EXPECT_TRUE(m_Session.WaitUntil(&PointerBlank)) << "the pointer stayed over the preview";
+        ScreenBox ring;
+        EXPECT_TRUE(m_Session.WaitUntil([&] {
+            ring = RingBox(m_Session.ShootWhenStill(preview), band);
+            return std::abs(ring.CentreX() - x) <= 2 && std::abs(ring.CentreY() - y) <= 2 &&
+                   std::abs(ring.width - 40) <= 4;
+        })) << "the outline is at " << ring.x << "," << ring.y << " " << ring.width << "x" << ring.height
+            << ", the pointer at " << x << "," << y;
+        KeepShot(m_Session.Shoot(pane->box), "adjustments-" + name + "-outline.png");
+        if (stroke) {
+            // A stroke along the band.
+            m_Session.Drag(preview.x + 120, preview.y + 100, preview.x + 20, preview.y + 100, 50);
+            KeepShot(m_Session.ShootWhenStill(pane->box), "adjustments-" + name + "-stroked.png");
+        }
+        PointerAway();
+        EXPECT_TRUE(m_Session.WaitUntil([] { return !PointerBlank(); })) << "the pointer did not come back";
+        EXPECT_TRUE(
+            m_Session.WaitUntil([&] { return m_Session.ShootWhenStill(band).CountWhere(band, &IsRingShade) == 0; }))
+            << "outlines were left on the preview";
+        KeepShot(m_Session.Shoot(pane->box), "adjustments-" + name + "-left.png");
+        CancelLeavesThePainting(*pane);
+    }
+    // The box of the ring's shades within the box.
+    static ScreenBox RingBox(const Screenshot& shot, const ScreenBox& within)
+    {
+        int left = within.x + within.width, right = within.x - 1, top = within.y + within.height, bottom = within.y - 1;
+        for (int py = within.y; py < within.y + within.height; ++py)
+            for (int px = within.x; px < within.x + within.width; ++px)
+                if (IsRingShade(shot.Pixel(px, py)))
+                    left = std::min(left, px), right = std::max(right, px), top = std::min(top, py),
+                    bottom = std::max(bottom, py);
+        return right < left ? ScreenBox{} : ScreenBox{left, top, right - left + 1, bottom - top + 1};
+    }
+};
+
+TEST_F(PaintingPaneOutline, WarpOutlineFollowsThePointerOverThePreviewAndLeavesNoTrace)
+{
+    Check(kAddNoise, "warp", true);
+}
+
+// The fluid moves on under the outline, so only its hovering is looked at.
+TEST_F(PaintingPaneOutline, FluidFlowOutlineFollowsThePointerOverThePreview)
+{
+    Check(kBlur, "fluid", false);
+}
+
+} // namespace
+
+namespace {
+
+// The auto-painter's panel, which no command opens, stands on the main
+// window itself in the host, put there by Layer ▸ Filters ▸ UnMatte…. Its
+// face colour tells it from the window behind; inside it the sliders'
+// channels are 200 wide (a value v puts the knob's middle 5 + 189 v in),
+// the first at y 62 with 34 between rows; the switch shares the tenth row's
+// place, its halves at the right end; the tabs are 48 apart along the top;
+// the Paint… button is centred at (85, 419).
+constexpr uint32_t kPanelFace = 0xE8E4DC;
+constexpr int kChannelLeft = 50, kFirstChannel = 62 + 7, kRowGap = 34, kSwitchX = 240, kSwitchRow = 9;
+constexpr int kTabY = 30, kFirstTabX = 29, kTabGap = 48, kWidthTab = 2;
+constexpr int kPaintX = 85, kPaintY = 419, kStopX = 215;
+enum EBasicRow : int { kAcross = 0, kDown = 1, kLength = 2, kWidth = 3 };
+
+// The panel's box on the screen: where its face colour lies.
+ScreenBox FaceBox(const Screenshot& shot)
+{
+    const ScreenBox all = shot.Box();
+    int left = all.x + all.width, top = all.y + all.height, right = all.x - 1, bottom = all.y - 1;
+    for (int y = all.y; y < all.y + all.height; ++y)
+        for (int x = all.x; x < all.x + all.width; ++x)
+            if (shot.Pixel(x, y) == kPanelFace)
+                left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+    return right < left ? ScreenBox{} : ScreenBox{left, top, right - left + 1, bottom - top + 1};
+}
+
+class AutoPainterHostWindow : public FluidFlowHostWindow {
+protected:
+    // Opens the panel: false when it did not show.
+    bool OpenPanel()
+    {
+        (void)ChooseAdjustment(kUnMatte);
+        return m_Session.WaitUntil([&] {
+            m_Panel = FaceBox(m_Session.ShootWhenStill(m_Session.Main().box));
+            return m_Panel.width > 250 && m_Panel.height > 400;
+        });
+    }
+    // A basic slider dragged from its knob's place at `from` to the value.
+    void SetSlider(int row, double from, double value) const
+    {
+        const int y = m_Panel.y + kFirstChannel + row * kRowGap;
+        const auto at = [&](double v) { return m_Panel.x + kChannelLeft + 5 + int(189 * v); };
+        m_Session.Drag(at(from), y, at(value), y, 8);
+    }
+    ScreenBox Switch() const
+    {
+        return ScreenBox{m_Panel.x + kSwitchX - 30, m_Panel.y + kFirstChannel + kSwitchRow * kRowGap - 14, 44, 24};
+    }
+    // The colour pod in the window's bottom-right corner.
+    ScreenBox ColourPod() const
+    {
+        const ScreenBox main = m_Session.Main().box;
+        return ScreenBox{main.x + main.width - 56, main.y + main.height - 56, 52, 52};
+    }
+    // How many pixels of a band of white paper are of the colour, across x
+    // from..to: the band above the square and the red band (y 10 to 50)
+    // unless told.
+    int PaperPixels(const Screenshot& shot, int from, int to, bool (*colour)(uint32_t), int top = 10,
+                    int bottom = 50) const
+    {
+        int n = 0;
+        for (int y = top; y < bottom; y += 2)
+            for (int x = from; x < to; x += 2)
+                n += colour(PaintingPixel(shot, x, y));
+        return n;
+    }
+
+    // Paint… pressed and the picture taken in its open dialog.
+    void PaintPicture(const std::string& picture)
+    {
+        m_Session.Click(m_Panel.x + kPaintX, m_Panel.y + kPaintY);
+        const std::optional<WindowInfo> chooser = m_Session.WaitForWindow("Open");
+        ASSERT_TRUE(chooser) << "Paint… asked for no picture";
+        ASSERT_TRUE(m_Session.WaitForFocus(chooser->id));
+        ASSERT_TRUE(m_Session.ChooseInFileChooser(*chooser, picture));
+        PointerAway();
+    }
+
+    ScreenBox m_Panel;
+};
+
+// The sliders set wide spacing and long, broad strokes; Paint… takes a
+// picture red on its left half and blue on its right from the open dialog,
+// and the panel repaints the painting from it in oil: red strokes come
+// onto the white paper on the left, blue ones on the right. While it
+// paints the colour pod shows the strokes' colours; afterwards the colour
+// the user had is back.
+TEST_F(AutoPainterHostWindow, PaintRepaintsThePictureInStrokesAndGivesTheColourBack)
+{
+    const std::string picture = m_Files / "halves.png";
+    ASSERT_TRUE(WriteHalvesPicture(picture, 200, 100));
+    const Screenshot pod = m_Session.ShootWhenStill(ColourPod());
+    ASSERT_TRUE(OpenPanel()) << "the host showed no auto-painter panel";
+    KeepShot(m_Session.Shoot(), "autopainter-panel.png");
+    // The switch turned on and off again: it shows each state.
+    const Screenshot off = m_Session.ShootWhenStill(Switch());
+    m_Session.Click(Switch().CentreX(), Switch().CentreY());
+    EXPECT_TRUE(m_Session.WaitUntil([&] { return !m_Session.ShootWhenStill(Switch()).SamePixels(off); }))
+        << "the switch did not turn on";
+    KeepShot(m_Session.Shoot(m_Panel), "autopainter-switch-on.png");
+    m_Session.Click(Switch().CentreX(), Switch().CentreY());
+    EXPECT_TRUE(m_Session.WaitUntil([&] { return m_Session.ShootWhenStill(Switch()).SamePixels(off); }))
+        << "the switch did not turn off again";
+    // The Width tab shows the weights page, Basic the settings again.
+    const Screenshot basic = m_Session.ShootWhenStill(m_Panel);
+    m_Session.Click(m_Panel.x + kFirstTabX + kWidthTab * kTabGap, m_Panel.y + kTabY);
+    EXPECT_TRUE(m_Session.WaitUntil([&] { return !m_Session.ShootWhenStill(m_Panel).SamePixels(basic); }))
+        << "the Width tab showed no other page";
+    KeepShot(m_Session.Shoot(m_Panel), "autopainter-width-tab.png");
+    m_Session.Click(m_Panel.x + kFirstTabX, m_Panel.y + kTabY);
+    ASSERT_TRUE(m_Session.WaitUntil([&] { return m_Session.ShootWhenStill(m_Panel).SamePixels(basic); }))
+        << "the Basic tab did not come back";
+
+    SetSlider(kAcross, 0.06, 0.35);
+    SetSlider(kDown, 0.12, 0.35);
+    SetSlider(kLength, 0.0, 0.05);
+    SetSlider(kWidth, 0.1, 0.5);
+    KeepShot(m_Session.ShootWhenStill(m_Panel), "autopainter-set.png");
+    const Screenshot plain = m_Session.ShootWhenStill(m_Painting);
+    ASSERT_EQ(PaperPixels(plain, 20, 380, &IsRed) + PaperPixels(plain, 20, 380, &IsBlue), 0)
+        << "the paper above the square is not white";
+
+    ASSERT_NO_FATAL_FAILURE(PaintPicture(picture));
+    EXPECT_TRUE(m_Session.WaitUntil([&] { return !m_Session.Shoot(ColourPod()).SamePixels(pod); }))
+        << "the colour pod never showed a stroke's colour";
+    KeepShot(m_Session.Shoot(), "autopainter-painting.png");
+    // Done, the painting rests with the user's colour back.
+    EXPECT_TRUE(m_Session.WaitUntil(
+        [&] {
+            return m_Session.ShootWhenStill(m_Painting, 8).SamePixels(m_Session.ShootWhenStill(m_Painting)) &&
+                   m_Session.Shoot(ColourPod()).SamePixels(pod);
+        },
+        std::chrono::minutes(4)))
+        << "the painting did not end with the colour given back";
+    const Screenshot painted = m_Session.ShootWhenStill(m_Painting);
+    KeepShot(m_Session.Shoot(), "autopainter-painted.png");
+    // The left of the paper turned red and the right blue, never the other way round.
+    EXPECT_GT(PaperPixels(painted, 30, 180, &IsRed), 100) << "no red strokes on the left";
+    EXPECT_GT(PaperPixels(painted, 220, 370, &IsBlue), 100) << "no blue strokes on the right";
+    EXPECT_EQ(PaperPixels(painted, 30, 180, &IsBlue) + PaperPixels(painted, 220, 370, &IsRed), 0)
+        << "strokes of the other half's colour";
+    // The painting is marked changed, and one Ctrl+Z takes the whole run away.
+    EXPECT_EQ(m_Session.MainTitle(), "*layers");
+    m_Session.Key("ctrl+z");
+    EXPECT_TRUE(m_Session.WaitUntil([&] { return m_Session.ShootWhenStill(m_Painting).SamePixels(plain); }))
+        << "Undo did not take the strokes away";
+}
+
+// With the settings it opens with the painter lays thousands of small
+// dabs; Stop ends the run part way: the painting rests, partly repainted,
+// and the user's colour is back.
+TEST_F(AutoPainterHostWindow, StopEndsTheRunAndGivesTheColourBack)
+{
+    const std::string picture = m_Files / "halves.png";
+    ASSERT_TRUE(WriteHalvesPicture(picture, 200, 100));
+    const Screenshot pod = m_Session.ShootWhenStill(ColourPod());
+    const Screenshot plain = m_Session.ShootWhenStill(m_Painting);
+    ASSERT_TRUE(OpenPanel()) << "the host showed no auto-painter panel";
+    ASSERT_NO_FATAL_FAILURE(PaintPicture(picture));
+    ASSERT_TRUE(m_Session.WaitUntil([&] { return PaperPixels(m_Session.Shoot(m_Painting), 20, 380, &IsRed) > 0; }))
+        << "the painting did not start";
+    m_Session.Click(m_Panel.x + kStopX, m_Panel.y + kPaintY);
+    PointerAway();
+    EXPECT_TRUE(m_Session.WaitUntil([&] {
+        return m_Session.ShootWhenStill(m_Painting, 8).SamePixels(m_Session.ShootWhenStill(m_Painting)) &&
+               m_Session.Shoot(ColourPod()).SamePixels(pod);
+    })) << "Stop did not end the run with the colour given back";
+    const Screenshot stopped = m_Session.ShootWhenStill(m_Painting);
+    KeepShot(m_Session.Shoot(), "autopainter-stopped.png");
+    EXPECT_FALSE(stopped.SamePixels(plain)) << "nothing was painted";
+    // The rows are painted from the top down: the paper under the square
+    // (y 250 to 290) is still white.
+    EXPECT_EQ(PaperPixels(stopped, 20, 380, &IsRed, 250, 290) + PaperPixels(stopped, 20, 380, &IsBlue, 250, 290), 0)
+        << "the run went on to the end";
 }
 
 } // namespace
