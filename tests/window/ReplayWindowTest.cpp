@@ -624,7 +624,8 @@ TEST(ReplayWindow, AnImportedLayerReplaysWhereTheTransformPanePutIt)
         KeepShot(session.ShootWhenStill(canvas), "replay-placing.png");
         session.Key("Return");
         ASSERT_TRUE(session.WaitForWindowGone(pane->id)) << "Return did not end the placing";
-        ASSERT_TRUE(session.WaitForFocus(session.Main().id));
+        // The window manager may hand the keys to the recording strip.
+        ASSERT_TRUE(session.Activate());
         session.ParkPointer();
         recorded = session.ShootWhenStill(canvas);
         KeepShot(recorded, "replay-placed-recorded.png");
