@@ -1142,6 +1142,9 @@ TEST(ReplayWindow, ACloneSourcePickedOnAReferenceWindowReplays)
         std::optional<WindowInfo> reference;
         ASSERT_TRUE(session.WaitUntil([&] { return (reference = ReferenceWindow(session)).has_value(); }))
             << "no window shows the picture";
+        // The pane is put away: it stands over the painting.
+        session.CloseByWindowManager(pane->id);
+        ASSERT_TRUE(session.WaitForWindowGone(pane->id));
         ASSERT_TRUE(toolpod::PickTool(session, *pod, kClonerX, kClonerY));
         // Alt held: the press on the picture's red half picks the source there.
         session.Hold("alt", true);
