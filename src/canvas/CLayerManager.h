@@ -248,9 +248,10 @@ public:
     // The end of a transform: 0 cancels, anything else applies.
     int EndTransform(int64_t value);
     // The open placing of the just-added layer at the index applied with
-    // the record, its handles put away: 0, 2 when no placing of that layer
-    // is open, or the transform's code.
+    // the record, its handles put away: 0, 6 for no usable record or no
+    // placing of that layer open, or the transform's code.
     int PlaceImported(int32_t index, const CDynamicTransformInfo* info);
+    // The index of the just-added layer whose placing is open, or -1.
     int32_t PlacedLayer() const;
     // 1 when the previewed scale is not uniform and the group (or every
     // layer for -1) holds a text or sticker layer that may move.
