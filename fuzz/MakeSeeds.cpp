@@ -379,6 +379,8 @@ void FamilyEventFiles(const fs::path& scratch)
     recorder.ScriptDocumentResize(resize);
     recorder.ScriptDocumentRotate90(0);
     recorder.ScriptDocumentRotate180();
+    recorder.RecordCommandEvent(recorder.CommandPreamble() + u"\tCommandID: StickerXForm\tIdx: 0\tScale: (2, 2)"
+                                                             u"\tRot: 0.25\tOff: (30, -40)\tMirH: YES\tMirV: NO");
     const std::string path = (scratch / "families.pvscript").string();
     gCString target;
     target.CopyStringUtf8(path);

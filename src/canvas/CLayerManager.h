@@ -226,6 +226,11 @@ public:
     // the rasterize question.
     static constexpr int kDataAttachOverlay = int(0xff001021);
     static constexpr int kDataTransformAtIndex = int(0xff00103a);
+    // Get: the index of the just-imported or pasted layer whose placing is
+    // open (int32), -1 for none. Set: that placing ends with the transform
+    // record (SLayerProp of the layer's index pointing at a
+    // CDynamicTransformInfo) in place of the one previewed.
+    static constexpr int kDataPlaceImported = int(0xff00103d);
     static constexpr int kDataRasterizeAnswer = int(0xff001153);
     // The entry at the index (a content layer attaches itself), the group
     // of a start marker, or every layer (-1 or outside the list) attached
@@ -242,6 +247,12 @@ public:
     int TransformLayerAtIndex(int32_t index, const CDynamicTransformInfo* info);
     // The end of a transform: 0 cancels, anything else applies.
     int EndTransform(int64_t value);
+    // The open placing of the just-added layer at the index applied with
+    // the record, its handles put away: 0, 6 for no usable record or no
+    // placing of that layer open, or the transform's code.
+    int PlaceImported(int32_t index, const CDynamicTransformInfo* info);
+    // The index of the just-added layer whose placing is open, or -1.
+    int32_t PlacedLayer() const;
     // 1 when the previewed scale is not uniform and the group (or every
     // layer for -1) holds a text or sticker layer that may move.
     int TestForRequiresRasterization(int32_t index) const;
@@ -298,7 +309,7 @@ private:
     void InvalidateCanvasWidget() const;
     int CancelTransform(CDynamicRenderer& dynamic);
     int ApplyTransform(CDynamicRenderer& dynamic);
-    int ApplyImportTransform(int32_t n);
+    int ApplyImportTransform(int32_t n, const CDynamicTransformInfo& info);
     // The undo record of an applied transform of the entry (-1 every layer).
     int ProtectTransformed(int32_t n, const CDynamicTransformInfo& info);
     // One paint undo record of the paint or text layer at the index, made

@@ -201,10 +201,16 @@ bool CLayerManager::AnswerTransformData(int id, const void* data, int64_t size, 
         rc = EndTransform(size);
     else if (id == kDataRasterizeAnswer)
         rc = DoRasterization(int32_t(size));
-    else if (id == kDataTransformAtIndex && set) {
+    else if (id == kDataPlaceImported && !set && data && size >= int64_t(sizeof(int32_t)))
+        *static_cast<int32_t*>(const_cast<void*>(data)) = PlacedLayer();
+    else if ((id == kDataTransformAtIndex || id == kDataPlaceImported) && set) {
         const SLayerProp* prop = LayerMessageRecord<SLayerProp>(data, size);
-        rc = prop ? TransformLayerAtIndex(prop->m_nLayerIndex, static_cast<const CDynamicTransformInfo*>(prop->m_pValue))
-                  : kErrBadParam;
+        const auto* info = prop ? static_cast<const CDynamicTransformInfo*>(prop->m_pValue) : nullptr;
+        if (!prop)
+            rc = kErrBadParam;
+        else
+            rc = id == kDataPlaceImported ? PlaceImported(prop->m_nLayerIndex, info)
+                                          : TransformLayerAtIndex(prop->m_nLayerIndex, info);
     } else
         return false;
     return true;

@@ -11,6 +11,8 @@
 #include "cells/CPV3Renderer.h"
 #include "widgets/CWidget.h"
 
+#include <algorithm>
+
 namespace {
 
 bool Locked(const CLayerBase* layer) { return layer->m_fLockAll || layer->m_fPreservePosition; }
@@ -100,9 +102,9 @@ int CLayerManager::ProtectWholeLayer(int32_t n, CLayer& layer)
 int CLayerManager::ApplyTransform(CDynamicRenderer& dynamic)
 {
     const int32_t n = dynamic.m_nDynamicLayer;
-    if (dynamic.m_fWholeLayer)
-        return ApplyImportTransform(n);
     const CDynamicTransformInfo info = dynamic.m_Transform;
+    if (dynamic.m_fWholeLayer)
+        return ApplyImportTransform(n, info);
     if (n != -1 && !Layer(n))
         return kErrNone;
     if (const int rc = ProtectTransformed(n, info))
@@ -118,18 +120,47 @@ int CLayerManager::ApplyTransform(CDynamicRenderer& dynamic)
     return kErrNone;
 }
 
-int CLayerManager::ApplyImportTransform(int32_t n)
+int CLayerManager::ApplyImportTransform(int32_t n, const CDynamicTransformInfo& info)
 {
     (void)SetBackboneData(int(kLayerMsgImportEnded), nullptr, 1);
     if (const int rc = FixTransformedLayers())
         return rc;
     if (!Layer(n))
         return kErrNone;
+    // Where the user put the new layer, so that a recording puts it there again.
+    SLayerTransformApplied applied{n, 0, info};
+    (void)SetBackboneData(int(kLayerMsgTransformApplied), &applied, sizeof applied);
     SetActiveLayer(n);
     (void)SetUIData(int(kLayerMsgActiveChanged), this, m_nActiveLayer);
     if (IsContentEntry(Layer(n)) && LayerCount() > 1 && m_pUndo)
         return m_pUndo->LayerAddedComplex(n);
     return kErrNone;
+}
+
+int32_t CLayerManager::PlacedLayer() const
+{
+    const CDynamicRenderer* dynamic = DynamicRenderer();
+    const int32_t n = dynamic && dynamic->m_fWholeLayer ? dynamic->m_nDynamicLayer : -1;
+    return IsContentEntry(Layer(n)) ? n : -1;
+}
+
+int CLayerManager::PlaceImported(int32_t index, const CDynamicTransformInfo* info)
+{
+    if (!info || !info->IsUsable() || index < 0 || index != PlacedLayer())
+        return kErrBadParam;
+    CDynamicRenderer* dynamic = DynamicRenderer();
+    CLayerBase* entry = Layer(index);
+    // The second perspective mapping is the pasted layer's own.
+    CDynamicTransformInfo& shown = dynamic->m_Transform;
+    CDynamicTransformInfo placed = *info;
+    std::copy(shown.m_aQuad2, shown.m_aQuad2 + 4, placed.m_aQuad2);
+    placed.m_rcSource2 = shown.m_rcSource2;
+    shown = placed;
+    const int rc = EndTransform(1);
+    // The handles go as after the user's Done; their end finds the placing over.
+    if (CXFormOverlayManager* overlay = CXFormOverlayManager::Current(); overlay && overlay->IsAttachedTo(entry))
+        overlay->DetachFrom(entry, 1);
+    return rc;
 }
 
 int CLayerManager::TransformEntry(CLayerBase* entry, const CDynamicTransformInfo& info, int import)

@@ -75,6 +75,8 @@ int CScriptManager::ProccessEventCommand()
     m_sLine = {};
     if (!StartsWith_ThenTrim(text, u"CommandID:"))
         return kErrFileReadWrite;
+    if (text.substr(0, 10) != u"LayerXForm")
+        FinishReplayedPlacing();
     const size_t at = text.find(u"ParamType:");
     if (at == ScriptText::npos)
         return ProcessEventCommand(text, {}, {});

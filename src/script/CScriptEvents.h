@@ -96,6 +96,9 @@ struct SScriptImport {
     // The event named the layer: the new layer takes the name wherever it goes.
     int32_t fNamed = 0;
     std::u16string sPath;
+    // The new layer's placing is open: the transform the user placed it
+    // with follows, any other event ends it where the layer landed.
+    int32_t fPlacing = 0;
 };
 
 // The fluid flow and the warp that wait for their vector maps: a new event

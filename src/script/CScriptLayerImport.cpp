@@ -9,6 +9,7 @@
 #include "base/ErrorCodes.h"
 #include "base/gCFRef.h"
 #include "base/gCFile.h"
+#include "canvas/CLayerManager.h"
 #include "canvas/LayerMessageIDs.h"
 #include "canvas/SLayerProp.h"
 #include "formats/gCImageIO.h"
@@ -22,6 +23,7 @@
 #include "ui/CommandSupport.h"
 #include "ui/ZER3AVAzoride.h"
 #include <algorithm>
+#include <utility>
 
 using namespace CScriptVarDef;
 
@@ -92,14 +94,9 @@ int CScriptManager::ConsumeLayerImport(std::string& bytes)
     const int rc = ui->ExecuteStreamCommand(ECommandOrigin::kScript, TextOf(std::u16string(kLayerImportCommand).c_str()),
                                             std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
     (void)GetBackboneData(int(kLayerMsgCount), &after, sizeof after);
-    // The import opens the placing of the new layer; the replay keeps it
-    // where it landed rather than wait for the viewer (a transform the user
-    // applied follows in the recording as its own event).
-    if (rc == kErrNone && after == before + 1) {
-        int32_t finish = 1;
-        (void)SetBackboneData(kDataFinishTransform, &finish, sizeof finish);
-        (void)SetUIData(kDataTransformFinished, nullptr, 1);
-    }
+    // The import opens the placing of the new layer; it stays open for the
+    // transform the user placed the layer with, which follows as its own event.
+    m_pEvents->import.fPlacing = rc == kErrNone && after == before + 1 ? 1 : 0;
     // The image goes above the active layer; the new layer takes the
     // recorded name (without one, only an import as a layer of its own,
     // index -1, takes the default name).
@@ -110,6 +107,33 @@ int CScriptManager::ConsumeLayerImport(std::string& bytes)
     prop.m_nLayerIndex = before > 0 ? std::clamp(below, 0, before - 1) + 1 : 0;
     prop.m_pValue = &name;
     return SendReplayed(int(kLayerMsgName), &prop, sizeof prop);
+}
+
+void CScriptManager::FinishReplayedPlacing()
+{
+    if (!std::exchange(m_pEvents->import.fPlacing, 0))
+        return;
+    int32_t finish = 1;
+    (void)SetBackboneData(kDataFinishTransform, &finish, sizeof finish);
+    (void)SetUIData(kDataTransformFinished, nullptr, 1);
+}
+
+int32_t CScriptManager::PlacedLayer()
+{
+    int32_t index = -1;
+    (void)GetBackboneData(CLayerManager::kDataPlaceImported, &index, sizeof index);
+    return index;
+}
+
+int CScriptManager::PlaceReplayedLayer(int32_t index, const CDynamicTransformInfo& info)
+{
+    SLayerProp prop;
+    prop.m_nLayerIndex = index;
+    prop.m_pValue = const_cast<CDynamicTransformInfo*>(&info);
+    m_pEvents->import.fPlacing = 0;
+    const int rc = SendReplayed(CLayerManager::kDataPlaceImported, &prop, sizeof prop);
+    (void)SetUIData(kDataTransformFinished, nullptr, 1);
+    return rc;
 }
 
 int CScriptManager::AskPathImport(std::u16string path)

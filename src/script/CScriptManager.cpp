@@ -335,6 +335,7 @@ int CScriptManager::Pause(int pause)
 int CScriptManager::Stop()
 {
     if (m_eState >= eScriptPlaying) {
+        FinishReplayedPlacing();
         m_FileState.current.current.nKind = 0;
         m_nPendingWaitMs = 0;
         ResetPlaybackHelpers();

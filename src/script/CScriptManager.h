@@ -596,6 +596,13 @@ private:
     int ProcessTextLayerAutoAdded(std::u16string_view text);
     int ProcessLayerImport(std::u16string_view text);
     int ConsumeLayerImport(std::string& bytes);
+    // The placing that an imported layer's replay left open for its
+    // recorded transform ends where the layer landed; nothing when none is open.
+    void FinishReplayedPlacing();
+    // The layer whose placing is open (-1 none), and that placing ended
+    // with a recorded transform, its pane closed.
+    static int32_t PlacedLayer();
+    int PlaceReplayedLayer(int32_t index, const CDynamicTransformInfo& info);
     // A path import asks the user first: the playback waits for the answer.
     int AskPathImport(std::u16string path);
     bool AnswerPathImport(int id, const void* data, int64_t answer);

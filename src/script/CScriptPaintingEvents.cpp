@@ -350,6 +350,8 @@ int CScriptManager::ApplyLayerTransform(int32_t index, int32_t rasterise, const 
         return kErrCancelled;
     if (index >= 0 && (index = std::min(index, count - 1)) < 0)
         return kErrBadParam;
+    if (index >= 0 && index == PlacedLayer())
+        return PlaceReplayedLayer(index, info);
     // Text and sticker layers become paint layers first.
     for (int32_t j = index < 0 ? 0 : index; rasterise && j < (index < 0 ? count : index + 1); ++j)
         if (LayerType(j) == CLayerBase::kText || LayerType(j) == CLayerBase::kSticker)

@@ -13,6 +13,7 @@
 #include "script/CScriptEvents.h"
 #include "script/CScriptFields.h"
 #include "script/CScriptManager.h"
+#include "stickers/CStickerLayer.h"
 #include "stickers/CStickerManager.h"
 #include <algorithm>
 #include <cmath>
@@ -140,7 +141,8 @@ int Param(CScriptManager& manager, std::u16string_view text)
     return kErrNone;
 }
 
-// A sticker of the active sticker layer moved, scaled and turned.
+// A sticker of the active sticker layer moved, scaled, turned and
+// mirrored, as the transform overlay's handles leave it.
 int XForm(CScriptManager& manager, std::u16string_view text)
 {
     CScriptFields fields(manager);
@@ -155,22 +157,28 @@ int XForm(CScriptManager& manager, std::u16string_view text)
     gCRPoint offset{0, 0};
     if (fields.FoundCommandPoint(u"Off:", text, offset))
         manager.TransformState().Transform(offset);
+    int32_t mirrorH = 0, mirrorV = 0;
+    (void)fields.FoundCommandYesNo(u"MirH:", text, mirrorH);
+    (void)fields.FoundCommandYesNo(u"MirV:", text, mirrorV);
     CCanvas* canvas = nullptr;
     (void)gCCmdTarget::GetBackboneData(kDataCanvas, &canvas, sizeof canvas);
     if (!canvas)
         return kNoCanvas;
-    const CLayerBase* layer = canvas->LayerManager().ActiveLayer();
-    if (!layer || layer->LayerType() != CLayerBase::kSticker)
+    auto* layer = dynamic_cast<CStickerLayer*>(canvas->LayerManager().ActiveLayer());
+    if (!layer)
         return kErrBadParam;
-    CStickerInstanceProp prop;
-    prop.m_nLayerIndex = canvas->LayerManager().IndexOfEntry(layer);
-    prop.m_nStickerIndex = prop.m_nStackingPosition = index;
-    (void)gCCmdTarget::GetBackboneData(kDataProperties, &prop, sizeof prop);
-    prop.m_ptOrigin = offset;
-    prop.m_rScale = ScaleWithin(scale.x);
-    prop.m_rAngle = turns;
-    prop.m_rPerspectiveScale = 1;
-    return gCCmdTarget::SetBackboneData(kDataProperties, &prop, sizeof prop);
+    const CStickerInstance* sticker = layer->Sticker(index);
+    CXFormOverlayManager::CXFormParams params =
+        sticker ? CStickerLayer::OverlayParams(*sticker) : CXFormOverlayManager::CXFormParams{};
+    params.m_ptOffset = offset;
+    params.m_rScaleX = ScaleWithin(scale.x);
+    params.m_rScaleY = ScaleWithin(scale.y);
+    // The overlay turns the other way round from the sticker's own angle.
+    params.m_rRotation = -turns;
+    params.m_rPerspective = 1;
+    params.m_fMirrorX = mirrorH ? 1 : 0;
+    params.m_fMirrorY = mirrorV ? 1 : 0;
+    return layer->TransformSticker(index, params);
 }
 
 int Delete(CScriptManager& manager, std::u16string_view text)

@@ -262,8 +262,10 @@ int CScriptManager::ProcessStrokeTag(int id, int closing)
     SScriptEventState& events = *m_pEvents;
     if (!closing) {
         // A block starts from nothing of the stroke before, header or not.
-        if (id == kBlockStrokeEvent)
+        if (id == kBlockStrokeEvent) {
+            FinishReplayedPlacing();
             EndReplayedStroke();
+        }
         if (id == kBlockStrokeEvent || id == kBlockStrokeEvent + 1)
             events.stroke = SScriptStrokeRecord();
         return kErrNone;

@@ -2,12 +2,15 @@
 // layer is shown through the dynamic renderer as a whole-layer import, and
 // cancelling its transform takes it away again; the paint form records its
 // undo first.
+#include <algorithm>
 #include <string>
 
 #include "LayerTransformFixture.h"
 #include "base/gCMemFile.h"
 #include "canvas/CUICommandHost.h"
 #include "canvas/CanvasDataIDs.h"
+#include "canvas/LayerMessageIDs.h"
+#include "canvas/SLayerProp.h"
 #include "raster/CImNav.h"
 
 namespace {
@@ -97,6 +100,52 @@ TEST_F(LayerPasteCanvas, AnImportedImageComesUpInTheTransformOverlayAndCancelRem
     EXPECT_EQ(Manager().ActiveIndex(), 0);
     EXPECT_EQ(Manager().EndTransform(0), kErrNone);
     EXPECT_EQ(Manager().LayerCount(), 1);
+}
+
+// The placing of an imported image ends where the user left it: the layer
+// manager announces that transform (a recording writes it down), and a
+// record handed in for the open placing (a replay's) puts the layer just
+// there, from the image itself rather than from where it landed.
+TEST_F(LayerPasteCanvas, AnImportPlacedByARecordStandsWhereTheUsersPlacingPutIt)
+{
+    const auto placing = [&] {
+        int32_t index = -2;
+        (void)Manager().ProcessData(CLayerManager::kDataPlaceImported, &index, sizeof index, 0);
+        return index;
+    };
+    const auto import = [&] {
+        ASSERT_EQ(m_Canvas.ProcessData(int(kCanvasImportImage), Filled(21, 13, 0xFF0000FFu), 0, 1), kErrNone);
+        ASSERT_EQ(placing(), 1);
+    };
+    ASSERT_NO_FATAL_FAILURE(import());
+    CDynamicTransformInfo moved = Dynamic().m_Transform;
+    moved.m_rOffsetX += 10;
+    moved.m_rOffsetY -= 6;
+    moved.m_rScaleX = 1.5f;
+    Dynamic().m_Transform = moved;
+    m_Bus.m_aSeen.clear();
+    ASSERT_EQ(Manager().EndTransform(1), kErrNone);
+    EXPECT_EQ(m_Bus.Count(kLayerMsgTransformApplied, int64_t(sizeof(SLayerTransformApplied))), 1)
+        << "the user's placing is announced as a transform of the new layer";
+    const std::vector<uint32_t> placed = Colours(PaintLayer(1));
+    ASSERT_NE(std::find(placed.begin(), placed.end(), 0xFF0000FFu), placed.end()) << "the placing painted nothing";
+    Manager().DeleteLayerNoUndo(1);
+
+    ASSERT_NO_FATAL_FAILURE(import());
+    SLayerProp prop;
+    prop.m_nLayerIndex = 0;
+    prop.m_pValue = &moved;
+    EXPECT_EQ(Manager().ProcessData(CLayerManager::kDataPlaceImported, &prop, sizeof prop, 1), kErrBadParam)
+        << "no placing of that layer is open";
+    prop.m_nLayerIndex = 1;
+    m_XUndo.m_aLog.clear();
+    ASSERT_EQ(Manager().ProcessData(CLayerManager::kDataPlaceImported, &prop, sizeof prop, 1), kErrNone);
+    EXPECT_EQ(placing(), -1) << "the placing is over";
+    EXPECT_EQ(Manager().LayerCount(), 2);
+    EXPECT_EQ(Manager().ActiveIndex(), 1);
+    EXPECT_EQ(m_XUndo.m_aLog, std::vector<std::string>{"added101 1"}) << "one undo step, as the user's";
+    EXPECT_EQ(Colours(PaintLayer(1)), placed) << "the layer stands where the user's placing put it";
+    EXPECT_EQ(Manager().ProcessData(CLayerManager::kDataPlaceImported, &prop, sizeof prop, 1), kErrBadParam);
 }
 
 TEST_F(LayerPasteCanvas, AnInvisibleImageImportsNothingQuietly)

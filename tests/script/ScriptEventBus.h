@@ -59,6 +59,7 @@ public:
             break;
         }
         case kLayerMsgCount: *static_cast<int32_t*>(out) = m_nLayers; break;
+        case uint32_t(CLayerManager::kDataPlaceImported): *static_cast<int32_t*>(out) = m_nPlacing; break;
         case kLayerMsgCanvasInfo: *static_cast<CCanvasInfo*>(out) = m_Paper; break;
         case kLayerMsgNameAndType: {
             auto* entry = static_cast<SLayerNameQuery*>(out);
@@ -92,6 +93,7 @@ public:
     CCanvas* m_pCanvas = nullptr;
     bool m_fSelects = true; // whether selecting a tool makes it the current one
     int32_t m_nLayers = 3;
+    int32_t m_nPlacing = -1; // the layer whose placing is open
     std::vector<int32_t> m_aTypes; // the layers' types, bottom first, when a test gives them
     CCanvasInfo m_Paper;
     std::vector<SSent> m_aSent;
@@ -112,7 +114,7 @@ private:
             const int32_t type = *static_cast<const int32_t*>(data);
             if (m_Tools.count(type))
                 m_pCurrent = m_Tools[type];
-        } else if (id == CLayerManager::kDataTransformAtIndex && data) {
+        } else if ((id == CLayerManager::kDataTransformAtIndex || id == CLayerManager::kDataPlaceImported) && data) {
             m_aTransforms.push_back(*static_cast<const CDynamicTransformInfo*>(static_cast<const SLayerProp*>(data)->m_pValue));
         } else if (id == int(kLayerMsgName) && data) {
             const auto* name = static_cast<const gCString*>(static_cast<const SLayerProp*>(data)->m_pValue);

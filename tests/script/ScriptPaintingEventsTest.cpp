@@ -70,6 +70,34 @@ TEST_F(ScriptPaintingEventsTest, LayerTransformsWriteTheFieldsOfTheirMode)
     EXPECT_EQ(m_Backbone.Record<SLayerProp>(m_Backbone.Sent(CLayerManager::kDataTransformAtIndex)[0]).m_nLayerIndex, 2);
 }
 
+// A transform of the layer whose placing is open (a replayed import's or
+// paste's) ends that placing with the recorded values and closes its pane;
+// any other layer is transformed as it stands.
+TEST_F(ScriptPaintingEventsTest, ATransformOfALayerBeingPlacedEndsItsPlacing)
+{
+    struct SCase {
+        int32_t placing;
+        bool placed;
+    };
+    for (const SCase c : {SCase{1, true}, SCase{2, false}, SCase{-1, false}}) {
+        SCOPED_TRACE(c.placing);
+        m_Backbone.m_nPlacing = c.placing;
+        m_Backbone.m_aTransforms.clear();
+        m_Bus.m_aLog.clear();
+        ASSERT_EQ(Play(Event("LayerXForm\tMode: 0 (Normal)\tIdx: 1\tScale: (1.5, 1.5)\tOff: (12, -4)")), 0u);
+        const auto placed = m_Backbone.Sent(CLayerManager::kDataPlaceImported);
+        const auto moved = m_Backbone.Sent(CLayerManager::kDataTransformAtIndex);
+        ASSERT_EQ(placed.size() + moved.size(), 1u);
+        EXPECT_EQ(placed.size(), c.placed ? 1u : 0u);
+        EXPECT_EQ(m_Backbone.Record<SLayerProp>(c.placed ? placed[0] : moved[0]).m_nLayerIndex, 1);
+        ASSERT_EQ(m_Backbone.m_aTransforms.size(), 1u);
+        EXPECT_EQ(m_Backbone.m_aTransforms[0].m_rScaleX, 1.5f);
+        EXPECT_EQ(m_Backbone.m_aTransforms[0].m_rOffsetX, 12.0f);
+        EXPECT_EQ(m_Bus.Values(int(0xFF00115B)), c.placed ? std::vector<int64_t>{1} : std::vector<int64_t>{})
+            << "the Transform pane closes after a placing";
+    }
+}
+
 TEST_F(ScriptPaintingEventsTest, ReplayedLayerTransformsAreClampedAndMovedByThePlayback)
 {
     m_Backbone.m_nLayers = 3;

@@ -1,15 +1,24 @@
 // Sticker events: a dropped sticker's sheet travels as its 32-digit id and
 // the drop comes back as the user's drop from a sheet, placed by the
-// playback; new properties come back as recorded; a removal names the
-// layer and the sticker; damaged lines stop the playback.
+// playback; new properties come back as recorded; a sticker moved with the
+// overlay comes back moved, turned and mirrored on its layer; a removal
+// names the layer and the sticker; damaged lines stop the playback.
 #include "ScriptEventBus.h"
 #include "ScriptTestKit.h"
 #include "app/CProjectInfo.h"
 #include "base/ErrorCodes.h"
 #include "canvas/CStickerInstanceProp.h"
+#include "cells/CPaintCell.h"
+#include "cells/CPaintCellTile.h"
+#include "stickers/CStickerLayer.h"
 #include "stickers/CStickerManager.h"
+#include "stickers/CStickerParts.h"
+#include "stickers/StickerKit.h"
 #include "stickers/StickerScript.h"
+#include "widgets/CWidget.h"
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -186,6 +195,81 @@ TEST_F(ScriptStickerEventsTest, AMoveNeedsAStickerLayerActive)
     m_Backbone.m_pCanvas = &canvas;
     EXPECT_FALSE(Plays(move)) << "a paint layer is active";
     EXPECT_TRUE(Props(int(0xFF001109)).empty());
+    m_Backbone.m_pCanvas = nullptr;
+}
+
+struct CDisplayCanvas : CCanvas {
+    using CCanvas::AttachDisplayWidget;
+};
+
+uint32_t Cell(CLayerBase& layer, int32_t x, int32_t y)
+{
+    CPaintCellMap& cells = *layer.CellMap();
+    auto* tile = cells.GetTile(cells.SlotOf(x, y), 1);
+    return tile ? tile->Cells()[(y & 127) * 128 + (x & 127)].m_nColour : 0;
+}
+
+// A sticker red on its left half and blue on its right, moved with the
+// overlay while recording: played twice as large, it stands where the
+// playback puts the move, turned and mirrored as the user left it.
+TEST_F(ScriptStickerEventsTest, AMovedStickerComesBackTurnedAndMirrored)
+{
+    constexpr uint32_t kRed = 0xFFE01010u, kBlue = 0xFF1010E0u;
+    CStickerParts::InstallLayer();
+    CDisplayCanvas canvas;
+    CWidget widget;
+    CProjectInfo project;
+    project.m_nWidth = 64;
+    project.m_nHeight = 48;
+    ASSERT_EQ(canvas.CreateProject(&project), 0);
+    canvas.AttachDisplayWidget(&widget);
+    CLayerManager& layers = canvas.LayerManager();
+    ASSERT_EQ(layers.AddLayerNoUndo(1, CLayerBase::kSticker), 0);
+    layers.SetActiveLayer(1);
+    auto* layer = dynamic_cast<CStickerLayer*>(layers.Layer(1));
+    ASSERT_NE(layer, nullptr);
+    const std::unique_ptr<CStickerSheet> sheet =
+        stickerkit::Sheet({stickerkit::Colour(16, 16, [](int32_t x, int32_t) { return x < 8 ? kRed : kBlue; })});
+    m_Backbone.m_pCanvas = &canvas;
+    struct SCase {
+        float turns;
+        int32_t mirrorH, mirrorV;
+        // The colours 5 pixels left, right, above and below the middle (0:
+        // on the line between the halves, not looked at).
+        uint32_t left, right, above, below;
+    };
+    const SCase cases[] = {
+        {0, 1, 0, kBlue, kRed, 0, 0},
+        {0.25f, 0, 0, 0, 0, kBlue, kRed}, // a quarter turn anticlockwise brings the right half up
+        {0.5f, 0, 1, kBlue, kRed, 0, 0},  // a half turn mirrored upside down is a mirror left to right
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.turns);
+        gCRect changed;
+        CStickerLayer::Param param;
+        param.m_pSheet = sheet.get();
+        param.m_ptOrigin = gCRPoint{16, 12};
+        param.m_rSize = 16;
+        ASSERT_EQ(layer->AddStickerInstance(param, changed, 0), kErrNone);
+        const int32_t index = layer->StickerCount() - 1;
+        const std::vector<std::u16string> lines = Record(
+            [&] { stickerscript::Transformed(index, 1, c.turns, gCRPoint{20, 12}, c.mirrorH, c.mirrorV); });
+        ASSERT_TRUE(Plays(scripttest::ScriptOf(lines), 2));
+        const CStickerLayer::Param& s = layer->Sticker(index)->Settings();
+        EXPECT_TRUE(s.m_ptOrigin.x == 40 && s.m_ptOrigin.y == 24) << s.m_ptOrigin.x << ", " << s.m_ptOrigin.y;
+        EXPECT_EQ(s.m_rAngle, c.turns);
+        EXPECT_EQ(s.m_fMirrorHoriz, c.mirrorH);
+        EXPECT_EQ(s.m_fMirrorVert, c.mirrorV);
+        EXPECT_EQ(s.m_rPerspectiveScale, 1.0f);
+        const std::pair<gCPoint, uint32_t> shown[] = {
+            {{35, 24}, c.left}, {{45, 24}, c.right}, {{40, 19}, c.above}, {{40, 29}, c.below}};
+        for (const auto& [at, colour] : shown)
+            if (colour)
+                EXPECT_EQ(Cell(*layer, at.x, at.y), colour) << at.x << ", " << at.y;
+        EXPECT_EQ(Cell(*layer, 16, 12), 0u) << "the sticker left its old place";
+        ASSERT_EQ(layer->DeleteStickerInstance(index, changed, 0), kErrNone);
+    }
+    EXPECT_FALSE(Plays(kEvent + "StickerXForm\tIdx: 3\tOff: (5, 6)\n")) << "no such sticker";
     m_Backbone.m_pCanvas = nullptr;
 }
 

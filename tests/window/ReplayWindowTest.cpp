@@ -9,6 +9,7 @@
 #include "window/ShotKeeping.h"
 #include "window/ToolPod.h"
 #include "window/ScriptFiles.h"
+#include "window/WindowDesktop.h"
 #include "window/WindowSession.h"
 
 #include <gtest/gtest.h>
@@ -109,7 +110,8 @@ bool SaveRecording(WindowSession& session, const std::string& script)
 // the blank one before, when the replay has painted what it should. It may
 // take as long as the recording did.
 bool ReplaysInto(const std::string& script, const std::function<bool(const Screenshot&, const Screenshot&)>& done,
-                 const char* shot, std::chrono::seconds within = std::chrono::seconds(180))
+                 const char* shot, std::chrono::seconds within = std::chrono::seconds(180),
+                 const std::function<void(WindowSession&)>& then = {})
 {
     WindowSession player;
     if (!player.Start({}, "Untitled"))
@@ -122,7 +124,31 @@ bool ReplaysInto(const std::string& script, const std::function<bool(const Scree
     player.ParkPointer();
     const bool same = player.WaitUntil([&] { return done(player.ShootWhenStill(player.Canvas()), blank); }, within);
     KeepShot(player.ShootWhenStill(player.Canvas()), shot);
+    if (same && then)
+        then(player);
     return same;
+}
+
+// The box of the picture's red and blue pixels in the area, those under the pane left out; empty for none.
+ScreenBox PictureBox(const Screenshot& shot, const ScreenBox& area, const ScreenBox& pane = {})
+{
+    int left = area.x + area.width, top = area.y + area.height, right = -1, bottom = -1;
+    for (int y = area.y; y < area.y + area.height; ++y)
+        for (int x = area.x; x < area.x + area.width; ++x)
+            if (!pane.Contains(x, y) && refpicture::IsPicture(shot.Pixel(x, y))) {
+                left = std::min(left, x), top = std::min(top, y);
+                right = std::max(right, x), bottom = std::max(bottom, y);
+            }
+    return right < left ? ScreenBox{} : ScreenBox{left, top, right - left + 1, bottom - top + 1};
+}
+
+// File ▸ Export… of the painting as the named PNG in the home folder: the picture, empty when none was written.
+Screenshot Exported(WindowSession& session, const std::string& name)
+{
+    Screenshot picture;
+    if (session.ExportedSize(name))
+        (void)picture.Load(session.HomeFolder() + "/" + name);
+    return picture;
 }
 
 // Paint in each quarter of the box about its centre, against the blank picture.
@@ -546,6 +572,82 @@ TEST(ReplayWindow, AnImportedLayerReplays)
     };
     EXPECT_TRUE(ReplaysInto(script, same, "replay-import-replayed.png"))
         << "the replayed imported layer differs from the recorded one";
+}
+
+// An imported picture placed in the Transform pane while recording: dragged
+// to a new place, grown by its corner handle and applied with Return. The
+// replay into a new painting puts the layer where the user left it, not
+// where it landed: both paintings export the same picture.
+TEST(ReplayWindow, AnImportedLayerReplaysWhereTheTransformPanePutIt)
+{
+    constexpr int kRight = 70, kDown = 40, kGrowBy = 30;
+    ScratchFolder files;
+    const std::string script = files / "placed.pvscript";
+    Screenshot recorded, exported;
+    ScreenBox painting;
+    {
+        WindowSession session;
+        ASSERT_TRUE(session.Start({}, "Untitled"));
+        ASSERT_TRUE(WriteHalvesPicture(session.HomeFolder() + "/halves.png", 120, 60));
+        const std::optional<WindowInfo> strip = StartRecording(session);
+        ASSERT_TRUE(strip) << "File ▸ Record Script… started no recording";
+        const ScreenBox canvas = session.Canvas();
+        painting = AboveStrip(canvas.Inset(kPodsAside, kPodsAside, kPodsAside, kPodsAside), *strip);
+        session.ChooseMenuItem(0, kImportToLayerItem);
+        const std::optional<WindowInfo> chooser = session.WaitForWindow("Open");
+        ASSERT_TRUE(chooser && session.WaitForFocus(chooser->id)) << "File ▸ Import Image to Layer… showed no chooser";
+        const std::vector<WindowInfo> known = session.Windows();
+        ASSERT_TRUE(session.ChooseInFileChooser(*chooser, "~/halves.png"));
+        std::optional<WindowInfo> pane = session.WaitForNewSettledWindow(known);
+        ASSERT_TRUE(pane) << "the imported layer showed no Transform pane";
+        // The pane opens over the painting's middle: at the screen's left
+        // edge it leaves the picture and its handles free to grab.
+        WindowDesktop::Shared()->Tool(
+            {"xdotool", "windowmove", "--sync", std::to_string(pane->id), "0", std::to_string(pane->box.y)});
+        pane = session.WaitForWindowSettled(pane->id);
+        ASSERT_TRUE(pane);
+        session.ParkPointer();
+        const ScreenBox landed = PictureBox(session.ShootWhenStill(painting), painting, pane->box);
+        ASSERT_GT(landed.width, 40) << "the imported picture is not on the screen";
+        session.Drag(landed.CentreX(), landed.CentreY(), landed.CentreX() + kRight, landed.CentreY() + kDown);
+        ScreenBox moved = landed;
+        moved.x += kRight;
+        moved.y += kDown;
+        const auto near = [](int a, int b) { return std::abs(a - b) <= 3; };
+        ASSERT_TRUE(session.WaitUntil([&] {
+            session.ParkPointer();
+            const ScreenBox now = PictureBox(session.ShootWhenStill(painting), painting, pane->box);
+            return near(now.x, moved.x) && near(now.y, moved.y);
+        })) << "the drag did not move the imported picture";
+        const int cornerX = moved.x + moved.width, cornerY = moved.y + moved.height;
+        session.Drag(cornerX, cornerY, cornerX + kGrowBy, cornerY + kGrowBy * moved.height / moved.width);
+        KeepShot(session.ShootWhenStill(canvas), "replay-placing.png");
+        session.Key("Return");
+        ASSERT_TRUE(session.WaitForWindowGone(pane->id)) << "Return did not end the placing";
+        // The window manager may hand the keys to the recording strip.
+        ASSERT_TRUE(session.Activate());
+        session.ParkPointer();
+        recorded = session.ShootWhenStill(canvas);
+        KeepShot(recorded, "replay-placed-recorded.png");
+        const ScreenBox placed = PictureBox(recorded, painting);
+        EXPECT_GT(placed.width, moved.width + kGrowBy / 2) << "the corner drag did not grow the picture";
+        exported = Exported(session, "recorded.png");
+        ASSERT_FALSE(exported.Empty()) << "File ▸ Export… wrote no picture";
+        ASSERT_TRUE(SaveRecording(session, script)) << "the recording was not saved";
+    }
+    const std::string text = ScriptText(script);
+    const size_t import = text.find("CommandID: ImportLayer");
+    ASSERT_NE(import, std::string::npos) << "no import in the script";
+    EXPECT_NE(text.find("CommandID: LayerXForm\tMode: 0 (Normal)\tIdx: 1\tScale: (", import), std::string::npos)
+        << "the placing is not in the script after the import";
+    Screenshot replayed;
+    const auto same = [&](const Screenshot& shot, const Screenshot&) {
+        return shot.Crop(painting).SamePixels(recorded.Crop(painting));
+    };
+    EXPECT_TRUE(ReplaysInto(script, same, "replay-placed-replayed.png", std::chrono::seconds(180),
+                            [&](WindowSession& player) { replayed = Exported(player, "replayed.png"); }))
+        << "the replayed layer does not stand where the user put it";
+    EXPECT_TRUE(!replayed.Empty() && replayed.SamePixels(exported)) << "the replayed painting exports another picture";
 }
 
 // A guide dragged out of its button, a rectangle selected with the selection
@@ -1010,4 +1112,72 @@ TEST(ReplayWindow, AGradientFillDraggedAcrossThePaintingReplays)
     ExpectEvents(script, {"CommandID: CurrentGradient", "ColourPointCount: 3", "<StrokeEvent>"});
     EXPECT_TRUE(ReplaysTheBox(script, recorded, AwayFromPods(recorded.Box()), "replay-gradient-fill-replayed.png"))
         << "the replayed gradient fill differs from the recorded one";
+}
+
+// In the tool picker, the cloner's button: the fourth row's second.
+constexpr int kClonerX = 74, kClonerY = 178;
+
+// The clone brush's source picked with Alt held on a reference window, then
+// a stroke of it across the painting, while recording: the script carries
+// the picture, the source on it and the stroke; its replay into a new
+// painting opens the picture again, clones from it and exports the same
+// picture.
+TEST(ReplayWindow, ACloneSourcePickedOnAReferenceWindowReplays)
+{
+    using namespace refpicture;
+    ScratchFolder files;
+    const std::string script = files / "clone.pvscript";
+    Screenshot recorded, exported;
+    ScreenBox stroke;
+    {
+        WindowSession session;
+        ASSERT_TRUE(session.Start({}, "Untitled"));
+        ASSERT_TRUE(WriteHalvesPicture(session.HomeFolder() + "/halves.png", kWidth, kHeight));
+        const std::optional<toolpod::SToolPod> pod = toolpod::FindToolPod(session);
+        ASSERT_TRUE(pod) << "no tool pod in the bottom-left corner";
+        ASSERT_TRUE(StartRecording(session)) << "File ▸ Record Script… started no recording";
+        const std::optional<WindowInfo> pane = OpenReferencesPane(session);
+        ASSERT_TRUE(pane) << "Window ▸ References showed no pane";
+        ASSERT_TRUE(LoadFromPane(session, *pane, "~/halves.png")) << "the picture came up in no window";
+        std::optional<WindowInfo> reference;
+        ASSERT_TRUE(session.WaitUntil([&] { return (reference = ReferenceWindow(session)).has_value(); }))
+            << "no window shows the picture";
+        // The pane is put away: it stands over the painting.
+        session.CloseByWindowManager(pane->id);
+        ASSERT_TRUE(session.WaitForWindowGone(pane->id));
+        ASSERT_TRUE(toolpod::PickTool(session, *pod, kClonerX, kClonerY));
+        // Alt held: the press on the picture's red half picks the source there.
+        session.Hold("alt", true);
+        session.Click(reference->box.x + reference->box.width / 4, reference->box.CentreY());
+        session.Hold("alt", false);
+        // The stroke runs across the painting's middle, clear of the pods and the picture's window.
+        const ScreenBox canvas = AwayFromPods(session.Canvas());
+        const int y = reference->box.y > canvas.CentreY() ? canvas.y + 40 : canvas.y + canvas.height - 40;
+        stroke = {canvas.CentreX() - 80, y - 30, 160, 60};
+        const ScreenBox& r = reference->box;
+        ASSERT_TRUE(r.x >= stroke.x + stroke.width || r.x + r.width <= stroke.x || r.y >= stroke.y + stroke.height ||
+                    r.y + r.height <= stroke.y)
+            << "the picture's window covers the painting";
+        const Screenshot blank = session.ShootWhenStill(stroke);
+        session.Drag(stroke.x + 20, y, stroke.x + stroke.width - 20, y, 24);
+        session.ParkPointer();
+        ASSERT_TRUE(session.WaitUntil([&] { return Count(session.ShootWhenStill(stroke), &IsPicture) > 200; }))
+            << "the clone brush painted nothing of the picture";
+        recorded = session.ShootWhenStill(stroke);
+        KeepShot(session.ShootWhenStill(session.Shoot().Box()), "replay-clone-recorded.png");
+        EXPECT_FALSE(recorded.SamePixels(blank));
+        exported = Exported(session, "recorded.png");
+        ASSERT_FALSE(exported.Empty()) << "File ▸ Export… wrote no picture";
+        ASSERT_TRUE(SaveRecording(session, script)) << "the recording was not saved";
+    }
+    ExpectEvents(script, {"CommandID: LoadReferenceImage", "CommandID: CloneSourceChange\tSrcLoc: (", "\tRefID: 0",
+                          "<StrokeEvent>"});
+    Screenshot replayed;
+    const auto same = [&](const Screenshot& shot, const Screenshot&) {
+        return shot.Crop(stroke).SamePixels(recorded);
+    };
+    EXPECT_TRUE(ReplaysInto(script, same, "replay-clone-replayed.png", std::chrono::seconds(180),
+                            [&](WindowSession& player) { replayed = Exported(player, "replayed.png"); }))
+        << "the replayed clone stroke differs from the recorded one";
+    EXPECT_TRUE(!replayed.Empty() && replayed.SamePixels(exported)) << "the replayed painting exports another picture";
 }

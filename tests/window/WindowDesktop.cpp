@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <thread>
 
@@ -40,6 +42,35 @@ std::vector<uint32_t> ImageWords(XImage* image)
                             Channel(pixel, image->blue_mask));
         }
     return words;
+}
+
+// The window manager's own configuration, as the openbox package installs it.
+constexpr const char* kSystemConfig = "/etc/xdg/openbox/rc.xml";
+
+// The system's openbox configuration without its mouse bindings that hold
+// Alt (moving, resizing and lowering windows, changing desktops): those
+// grab every Alt-click and Alt-drag on a window, so that the program's own
+// (a clone source picked on a reference window) would never reach it.
+// False when there is no configuration to start from or it cannot be written.
+bool WriteConfigWithoutAltMouse(const std::string& path)
+{
+    std::ifstream in(kSystemConfig);
+    if (!in)
+        return false;
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string open = "<mousebind button=\"", close = "</mousebind>";
+    for (size_t at = text.find(open); at != std::string::npos; at = text.find(open, at)) {
+        const size_t quote = text.find('"', at + open.size()), end = text.find(close, at);
+        if (quote == std::string::npos || end == std::string::npos)
+            return false;
+        if (text.substr(at + open.size(), quote - at - open.size()).find("A-") != std::string::npos)
+            text.erase(at, end + close.size() - at);
+        else
+            at = end;
+    }
+    std::ofstream out(path);
+    out << text;
+    return bool(out);
 }
 
 std::string& FailureText()
@@ -94,7 +125,11 @@ bool WindowDesktop::StartWindowManager(std::string& failure)
     options.environment = ChangedEnvironment({"XDG_", "WAYLAND_DISPLAY="}, {"HOME=" + m_Home.Path()});
     options.folder = m_Home.Path();
     options.outputPath = m_Home / "openbox.log";
-    if (!m_WindowManager.Start({"openbox"}, options)) {
+    const std::string config = m_Home / "rc.xml";
+    std::vector<std::string> command{"openbox"};
+    if (WriteConfigWithoutAltMouse(config))
+        command.insert(command.end(), {"--config-file", config});
+    if (!m_WindowManager.Start(command, options)) {
         failure = "the window manager did not start (openbox, installed by scripts/setup)";
         return false;
     }
