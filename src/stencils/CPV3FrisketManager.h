@@ -206,6 +206,15 @@ public:
     void RebuildEverything();
     // The stencil's widget rectangle in window pixels.
     static gCRect WindowRect(CFrisketWidget& stencil);
+    // One stencil's coverage raised into the stencil byte over the part
+    // (canvas pixels). With shownAt (the canvas origin in window pixels, at
+    // zoom 1 without a turn or mirror) it is copied from the stencil's shown
+    // image where that image covers the part and is current; the rest is
+    // computed. 0, or 5.
+    static int MaskStencil(CFrisketWidget& stencil, CImage16& mask, const gCRect& part, const gCPoint* shownAt);
+    // The canvas origin in window pixels when the view shows the canvas
+    // pixel for pixel (zoom 1, no turn, no mirror, whole-pixel place).
+    static bool PixelForPixel(const CCanvas& canvas, gCPoint& origin);
 
     // --- The mouse ---
     // The stencils' button procedures (the manager is the user data).

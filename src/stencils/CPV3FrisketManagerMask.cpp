@@ -14,6 +14,8 @@
 #include "raster/CImage16.h"
 #include "raster/CImage8.h"
 #include "stencils/CFrisketWidget.h"
+#include "stencils/CStencilView.h"
+#include "stencils/StencilRow.h"
 #include <algorithm>
 
 namespace {
@@ -91,6 +93,8 @@ int CPV3FrisketManager::MaskArea(const gCRect& oldArea, const gCRect& newArea)
     if (!mask)
         return kErrNone;
     const gCRect whole{0, 0, mask->Width(), mask->Height()};
+    gCPoint origin{0, 0};
+    const bool fast = PixelForPixel(*canvas, origin);
     canvas->m_fStencilMask = 0;
     for (CFrisketWidget* stencil : m_aFriskets)
         if (TakesPart(*stencil, true) && Overlaps(stencil->ClientAreaInCanvas(), whole))
@@ -113,10 +117,47 @@ int CPV3FrisketManager::MaskArea(const gCRect& oldArea, const gCRect& newArea)
             const gCRect part = CStencilRaster::Intersect(stencil->ClientAreaInCanvas(), rect);
             if (!TakesPart(*stencil, true) || part.IsEmpty())
                 continue;
-            if (const int rc = stencil->CreateMask(mask, part))
+            if (const int rc = MaskStencil(*stencil, *mask, part, fast ? &origin : nullptr))
                 return rc;
         }
     }
+    return kErrNone;
+}
+
+bool CPV3FrisketManager::PixelForPixel(const CCanvas& canvas, gCPoint& origin)
+{
+    const CStencilView view(canvas);
+    if (view.Scale() != 1.0f || view.Turns() != 0.0f || view.MirrorH() || view.MirrorV())
+        return false;
+    const gCRPoint at = view.CanvasToWindow({0, 0});
+    origin = {int32_t(at.x), int32_t(at.y)};
+    return float(origin.x) == at.x && float(origin.y) == at.y;
+}
+
+int CPV3FrisketManager::MaskStencil(CFrisketWidget& stencil, CImage16& mask, const gCRect& part, const gCPoint* shownAt)
+{
+    CImage* shown = shownAt && stencil.ShownImageCurrent() ? stencil.Image() : nullptr;
+    gCRect frame = WindowRect(stencil);
+    if (!shown || shown->Width() != frame.right - frame.left || shown->Height() != frame.bottom - frame.top)
+        return stencil.CreateMask(&mask, part);
+    frame = {frame.left - shownAt->x, frame.top - shownAt->y, frame.right - shownAt->x, frame.bottom - shownAt->y};
+    const gCRect copied = CStencilRaster::Intersect(frame, part);
+    if (!copied.IsEmpty()) {
+        const gCRect local{copied.left - frame.left, copied.top - frame.top, copied.right - frame.left,
+                           copied.bottom - frame.top};
+        CImNav16 to(&mask, &copied);
+        CImNav from(shown, &local);
+        if (!to.m_pData || !from.m_pData)
+            return kErrOutOfMemory;
+        for (int32_t y = 0; y < to.m_nHeight; ++y)
+            StencilRow::MaxLowByteFromAlpha(to.Row(y), reinterpret_cast<const uint32_t*>(from.Row(y)), to.m_nWidth);
+    }
+    // What lies beyond the shown image (off the window) is computed.
+    gCRect rest[4];
+    const int n = gCRect::Difference(part, copied, rest);
+    for (int i = 0; i < n; ++i)
+        if (const int rc = stencil.CreateMask(&mask, rest[i]))
+            return rc;
     return kErrNone;
 }
 

@@ -28,6 +28,25 @@ void MaxLowByte(uint16_t* pRow, const uint8_t* pCoverage, int32_t n)
     ScalarMaxLowByte(pRow + i, pCoverage + i, n - i);
 }
 
+void MaxLowByteFromAlpha(uint16_t* pRow, const uint32_t* pPixels, int32_t n)
+{
+    const hn::ScalableTag<int32_t> d32;
+    const hn::RebindToUnsigned<decltype(d32)> du32;
+    const hn::Rebind<uint16_t, decltype(d32)> d;
+    const int32_t N = int32_t(hn::Lanes(d32));
+    const auto low = hn::Set(d, uint16_t(0xFF));
+    const auto high = hn::Set(d, uint16_t(0xFF00));
+    int32_t i = 0;
+    for (; i + N <= n; i += N) {
+        // Each pixel's alpha, narrowed into a 16-bit lane.
+        const auto alpha = hn::ShiftRight<24>(hn::LoadU(du32, pPixels + i));
+        const auto c = hn::DemoteTo(d, hn::BitCast(d32, alpha));
+        const auto px = hn::LoadU(d, pRow + i);
+        hn::StoreU(hn::Or(hn::And(px, high), hn::Max(hn::And(px, low), c)), d, pRow + i);
+    }
+    ScalarMaxLowByteFromAlpha(pRow + i, pPixels + i, n - i);
+}
+
 void Tint(uint32_t* pRow, const uint8_t* pCoverage, uint32_t rgb, int32_t n)
 {
     const hn::ScalableTag<uint32_t> d;
@@ -52,6 +71,12 @@ HWY_AFTER_NAMESPACE();
 namespace StencilRow {
 HWY_EXPORT(MaxLowByte);
 HWY_EXPORT(Tint);
+HWY_EXPORT(MaxLowByteFromAlpha);
+
+void MaxLowByteFromAlpha(uint16_t* pRow, const uint32_t* pPixels, int32_t n)
+{
+    HWY_DYNAMIC_DISPATCH(MaxLowByteFromAlpha)(pRow, pPixels, n);
+}
 
 void MaxLowByte(uint16_t* pRow, const uint8_t* pCoverage, int32_t n)
 {
