@@ -176,7 +176,8 @@ public:
     // (its centre in image pixels); without a font only the marks: 0.
     int DrawGraduations(CImNav& nav, gCRPoint centre, const CStencilView& view) const;
     // A glyph centred on the point with its x axis along the direction; it
-    // darkens the image by its coverage (black where it fully covers).
+    // darkens the image by its coverage (black where it fully covers) and
+    // keeps the image's alpha.
     static int RenderImage(CImNav& nav, const CImage8& glyph, gCRPoint centre, gCRPoint dir);
     // A number's digits and points laid along the direction, centred on the point.
     static int RenderText(const char* text, gCRPoint centre, gCRPoint dir, CImNav& nav,

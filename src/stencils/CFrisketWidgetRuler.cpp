@@ -3,7 +3,6 @@
 // whole steps and the unit's name, in the units of each edge. Only what
 // lies inside the image is drawn, however long the ruler.
 #include "stencils/CFrisketWidget.h"
-#include "base/CLine.h"
 #include "base/ErrorCodes.h"
 #include "framework/gCCmdTarget.h"
 #include "raster/CImNav.h"
@@ -26,7 +25,7 @@ constexpr int kResolutionID = int(0xff001084);
 constexpr float kDefaultResolution = 75;
 // The graduations start this many canvas pixels (times the scale) in from each end.
 constexpr float kEndGap = 20;
-constexpr CPixel kMarkColour{0xFF202020u};
+constexpr uint32_t kMarkColour = 0x202020u;
 constexpr float kEvenMark = 7, kOddMark = 4;
 
 gCRPoint Along(gCRPoint p, gCRPoint d, float t) { return {p.x + d.x * t, p.y + d.y * t}; }
@@ -80,6 +79,24 @@ bool InImage(const CImNav& nav, gCRPoint p)
     return p.x >= 0 && p.y >= 0 && p.x < float(nav.m_nWidth) && p.y < float(nav.m_nHeight);
 }
 
+// Marks and glyphs colour the bar and keep its alpha, so that the shown
+// ruler's alpha stays its coverage of the mask.
+void Ink(CPixel& pixel, uint32_t rgb)
+{
+    pixel = CPixel((pixel.m_nValue & 0xFF000000u) | rgb);
+}
+
+// A one-pixel mark from a to b, both inside the image.
+void Mark(CImNav& nav, gCRPoint a, gCRPoint b)
+{
+    const int32_t steps = std::max(1, int32_t(std::ceil(std::max(std::fabs(b.x - a.x), std::fabs(b.y - a.y)))));
+    for (int32_t i = 0; i <= steps; ++i) {
+        const float t = float(i) / float(steps);
+        const int32_t x = int32_t(a.x + (b.x - a.x) * t), y = int32_t(a.y + (b.y - a.y) * t);
+        Ink(nav.Row(y)[x], kMarkColour);
+    }
+}
+
 // A number's text is long with five characters or more, or four without a point.
 bool IsLong(const char* text)
 {
@@ -123,7 +140,7 @@ int CFrisketWidget::RenderImage(CImNav& nav, const CImage8& glyph, gCRPoint cent
             const uint32_t v = source.SubSample(sx, sy);
             CPixel& p = row[x];
             if (v == 255)
-                p = CPixel(0xFF000000u);
+                Ink(p, 0);
             else if (v && (p.m_nValue & 0xFFFFFFu)) {
                 const uint32_t k = (v * 4227199u) >> 22;
                 p = CPixel((p.m_nValue & 0xFF000000u) | uint32_t(Darker(p.Red(), k)) << 16 |
@@ -198,7 +215,7 @@ int CFrisketWidget::DrawGraduations(CImNav& nav, gCRPoint centre, const CStencil
             const gCRPoint base = Along(edge.start, edge.dir, first + float(double(k) * halfStep));
             const gCRPoint inner = Along(base, edge.inward, k % 2 ? oddLength : evenLength);
             if (k >= kFrom && InImage(nav, base) && InImage(nav, inner))
-                CLine::LineRaw(base.x, base.y, inner.x, inner.y, kMarkColour, &nav);
+                Mark(nav, base, inner);
             if (!numbers || k % numberEvery)
                 continue;
             char text[32];
