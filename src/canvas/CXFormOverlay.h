@@ -115,6 +115,10 @@ public:
     // A touchpad gesture (began, changed, ended; magnification and turns
     // since it began, its pan in view pixels): taken while the overlay is up.
     int Gesture(const CGestureData& data, EGestureState state, CWidget*& taker);
+    // The same for a gesture handed on from the window at a desktop point:
+    // one that begins over the canvas's widget.
+    int PassedGesture(const CBackdrop* window, gCPoint desktop, const CGestureData& data, EGestureState state,
+                      CWidget*& taker);
     // The wheel over the overlay moves it (without Control, when Control
     // zooms the view) or scales it.
     int Wheel(gCPoint view, gCPoint delta, CWidget*& taker);

@@ -319,6 +319,13 @@ int CXFormOverlay::Gesture(const CGestureData& data, EGestureState state, CWidge
     return rc;
 }
 
+int CXFormOverlay::PassedGesture(const CBackdrop* window, gCPoint desktop, const CGestureData& data,
+                                 EGestureState state, CWidget*& taker)
+{
+    gCPoint at;
+    return state != kGestureBegan || HostPointOf(window, desktop, at) ? Gesture(data, state, taker) : 0;
+}
+
 int CXFormOverlay::Heartbeat()
 {
     if (m_fChanging && IsShown() && m_Drag.nComponent == kNone && m_timLastChange.ElapsedMilliSeconds() >= kDimMs) {
