@@ -212,6 +212,14 @@ public:
     // image where that image covers the part and is current; the rest is
     // computed. 0, or 5.
     static int MaskStencil(CFrisketWidget& stencil, CImage16& mask, const gCRect& part, const gCPoint* shownAt);
+    // The part of the stencil's shown image over the part (canvas pixels,
+    // the canvas origin at shownAt in the window) raised into, or with
+    // replace written over, the stencil byte: copied is where (empty when
+    // the image is not current). 0, or 5.
+    static int CopyShown(CFrisketWidget& stencil, CImage16& mask, const gCRect& part, gCPoint shownAt, bool replace,
+                         gCRect& copied);
+    // The stencil's coverage computed over the part outside copied.
+    static int ComputeBeyond(CFrisketWidget& stencil, CImage16& mask, const gCRect& part, const gCRect& copied);
     // The canvas origin in window pixels when the view shows the canvas
     // pixel for pixel (zoom 1, no turn, no mirror, whole-pixel place).
     static bool PixelForPixel(const CCanvas& canvas, gCPoint& origin);

@@ -19,6 +19,12 @@ void ScalarMaxLowByteFromAlpha(uint16_t* pRow, const uint32_t* pPixels, int32_t 
     }
 }
 
+void ScalarSetLowByteFromAlpha(uint16_t* pRow, const uint32_t* pPixels, int32_t n)
+{
+    for (int32_t i = 0; i < n; ++i)
+        pRow[i] = uint16_t((pRow[i] & 0xFF00) | (pPixels[i] >> 24));
+}
+
 void ScalarTint(uint32_t* pRow, const uint8_t* pCoverage, uint32_t rgb, int32_t n)
 {
     const uint32_t colour = rgb & 0xFFFFFFu;

@@ -168,6 +168,28 @@ TEST_F(StencilFastMask, TheShownStencilGivesTheComputedCoverageAndBeyondItIsComp
             }
         EXPECT_GT(covered, 100);
     }
+    // The manager's remask of the painting, the first stencil written over
+    // the old byte and the others raised into it, gives them all.
+    {
+        CImNav16 nav(m_Canvas.MaskImage());
+        nav.Fill(0x33AA);
+    }
+    CImage16 computed(300, 200);
+    {
+        CImNav16 nav(&computed);
+        nav.Fill(0x3300);
+    }
+    for (CFrisketWidget* stencil : {image, ruler, longRuler})
+        ASSERT_EQ(stencil->CreateMask(&computed, whole), 0);
+    ASSERT_EQ(m_Manager.MaskArea(whole, whole), 0);
+    {
+        CImNav16 a(m_Canvas.MaskImage()), b(&computed);
+        for (int32_t y = 0; y < 200; ++y)
+            for (int32_t x = 0; x < 300; ++x) {
+                ASSERT_EQ(a.Row(y)[x] >> 8, 0x33) << x << ", " << y;
+                ASSERT_NEAR(a.Row(y)[x] & 0xFF, b.Row(y)[x] & 0xFF, 1) << x << ", " << y;
+            }
+    }
     // Where the stencil shows, its image is what counts.
     CImNav shown(ruler->Image());
     shown.Row(0)[0] = CPixel(0x77000000u);

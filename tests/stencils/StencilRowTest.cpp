@@ -30,6 +30,9 @@ TEST(StencilRow, VectorsMatchTheReferenceOnRandomRows)
         StencilRow::ScalarMaxLowByteFromAlpha(expectedFromShown.data() + 1, shown.data() + 1, width);
         StencilRow::MaxLowByteFromAlpha(fromShown.data() + 1, shown.data() + 1, width);
         ASSERT_EQ(fromShown, expectedFromShown) << "width " << width;
+        StencilRow::ScalarSetLowByteFromAlpha(expectedFromShown.data() + 1, shown.data() + 1, width);
+        StencilRow::SetLowByteFromAlpha(fromShown.data() + 1, shown.data() + 1, width);
+        ASSERT_EQ(fromShown, expectedFromShown) << "width " << width;
 
         const uint32_t colour = word(rng);
         std::vector<uint32_t> row(size_t(width) + 2, 0x12345678u), expectedRow = row;
@@ -54,6 +57,9 @@ TEST(StencilRow, CoverageRaisesOnlyTheLowByteAndTintKeepsTheColour)
     EXPECT_EQ(mask[1], 0x12FF);
     EXPECT_EQ(mask[2], 0xFF01);
     EXPECT_EQ(mask[3], 0x0021);
+    StencilRow::ScalarSetLowByteFromAlpha(mask, shown, 4);
+    EXPECT_EQ(mask[0], 0x127F) << "set, even lower";
+    EXPECT_EQ(mask[2], 0xFF00);
 
     uint32_t row[3] = {1, 2, 3};
     const uint8_t tint[] = {0, 0x80, 0xFF};
