@@ -297,7 +297,8 @@ int CXFormOverlay::Gesture(const CGestureData& data, EGestureState state, CWidge
     // The pan in canvas pixels: unturned by the view's turn, over the zoom.
     const float zoom = m_pCanvas->Scale() > 0 ? m_pCanvas->Scale() : 1.0f;
     const bool finite = std::isfinite(data.m_ptOffset.x) && std::isfinite(data.m_ptOffset.y);
-    const gCRPoint turned = TurnAbout(finite ? data.m_ptOffset : gCRPoint{0, 0}, gCRPoint{0, 0}, -m_pCanvas->Rotation());
+    const gCRPoint offset = finite ? data.m_ptOffset : gCRPoint{0, 0};
+    const gCRPoint turned = TurnAbout(offset, gCRPoint{0, 0}, -m_pCanvas->Rotation());
     const gCRPoint pan{turned.x / zoom, turned.y / zoom};
     if (state == kGestureBegan) {
         taker->SetFocus(0);

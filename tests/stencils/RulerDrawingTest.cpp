@@ -199,7 +199,8 @@ TEST_F(StencilFastMask, TheShownStencilGivesTheComputedCoverageAndBeyondItIsComp
         nav.Fill(0);
     }
     const gCRect frame = CPV3FrisketManager::WindowRect(*ruler);
-    const gCRect corner{frame.left - origin.x, frame.top - origin.y, frame.left - origin.x + 1, frame.top - origin.y + 1};
+    const int32_t left = frame.left - origin.x, top = frame.top - origin.y;
+    const gCRect corner{left, top, left + 1, top + 1};
     ASSERT_EQ(CPV3FrisketManager::MaskStencil(*ruler, copied, corner, &origin), 0);
     CImNav16 nav(&copied);
     EXPECT_EQ(nav.Row(corner.top)[corner.left], 0x77);
