@@ -2,8 +2,15 @@
 // covering it (an image stencil sampled from its pyramid, a slanted ruler),
 // and the coverage rows raised into the mask with and without vectors;
 // beside pixman adding an A8 mask of the same size into another, and
-// copying the mask's bytes.
+// copying the mask's bytes. Then the stencil manager remasking an 8000 x
+// 6000 painting under one stencil covering it: at zoom 1 (the shown
+// stencil copied into the mask) and at zoom 0.7 (its coverage computed),
+// beside copying that painting's 16-bit mask.
 #include "MemcpyBench.h"
+#include "app/CProjectInfo.h"
+#include "canvas/CCanvas.h"
+#include "stencils/CPV3FrisketManager.h"
+#include "widgets/CWidget.h"
 #include "raster/CImNav16.h"
 #include "raster/CImNav8.h"
 #include "raster/CImage16.h"
@@ -79,7 +86,7 @@ void BM_StencilMaskRuler(benchmark::State& state)
 void BM_MaxLowByteRows(benchmark::State& state)
 {
     std::vector<uint16_t> mask(size_t(kWidth) * kHeight, 0x1240);
-    std::vector<uint8_t> coverage(size_t(kWidth));
+    std::vector<uint8_t> coverage(static_cast<size_t>(kWidth));
     for (size_t i = 0; i < coverage.size(); ++i)
         coverage[i] = uint8_t(i * 7);
     const bool vectors = state.range(0) != 0;
@@ -117,6 +124,65 @@ void BM_MemcpyMask(benchmark::State& state)
     benchlimit::MemcpyBytes(state, int64_t(kWidth) * kHeight * 2);
 }
 
+constexpr int32_t kBigWidth = 8000, kBigHeight = 6000;
+
+// A painting of 8000 x 6000 under one level image stencil a little larger
+// than it, shown by the stencil manager at the zoom.
+struct SBigPainting {
+    CCanvas canvas;
+    CWidget container;
+    CPV3FrisketManager manager;
+    bool ready = false;
+
+    explicit SBigPainting(float zoom)
+    {
+        CProjectInfo project;
+        project.m_nWidth = kBigWidth;
+        project.m_nHeight = kBigHeight;
+        if (canvas.CreateProject(&project) != 0)
+            return;
+        canvas.SetScale(zoom, 0);
+        container.SetSize(kBigWidth, kBigHeight, 0);
+        manager.SetupRoot(&container);
+        manager.SetCanvas(&canvas);
+        constexpr int32_t kSide = 1024;
+        auto shape = std::make_unique<CImage8>(kSide, kSide);
+        {
+            CImNav8 nav(shape.get());
+            for (int32_t y = 0; y < kSide; ++y)
+                for (int32_t x = 0; x < kSide; ++x)
+                    nav.Row(y)[x] = uint8_t((x ^ y) & 0x80 ? 255 : 0);
+        }
+        auto* stencil = new CFrisketWidget;
+        stencil->SetCanvas(&canvas);
+        ready = stencil->SetImage(std::move(shape)) == 0 &&
+                manager.AddFrisketToUI(stencil, float(kBigWidth) / kSide + 0.1f, 0, gCRPoint{0, 0}) == 0;
+    }
+};
+
+void Remask(benchmark::State& state, float zoom)
+{
+    SBigPainting painting(zoom);
+    if (!painting.ready) {
+        state.SkipWithError("no painting");
+        return;
+    }
+    const gCRect whole{0, 0, kBigWidth, kBigHeight};
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(painting.manager.MaskArea(whole, whole));
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * int64_t(kBigWidth) * kBigHeight * 2);
+}
+
+void BM_RemaskAtZoom1(benchmark::State& state) { Remask(state, 1.0f); }
+void BM_RemaskAtZoom07(benchmark::State& state) { Remask(state, 0.7f); }
+
+void BM_MemcpyBigMask(benchmark::State& state)
+{
+    benchlimit::MemcpyBytes(state, int64_t(kBigWidth) * kBigHeight * 2);
+}
+
 } // namespace
 
 BENCHMARK(BM_StencilMaskImage)->Unit(benchmark::kMillisecond);
@@ -124,3 +190,6 @@ BENCHMARK(BM_StencilMaskRuler)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MaxLowByteRows)->Arg(0)->Arg(1)->ArgName("vectors")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PixmanAddA8Mask)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MemcpyMask)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RemaskAtZoom1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RemaskAtZoom07)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemcpyBigMask)->Unit(benchmark::kMillisecond);

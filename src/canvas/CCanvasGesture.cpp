@@ -2,6 +2,7 @@
 // fingers moving together pan it.
 #include "canvas/CCanvas.h"
 #include "canvas/CanvasDataIDs.h"
+#include "canvas/CXFormOverlayManager.h"
 #include <algorithm>
 #include <cmath>
 
@@ -36,7 +37,16 @@ int32_t PanStep(float delta)
 int CCanvas::GestureProc(void* user, CWidget* widget, CWidget*& capture, const gCPoint&, const CGestureData& data,
                          EGestureState state)
 {
-    static_cast<CCanvas*>(user)->Gesture(data, state);
+    auto* canvas = static_cast<CCanvas*>(user);
+    // While the transform overlay is up the fingers transform its object.
+    if (CXFormOverlayManager* overlay = CXFormOverlayManager::Current()) {
+        CWidget* taker = nullptr;
+        if (const int rc = overlay->ViewGesture(*canvas, data, state, taker); rc || taker) {
+            capture = widget;
+            return rc;
+        }
+    }
+    canvas->Gesture(data, state);
     capture = widget;
     return kErrNone;
 }

@@ -7,6 +7,7 @@
 #include "canvas/CanvasDataIDs.h"
 #include "canvas/CCanvasRenderView.h"
 #include "canvas/CStickerInstanceProp.h"
+#include "canvas/CXFormOverlayManager.h"
 #include "framework/CAppBase.h"
 #include "framework/CTabletServices.h"
 #include "widgets/CBackdrop.h"
@@ -30,9 +31,18 @@ bool ViewDragButtonDown(const CAppBase& app)
 
 uint32_t CCanvas::m_nRotateViewKey = 131;
 
-int CCanvas::CanvasRDown(void* user, CWidget* widget, CWidget*& capture, gCPoint&)
+int CCanvas::CanvasRDown(void* user, CWidget* widget, CWidget*& capture, gCPoint& point)
 {
-    return static_cast<CCanvas*>(user)->RightDown(widget, capture);
+    auto* canvas = static_cast<CCanvas*>(user);
+    // Over the transform overlay the right button opens the transform's menu.
+    if (CXFormOverlayManager* overlay = CXFormOverlayManager::Current()) {
+        CWidget* taker = nullptr;
+        if (const int rc = overlay->ViewRightPress(*canvas, point, taker); rc || taker) {
+            capture = widget;
+            return rc;
+        }
+    }
+    return canvas->RightDown(widget, capture);
 }
 
 int CCanvas::RightDown(CWidget* widget, CWidget*& capture)

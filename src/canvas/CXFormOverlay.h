@@ -3,6 +3,8 @@
 #include "base/CTimer.h"
 #include "canvas/CXFormOverlayManager.h"
 #include "canvas/XFormOverlayGeometry.h"
+#include "platform/PlatformPopupMenu.h"
+#include <vector>
 
 class CBackdrop;
 class CCanvas;
@@ -34,6 +36,12 @@ public:
     // UI data: the interface colour (get: a 32-bit colour, kept opaque).
     static constexpr int kDataInterfaceColour = int(0xff001138);
     static constexpr int32_t kMoveTool = 4910;
+    // The menu of the transform's choices, and its items (string ids).
+    static constexpr uint32_t kPopupMenu = 121002;
+    enum EPopupItem : uint32_t {
+        kItemApply = 3000000543u, kItemCancel, kItemMirrorX, kItemMirrorY, kItemResetAll, kItemResetPosition,
+        kItemResetScale, kItemResetRotation
+    };
     // The outline stays dim this long after the last change.
     static constexpr uint32_t kDimMs = 301;
 
@@ -92,6 +100,25 @@ public:
     // desktop point: taken like a press on the view, and its drag run,
     // when it lands on the overlay over its canvas's widget.
     int PassedPress(const CBackdrop* window, gCPoint desktop, CWidget*& taker);
+    // A right press over the outline opens the menu of the transform's
+    // choices at the point and carries out the one chosen; the press is
+    // taken wherever it lands while the overlay is up.
+    int RightPress(gCPoint view, CWidget*& taker);
+    // The same for a right press handed on as PassedPress hands a left one.
+    int PassedRightPress(const CBackdrop* window, gCPoint desktop, CWidget*& taker);
+    // The menu's entries for the record attached: apply and cancel, the
+    // mirrors (ticked while on), the resets of what the object may change
+    // (greyed out while it is as attached) and reset all.
+    std::vector<platform::PopupMenuItem> PopupItems() const;
+    // A choice of the menu: kErrHandled for the overlay's menu, else 0.
+    int HandlePopupSelection(int64_t menuID, int64_t itemID);
+    // A touchpad gesture (began, changed, ended; magnification and turns
+    // since it began, its pan in view pixels): taken while the overlay is up.
+    int Gesture(const CGestureData& data, EGestureState state, CWidget*& taker);
+    // The same for a gesture handed on from the window at a desktop point:
+    // one that begins over the canvas's widget.
+    int PassedGesture(const CBackdrop* window, gCPoint desktop, const CGestureData& data, EGestureState state,
+                      CWidget*& taker);
     // The wheel over the overlay moves it (without Control, when Control
     // zooms the view) or scales it.
     int Wheel(gCPoint view, gCPoint delta, CWidget*& taker);
@@ -102,6 +129,8 @@ public:
 
     int ViewPress(const CCanvas& canvas, gCPoint point, CWidget*& taker) override;
     int ViewWheel(const CCanvas& canvas, gCPoint point, gCPoint delta, CWidget*& taker) override;
+    int ViewRightPress(const CCanvas& canvas, gCPoint point, CWidget*& taker) override;
+    int ViewGesture(const CCanvas& canvas, const CGestureData& data, EGestureState state, CWidget*& taker) override;
     int ViewKey(const CCanvas& canvas, uint32_t key, CWidget*& taker) override;
     int ViewHeartbeat(const CCanvas& canvas) override;
     int RenderOverView(const CCanvas& canvas, const gCRect& area, CImage* target) override;
@@ -119,6 +148,9 @@ private:
     void RestoreTool();
     bool FreeCorners() const;
     void Nudge(gCRPoint by);
+    // The host's point of a press handed on from the window at a desktop
+    // point, when it lands on the host itself: false otherwise.
+    bool HostPointOf(const CBackdrop* window, gCPoint desktop, gCPoint& at) const;
     void DrawHandle(gCRPoint centre, const gCRect& area, CImage* target) const;
 
     CCanvas* m_pCanvas = nullptr;
@@ -139,4 +171,7 @@ private:
     // The drag under way.
     xformgeometry::SDrag m_Drag;
     gCPoint m_ptOld{0, 0};
+    // The pinch under way.
+    xformgeometry::SPinch m_Pinch;
+    bool m_fPinching = false;
 };

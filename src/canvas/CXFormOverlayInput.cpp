@@ -69,6 +69,16 @@ int CXFormOverlay::ViewWheel(const CCanvas& canvas, gCPoint point, gCPoint delta
     return OnView(canvas) ? Wheel(point, delta, taker) : 0;
 }
 
+int CXFormOverlay::ViewRightPress(const CCanvas& canvas, gCPoint point, CWidget*& taker)
+{
+    return OnView(canvas) ? RightPress(point, taker) : 0;
+}
+
+int CXFormOverlay::ViewGesture(const CCanvas& canvas, const CGestureData& data, EGestureState state, CWidget*& taker)
+{
+    return &canvas == m_pCanvas ? Gesture(data, state, taker) : 0;
+}
+
 int CXFormOverlay::ViewKey(const CCanvas& canvas, uint32_t key, CWidget*& taker)
 {
     return OnView(canvas) ? KeyDown(key, taker) : 0;
@@ -79,13 +89,13 @@ int CXFormOverlay::ViewHeartbeat(const CCanvas& canvas)
     return &canvas == m_pCanvas ? Heartbeat() : 0;
 }
 
-int CXFormOverlay::PassedPress(const CBackdrop* window, gCPoint desktop, CWidget*& taker)
+bool CXFormOverlay::HostPointOf(const CBackdrop* window, gCPoint desktop, gCPoint& at) const
 {
     CWidget* host = Host();
     CBackdrop* backdrop = host ? host->Backdrop() : nullptr;
     if (!Active() || !backdrop || backdrop != window)
-        return 0;
-    gCPoint at = desktop;
+        return false;
+    at = desktop;
     backdrop->DesktopToLocal(at);
     // Only where a press would have reached the canvas's widget: not on a
     // button or pane that lies over the view.
@@ -93,9 +103,15 @@ int CXFormOverlay::PassedPress(const CBackdrop* window, gCPoint desktop, CWidget
     while (under && under != host)
         under = under->Parent();
     if (!under)
-        return 0;
+        return false;
     host->BackdropToLocal(at);
-    return Press(at, taker);
+    return true;
+}
+
+int CXFormOverlay::PassedPress(const CBackdrop* window, gCPoint desktop, CWidget*& taker)
+{
+    gCPoint at;
+    return HostPointOf(window, desktop, at) ? Press(at, taker) : 0;
 }
 
 int CXFormOverlay::RenderOverView(const CCanvas& canvas, const gCRect& area, CImage* target)
@@ -266,6 +282,49 @@ int CXFormOverlay::Wheel(gCPoint view, gCPoint delta, CWidget*& taker)
     p.m_rScaleX = sx;
     p.m_rScaleY = sy;
     return UpdateHostWithChangedParams(1);
+}
+
+int CXFormOverlay::Gesture(const CGestureData& data, EGestureState state, CWidget*& taker)
+{
+    // A gesture that began before the overlay came up stays the view's.
+    if (state != kGestureBegan && !m_fPinching)
+        return 0;
+    if (!Active()) {
+        m_fPinching = false;
+        return 0;
+    }
+    taker = Host();
+    // The pan in canvas pixels: unturned by the view's turn, over the zoom.
+    const float zoom = m_pCanvas->Scale() > 0 ? m_pCanvas->Scale() : 1.0f;
+    const bool finite = std::isfinite(data.m_ptOffset.x) && std::isfinite(data.m_ptOffset.y);
+    const gCRPoint offset = finite ? data.m_ptOffset : gCRPoint{0, 0};
+    const gCRPoint turned = TurnAbout(offset, gCRPoint{0, 0}, -m_pCanvas->Rotation());
+    const gCRPoint pan{turned.x / zoom, turned.y / zoom};
+    if (state == kGestureBegan) {
+        taker->SetFocus(0);
+        m_Pinch = BeginPinch(m_sParams, pan);
+        m_fPinching = true;
+        (void)DoXFormProc(kStateDragging);
+        return 0;
+    }
+    CXFormParams changed;
+    int rc = 0;
+    if (PinchTo(m_Pinch, data.m_rScale, data.m_rRotation, pan, FreeCorners(), m_sParams, changed)) {
+        m_sParams = changed;
+        rc = UpdateHostWithChangedParams(1);
+    }
+    if (state == kGestureEnded) {
+        m_fPinching = false;
+        (void)DoXFormProc(kStateDragEnd);
+    }
+    return rc;
+}
+
+int CXFormOverlay::PassedGesture(const CBackdrop* window, gCPoint desktop, const CGestureData& data,
+                                 EGestureState state, CWidget*& taker)
+{
+    gCPoint at;
+    return state != kGestureBegan || HostPointOf(window, desktop, at) ? Gesture(data, state, taker) : 0;
 }
 
 int CXFormOverlay::Heartbeat()

@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "base/gCGeometry.h"
+#include "framework/CGestureData.h"
 
 class CCanvas;
 class CImage;
@@ -84,6 +85,14 @@ public:
     // left to the canvas otherwise; a canvas other than the overlay's own
     // is left alone. A press taken runs its drag until the button is up.
     virtual int ViewPress(const CCanvas& canvas, gCPoint point, CWidget*& taker) { return 0; }
+    // A right press: over the outline it opens the menu of the transform's
+    // choices (apply, cancel, mirror, reset).
+    virtual int ViewRightPress(const CCanvas& canvas, gCPoint point, CWidget*& taker) { return 0; }
+    // A touchpad pinch or turn: the object scales, turns and moves with the fingers.
+    virtual int ViewGesture(const CCanvas& canvas, const CGestureData& data, EGestureState state, CWidget*& taker)
+    {
+        return 0;
+    }
     virtual int ViewWheel(const CCanvas& canvas, gCPoint point, gCPoint delta, CWidget*& taker) { return 0; }
     virtual int ViewKey(const CCanvas& canvas, uint32_t key, CWidget*& taker) { return 0; }
     virtual int ViewHeartbeat(const CCanvas& canvas) { return 0; }

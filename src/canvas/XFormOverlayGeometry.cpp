@@ -219,4 +219,49 @@ bool DragTo(const SDrag& drag, gCRPoint point, bool shift, CXFormParams& out)
     return false;
 }
 
+SPinch BeginPinch(const CXFormParams& start, gCRPoint pan)
+{
+    return SPinch{start, Add(start.m_ptPivot, start.m_ptOffset), pan};
+}
+
+bool PinchTo(SPinch& pinch, float magnification, float turns, gCRPoint pan, bool freeCorners,
+             const CXFormParams& now, CXFormParams& out)
+{
+    CXFormParams& s = pinch.start;
+    const int32_t flags = s.m_nFlags;
+    if ((pan.x != pinch.ptPan.x || pan.y != pinch.ptPan.y) && (flags & CXFormParams::kFlagMove)) {
+        const gCRPoint d = Sub(pan, pinch.ptPan);
+        pinch.ptPinRel = Add(pinch.ptPinRel, d);
+        s.m_ptOffset = Add(s.m_ptOffset, d);
+        for (gCRPoint& c : s.m_aCorners)
+            c = Add(c, d);
+    }
+    pinch.ptPan = pan;
+    out = now;
+    out.m_ptOffset = s.m_ptOffset;
+    std::copy(s.m_aCorners, s.m_aCorners + 4, out.m_aCorners);
+    if (!freeCorners) {
+        out.m_rScaleX = s.m_rScaleX, out.m_rScaleY = s.m_rScaleY, out.m_rRotation = s.m_rRotation;
+        if ((flags & CXFormParams::kFlagScale) && std::isfinite(magnification)) {
+            out.m_rScaleX = Kept(s.m_rScaleX * magnification);
+            out.m_rScaleY = Kept(s.m_rScaleY * magnification);
+        }
+        if ((flags & CXFormParams::kFlagRotate) && std::isfinite(turns))
+            out.m_rRotation = Wrapped(s.m_rRotation - turns);
+        const gCRPoint ratio{out.m_rScaleX / s.m_rScaleX, out.m_rScaleY / s.m_rScaleY};
+        const float by = out.m_rRotation - s.m_rRotation;
+        out.m_ptPivot = Turn({s.m_ptPivot.x * ratio.x, s.m_ptPivot.y * ratio.y}, by);
+        out.m_ptOffset = Sub(pinch.ptPinRel, out.m_ptPivot);
+        const gCRRect& b = s.m_rcBounds;
+        const gCRPoint pin = Add({(b.left + b.right) / 2, (b.top + b.bottom) / 2}, pinch.ptPinRel);
+        for (int k = 0; k < 4; ++k) {
+            const gCRPoint v = Turn(Sub(s.m_aCorners[k], pin), -s.m_rRotation);
+            out.m_aCorners[k] = Add(pin, Turn({v.x * ratio.x, v.y * ratio.y}, out.m_rRotation));
+        }
+    }
+    const auto same = [](gCRPoint a, gCRPoint b) { return a.x == b.x && a.y == b.y; };
+    return out.m_rScaleX != now.m_rScaleX || out.m_rScaleY != now.m_rScaleY || out.m_rRotation != now.m_rRotation ||
+           !same(out.m_ptOffset, now.m_ptOffset) || !same(out.m_ptPivot, now.m_ptPivot);
+}
+
 } // namespace xformgeometry

@@ -66,4 +66,20 @@ SDrag BeginDrag(const CXFormParams& start, int32_t component, gCRPoint press, bo
 // changes nothing (a part it cannot move, a corner that would fold).
 bool DragTo(const SDrag& drag, gCRPoint point, bool shift, CXFormParams& out);
 
+// A touchpad pinch from its start: the record then, the pin relative to
+// the bounds' centre (pivot plus offset) and the fingers' pan so far in
+// canvas pixels. The pan moves the pin and the record it started from.
+struct SPinch {
+    CXFormParams start;
+    gCRPoint ptPinRel;
+    gCRPoint ptPan;
+};
+SPinch BeginPinch(const CXFormParams& start, gCRPoint pan);
+// The record with the fingers at the magnification and turns since the
+// start and the pan (canvas pixels): scaled within the drags' limits and
+// turned about the pin, which stays put; each only as the flags allow (free
+// corners only move). False when nothing changed from `now`.
+bool PinchTo(SPinch& pinch, float magnification, float turns, gCRPoint pan, bool freeCorners,
+             const CXFormParams& now, CXFormParams& out);
+
 } // namespace xformgeometry

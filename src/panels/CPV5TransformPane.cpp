@@ -357,18 +357,29 @@ int CPV5TransformPane::LocalButtonClicked(CPV3Control* control, gCPoint*)
 }
 
 // The pane holds the window's input while it is up; a press outside it that
-// lands on the overlay's handles or outline drags them as it would without
-// the pane. Other presses stay the pane's, which ignores them.
+// lands on the overlay's handles or outline drags them (the right button:
+// opens the overlay's menu), and a pinch over the view transforms the
+// object, as they would without the pane. Other presses stay the pane's,
+// which ignores them.
 int CPV5TransformPane::LocalRootMessage(void*, CWidget*, uint32_t id, void* data, uint64_t value)
 {
     auto* overlay = dynamic_cast<CXFormOverlay*>(Overlay());
-    if (id != kMsgPressOutsideLeft || !overlay || !data || !value || !m_pRoot)
+    const bool press = id == kMsgPressOutsideLeft || id == kMsgPressOutsideRight;
+    if ((!press && id != CBackdrop::kMsgGestureOutside) || !overlay || !data || !value || !m_pRoot)
         return kErrNone;
+    const auto* gesture = press ? nullptr : reinterpret_cast<const CBackdrop::SGestureOutside*>(uintptr_t(value));
     // The point comes in the pixels of the pane's frame.
-    gCPoint desktop = *reinterpret_cast<const gCPoint*>(uintptr_t(value));
+    gCPoint desktop = gesture ? gesture->point : *reinterpret_cast<const gCPoint*>(uintptr_t(value));
     (m_pRoot->Parent() ? m_pRoot->Parent() : m_pRoot)->LocalToDesktop(desktop);
     CWidget* taker = nullptr;
-    const int rc = overlay->PassedPress(static_cast<const CBackdrop*>(data), desktop, taker);
+    const auto* window = static_cast<const CBackdrop*>(data);
+    int rc = kErrNone;
+    if (gesture)
+        rc = overlay->PassedGesture(window, desktop, gesture->data, gesture->state, taker);
+    else if (id == kMsgPressOutsideLeft)
+        rc = overlay->PassedPress(window, desktop, taker);
+    else
+        rc = overlay->PassedRightPress(window, desktop, taker);
     return rc ? rc : taker ? int(kErrCompleted) : int(kErrNone);
 }
 

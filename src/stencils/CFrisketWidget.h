@@ -11,6 +11,8 @@
 
 class CCanvas;
 class CImage8;
+class CImNav;
+class CPV6FrisketWidgetRulerCharArray;
 class CImage16;
 class gCMemFile;
 class gCStream;
@@ -166,8 +168,20 @@ public:
     // Places the widget over its shape in the window and redraws its image
     // when the shape changed: 0, or 5 when the image cannot be drawn.
     int RebuildContents(int redraw) override;
+    // Whether the image shows the stencil as it is now (no change since it was drawn).
+    bool ShownImageCurrent() const { return m_fRebuild == 0; }
     // Draws the shape into the image (window pixels from the corner).
     int MakeSourceImage(CImage& image, const CStencilView& view, gCPoint corner) const;
+    // A ruler's marks, numbers and unit names over its bar in the image
+    // (its centre in image pixels); without a font only the marks: 0.
+    int DrawGraduations(CImNav& nav, gCRPoint centre, const CStencilView& view) const;
+    // A glyph centred on the point with its x axis along the direction; it
+    // darkens the image by its coverage (black where it fully covers) and
+    // keeps the image's alpha.
+    static int RenderImage(CImNav& nav, const CImage8& glyph, gCRPoint centre, gCRPoint dir);
+    // A number's digits and points laid along the direction, centred on the point.
+    static int RenderText(const char* text, gCRPoint centre, gCRPoint dir, CImNav& nav,
+                          const CPV6FrisketWidgetRulerCharArray& glyphs);
     // Takes the widget (and so the stencil) out of its parent, which deletes it.
     int DeleteMe(int redraw) override;
 

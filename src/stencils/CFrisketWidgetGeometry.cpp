@@ -139,8 +139,11 @@ int CFrisketWidget::MakeSourceImage(CImage& image, const CStencilView& view, gCP
         StencilRow::Tint(reinterpret_cast<uint32_t*>(nav.RowAddress(y)), coverage,
                          RowColour(m_nColour, y, nav.m_nHeight, share), nav.m_nWidth);
     };
-    if (m_nType == kKindRuler)
-        return CStencilRaster::Bar(BarIn(centre, view.Scale(), view.Turns()), rect, sink);
+    if (m_nType == kKindRuler) {
+        if (const int rc = CStencilRaster::Bar(BarIn(centre, view.Scale(), view.Turns()), rect, sink))
+            return rc;
+        return DrawGraduations(nav, centre, view);
+    }
     return CStencilRaster::Image(ImageIn(centre, view.Scale(), view.Turns()), rect, sink);
 }
 

@@ -8,6 +8,7 @@
 #include "documents/CDocument.h"
 #include "documents/CFrisketBase.h"
 #include "stencils/CFrisketWidget.h"
+#include "stencils/CPV6FrisketWidgetRulerCharArray.h"
 #include "tools/CStrokeRecorder.h"
 #include "stencils/CStencilPaintingBlocks.h"
 #include "ui/CPV4AddToCategorySetup.h"
@@ -54,6 +55,7 @@ CPV3FrisketManager::~CPV3FrisketManager()
     // The widgets stay with the widget tree; they must not call back.
     for (CFrisketWidget* stencil : m_aFriskets)
         stencil->SetManager(nullptr);
+    CPV6FrisketWidgetRulerCharArray::DestroyAll();
 }
 
 void CPV3FrisketManager::InstallLayer()

@@ -206,6 +206,23 @@ public:
     void RebuildEverything();
     // The stencil's widget rectangle in window pixels.
     static gCRect WindowRect(CFrisketWidget& stencil);
+    // One stencil's coverage raised into the stencil byte over the part
+    // (canvas pixels). With shownAt (the canvas origin in window pixels, at
+    // zoom 1 without a turn or mirror) it is copied from the stencil's shown
+    // image where that image covers the part and is current; the rest is
+    // computed. 0, or 5.
+    static int MaskStencil(CFrisketWidget& stencil, CImage16& mask, const gCRect& part, const gCPoint* shownAt);
+    // The part of the stencil's shown image over the part (canvas pixels,
+    // the canvas origin at shownAt in the window) raised into, or with
+    // replace written over, the stencil byte: copied is where (empty when
+    // the image is not current). 0, or 5.
+    static int CopyShown(CFrisketWidget& stencil, CImage16& mask, const gCRect& part, gCPoint shownAt, bool replace,
+                         gCRect& copied);
+    // The stencil's coverage computed over the part outside copied.
+    static int ComputeBeyond(CFrisketWidget& stencil, CImage16& mask, const gCRect& part, const gCRect& copied);
+    // The canvas origin in window pixels when the view shows the canvas
+    // pixel for pixel (zoom 1, no turn, no mirror, whole-pixel place).
+    static bool PixelForPixel(const CCanvas& canvas, gCPoint& origin);
 
     // --- The mouse ---
     // The stencils' button procedures (the manager is the user data).

@@ -14,6 +14,8 @@
 #include "raster/CImage16.h"
 #include "raster/CImage8.h"
 #include "stencils/CFrisketWidget.h"
+#include "stencils/CStencilView.h"
+#include "stencils/StencilRow.h"
 #include <algorithm>
 
 namespace {
@@ -91,6 +93,8 @@ int CPV3FrisketManager::MaskArea(const gCRect& oldArea, const gCRect& newArea)
     if (!mask)
         return kErrNone;
     const gCRect whole{0, 0, mask->Width(), mask->Height()};
+    gCPoint origin{0, 0};
+    const bool fast = PixelForPixel(*canvas, origin);
     canvas->m_fStencilMask = 0;
     for (CFrisketWidget* stencil : m_aFriskets)
         if (TakesPart(*stencil, true) && Overlaps(stencil->ClientAreaInCanvas(), whole))
@@ -99,8 +103,22 @@ int CPV3FrisketManager::MaskArea(const gCRect& oldArea, const gCRect& newArea)
         const gCRect rect = CStencilRaster::Intersect(area, whole);
         if (rect.IsEmpty())
             continue;
-        {
-            CImNav16 nav(mask, &rect);
+        // The first stencil shown over the area writes its alpha straight
+        // into the stencil byte there, sparing a pass that clears it.
+        CFrisketWidget* first = nullptr;
+        gCRect written{};
+        for (CFrisketWidget* stencil : m_aFriskets)
+            if (!first && TakesPart(*stencil, true) && Overlaps(stencil->ClientAreaInCanvas(), rect))
+                first = stencil;
+        if (fast && first) {
+            const gCRect part = CStencilRaster::Intersect(first->ClientAreaInCanvas(), rect);
+            if (const int rc = CopyShown(*first, *mask, part, origin, true, written))
+                return rc;
+        }
+        gCRect cleared[4];
+        const int pieces = gCRect::Difference(rect, written, cleared);
+        for (int i = 0; i < pieces; ++i) {
+            CImNav16 nav(mask, &cleared[i]);
             if (!nav.m_pData)
                 return kErrOutOfMemory;
             for (int32_t y = 0; y < nav.m_nHeight; ++y) {
@@ -113,11 +131,69 @@ int CPV3FrisketManager::MaskArea(const gCRect& oldArea, const gCRect& newArea)
             const gCRect part = CStencilRaster::Intersect(stencil->ClientAreaInCanvas(), rect);
             if (!TakesPart(*stencil, true) || part.IsEmpty())
                 continue;
-            if (const int rc = stencil->CreateMask(mask, part))
+            const int rc = stencil == first && fast ? ComputeBeyond(*stencil, *mask, part, written)
+                                                    : MaskStencil(*stencil, *mask, part, fast ? &origin : nullptr);
+            if (rc)
                 return rc;
         }
     }
     return kErrNone;
+}
+
+bool CPV3FrisketManager::PixelForPixel(const CCanvas& canvas, gCPoint& origin)
+{
+    const CStencilView view(canvas);
+    if (view.Scale() != 1.0f || view.Turns() != 0.0f || view.MirrorH() || view.MirrorV())
+        return false;
+    const gCRPoint at = view.CanvasToWindow({0, 0});
+    origin = {int32_t(at.x), int32_t(at.y)};
+    return float(origin.x) == at.x && float(origin.y) == at.y;
+}
+
+int CPV3FrisketManager::CopyShown(CFrisketWidget& stencil, CImage16& mask, const gCRect& part, gCPoint shownAt,
+                                  bool replace, gCRect& copied)
+{
+    copied = {};
+    CImage* shown = stencil.ShownImageCurrent() ? stencil.Image() : nullptr;
+    gCRect frame = WindowRect(stencil);
+    if (!shown || shown->Width() != frame.right - frame.left || shown->Height() != frame.bottom - frame.top)
+        return kErrNone;
+    frame = {frame.left - shownAt.x, frame.top - shownAt.y, frame.right - shownAt.x, frame.bottom - shownAt.y};
+    const gCRect area = CStencilRaster::Intersect(frame, part);
+    if (area.IsEmpty())
+        return kErrNone;
+    const gCRect local{area.left - frame.left, area.top - frame.top, area.right - frame.left,
+                       area.bottom - frame.top};
+    CImNav16 to(&mask, &area);
+    CImNav from(shown, &local);
+    if (!to.m_pData || !from.m_pData)
+        return kErrOutOfMemory;
+    const auto row = replace ? StencilRow::SetLowByteFromAlpha : StencilRow::MaxLowByteFromAlpha;
+    for (int32_t y = 0; y < to.m_nHeight; ++y)
+        row(to.Row(y), reinterpret_cast<const uint32_t*>(from.Row(y)), to.m_nWidth);
+    copied = area;
+    return kErrNone;
+}
+
+int CPV3FrisketManager::ComputeBeyond(CFrisketWidget& stencil, CImage16& mask, const gCRect& part,
+                                      const gCRect& copied)
+{
+    gCRect rest[4];
+    const int n = gCRect::Difference(part, copied, rest);
+    for (int i = 0; i < n; ++i)
+        if (const int rc = stencil.CreateMask(&mask, rest[i]))
+            return rc;
+    return kErrNone;
+}
+
+int CPV3FrisketManager::MaskStencil(CFrisketWidget& stencil, CImage16& mask, const gCRect& part, const gCPoint* shownAt)
+{
+    gCRect copied{};
+    if (shownAt)
+        if (const int rc = CopyShown(stencil, mask, part, *shownAt, false, copied))
+            return rc;
+    // What lies beyond the shown image (off the window) is computed.
+    return ComputeBeyond(stencil, mask, part, copied);
 }
 
 int CPV3FrisketManager::OutlineArea(const gCRect& oldArea, const gCRect& newArea)

@@ -53,6 +53,17 @@ int32_t CStencilRaster::LevelFor(float sx, float sy, int32_t levelCount)
     return std::clamp(level, 0, std::max(0, levelCount - 1));
 }
 
+uint8_t CStencilRaster::SubSample(const CImNav8& nav, int32_t x, int32_t y)
+{
+    const int32_t ix = x >> 16, iy = y >> 16;
+    if (ix < 0 || iy < 0 || ix + 1 >= nav.m_nWidth || iy + 1 >= nav.m_nHeight)
+        return nav.SubSample(x, y);
+    const uint8_t* top = nav.Row(iy) + ix;
+    const uint8_t* bottom = nav.Row(iy + 1) + ix;
+    const int32_t fx = (x >> 8) & 255, fy = (y >> 8) & 255;
+    return Lerp(Lerp(top[0], top[1], fx), Lerp(bottom[0], bottom[1], fx), fy);
+}
+
 uint8_t CStencilRaster::InverseSubSample(const CImNav8& nav, int32_t x, int32_t y)
 {
     const int32_t x0 = x >> 16, y0 = y >> 16;
@@ -107,11 +118,18 @@ int CStencilRaster::Image(const SImage& image, const gCRect& rect, const RowSink
         const double dx = rect.left - image.centre.x, dy = y - image.centre.y;
         int32_t px = Fixed(ox + fx * (dx * c - dy * s)) - (sampling.stepX ? back : 0);
         int32_t py = Fixed(oy + fy * (dx * s + dy * c)) - (sampling.stepY ? back : 0);
+        // One sample a pixel, the common case, without the average.
+        if (sampling.n == 1 && !image.invert) {
+            for (int32_t i = 0; i < width; ++i, px += colX, py += colY)
+                row[size_t(i)] = SubSample(nav, px, py);
+            sink(y, row.data());
+            continue;
+        }
         for (int32_t i = 0; i < width; ++i, px += colX, py += colY) {
             int32_t sum = 0;
             for (int32_t k = 0; k < sampling.n; ++k) {
                 const int32_t x = px + k * sampling.stepX, yy = py + k * sampling.stepY;
-                sum += image.invert ? InverseSubSample(nav, x, yy) : nav.SubSample(x, yy);
+                sum += image.invert ? InverseSubSample(nav, x, yy) : SubSample(nav, x, yy);
             }
             row[size_t(i)] = uint8_t(sum / sampling.n);
         }

@@ -28,6 +28,41 @@ void MaxLowByte(uint16_t* pRow, const uint8_t* pCoverage, int32_t n)
     ScalarMaxLowByte(pRow + i, pCoverage + i, n - i);
 }
 
+// The alphas of the pixels as 16-bit values (0..255), lane by lane.
+template <class D16, class D32>
+hn::Vec<D16> Alphas(D16 d, D32 d32, const uint32_t* pPixels)
+{
+    const hn::RebindToSigned<D32> di32;
+    return hn::DemoteTo(d, hn::BitCast(di32, hn::ShiftRight<24>(hn::LoadU(d32, pPixels))));
+}
+
+void MaxLowByteFromAlpha(uint16_t* pRow, const uint32_t* pPixels, int32_t n)
+{
+    const hn::ScalableTag<uint32_t> d32;
+    const hn::Rebind<uint16_t, decltype(d32)> d;
+    const int32_t N = int32_t(hn::Lanes(d32));
+    const auto low = hn::Set(d, uint16_t(0xFF));
+    const auto high = hn::Set(d, uint16_t(0xFF00));
+    int32_t i = 0;
+    for (; i + N <= n; i += N) {
+        const auto px = hn::LoadU(d, pRow + i);
+        hn::StoreU(hn::Or(hn::And(px, high), hn::Max(hn::And(px, low), Alphas(d, d32, pPixels + i))), d, pRow + i);
+    }
+    ScalarMaxLowByteFromAlpha(pRow + i, pPixels + i, n - i);
+}
+
+void SetLowByteFromAlpha(uint16_t* pRow, const uint32_t* pPixels, int32_t n)
+{
+    const hn::ScalableTag<uint32_t> d32;
+    const hn::Rebind<uint16_t, decltype(d32)> d;
+    const int32_t N = int32_t(hn::Lanes(d32));
+    const auto high = hn::Set(d, uint16_t(0xFF00));
+    int32_t i = 0;
+    for (; i + N <= n; i += N)
+        hn::StoreU(hn::Or(hn::And(hn::LoadU(d, pRow + i), high), Alphas(d, d32, pPixels + i)), d, pRow + i);
+    ScalarSetLowByteFromAlpha(pRow + i, pPixels + i, n - i);
+}
+
 void Tint(uint32_t* pRow, const uint8_t* pCoverage, uint32_t rgb, int32_t n)
 {
     const hn::ScalableTag<uint32_t> d;
@@ -52,6 +87,18 @@ HWY_AFTER_NAMESPACE();
 namespace StencilRow {
 HWY_EXPORT(MaxLowByte);
 HWY_EXPORT(Tint);
+HWY_EXPORT(MaxLowByteFromAlpha);
+HWY_EXPORT(SetLowByteFromAlpha);
+
+void SetLowByteFromAlpha(uint16_t* pRow, const uint32_t* pPixels, int32_t n)
+{
+    HWY_DYNAMIC_DISPATCH(SetLowByteFromAlpha)(pRow, pPixels, n);
+}
+
+void MaxLowByteFromAlpha(uint16_t* pRow, const uint32_t* pPixels, int32_t n)
+{
+    HWY_DYNAMIC_DISPATCH(MaxLowByteFromAlpha)(pRow, pPixels, n);
+}
 
 void MaxLowByte(uint16_t* pRow, const uint8_t* pCoverage, int32_t n)
 {

@@ -11,6 +11,15 @@ namespace StencilRow {
 void MaxLowByte(uint16_t* pRow, const uint8_t* pCoverage, int32_t n);
 void ScalarMaxLowByte(uint16_t* pRow, const uint8_t* pCoverage, int32_t n);
 
+// The same with the coverage taken from the alpha (top byte) of shown
+// pixels (0xAARRGGBB): a stencil's image copied into the mask.
+void MaxLowByteFromAlpha(uint16_t* pRow, const uint32_t* pPixels, int32_t n);
+void ScalarMaxLowByteFromAlpha(uint16_t* pRow, const uint32_t* pPixels, int32_t n);
+// Each pixel's low byte becomes the alpha, whatever it was (the first
+// stencil over a cleared area).
+void SetLowByteFromAlpha(uint16_t* pRow, const uint32_t* pPixels, int32_t n);
+void ScalarSetLowByteFromAlpha(uint16_t* pRow, const uint32_t* pPixels, int32_t n);
+
 // Each pixel becomes the colour (red, green, blue of rgb) with the coverage
 // as its alpha; no coverage gives a clear pixel (0).
 void Tint(uint32_t* pRow, const uint8_t* pCoverage, uint32_t rgb, int32_t n);

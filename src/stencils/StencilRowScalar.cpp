@@ -10,6 +10,21 @@ void ScalarMaxLowByte(uint16_t* pRow, const uint8_t* pCoverage, int32_t n)
             pRow[i] = uint16_t((pRow[i] & 0xFF00) | pCoverage[i]);
 }
 
+void ScalarMaxLowByteFromAlpha(uint16_t* pRow, const uint32_t* pPixels, int32_t n)
+{
+    for (int32_t i = 0; i < n; ++i) {
+        const uint32_t a = pPixels[i] >> 24;
+        if (a > (pRow[i] & 0xFFu))
+            pRow[i] = uint16_t((pRow[i] & 0xFF00) | a);
+    }
+}
+
+void ScalarSetLowByteFromAlpha(uint16_t* pRow, const uint32_t* pPixels, int32_t n)
+{
+    for (int32_t i = 0; i < n; ++i)
+        pRow[i] = uint16_t((pRow[i] & 0xFF00) | (pPixels[i] >> 24));
+}
+
 void ScalarTint(uint32_t* pRow, const uint8_t* pCoverage, uint32_t rgb, int32_t n)
 {
     const uint32_t colour = rgb & 0xFFFFFFu;

@@ -28,8 +28,8 @@ constexpr int kDataTraceLoaded = int(0xFF000030), kDataTraceScaleMode = int(0xFF
               kDataStencilCount = int(0xFF0010AF), kDataSymmetryOn = int(0xFF001187),
               kDataSymmetryMode = int(0xFF001188), kDataSymmetryAxes = int(0xFF001189),
               kDataLoggedIn = int(0xFF001264), kDataSessionDocument = int(0xFF00127F);
-constexpr int32_t kStencilMenu = 100007, kSymmetryMenu = 100050, kCoopMenu = 100110, kWindowMenu = 100002,
-                  kActionsMenu = 100152;
+constexpr int32_t kStencilMenu = 100007, kViewMenu = 100032, kSymmetryMenu = 100050, kCoopMenu = 100110,
+                  kWindowMenu = 100002, kActionsMenu = 100152;
 // The reference windows of the active painting, counted by their manager.
 constexpr int kDataActiveReferenceCount = int(0xFF00F101);
 const std::vector<int32_t> kTraceMenus{100008, 100020};
@@ -149,7 +149,7 @@ const SRule kDisableRules[] = {
      }},
     {{kStencilMenu}, {3001000224u, 3001000225u, 3001000226u}, false,
      [](int32_t) { return UIInt(kDataStencilCount) < 1; }},
-    {{kStencilMenu}, {3001000229u}, false, [](int32_t) { return BackboneInt(kDataHasSelection) == 0; }},
+    {{kStencilMenu, kViewMenu}, {3001000229u}, false, [](int32_t) { return BackboneInt(kDataHasSelection) == 0; }},
     {{kWindowMenu}, {3001000015u, 3001000016u}, false, [](int32_t) { return UIInt(kDataActiveReferenceCount) < 1; }},
     {{100003}, {3001000557u}, false,
      [](int32_t) {

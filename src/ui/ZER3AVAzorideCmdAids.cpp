@@ -30,6 +30,7 @@ enum : uint32_t {
     kLoadStencilFromDisk = 3001000221u,
     kRemoveAllStencils = 3001000226u,
     kCreateRuler = 3001000227u,
+    kStencilFromSelection = 3001000229u,
     kToggleSymmetry = 3001000305u,
     kSymmetryMirror = 3001000306u,
     kSymmetryRotate = 3001000307u,
@@ -98,6 +99,7 @@ enum : int {
     kDataFrameSelection = int(0xFF0011ED),
     kDataClearGuides = int(0xFF0011F1),
     kDataMakeStencil = int(0xFF0010A1),
+    kDataStencilFromSelection = int(0xFF0010AA),
 };
 
 // The prompt for a saved set's name.
@@ -197,6 +199,11 @@ bool ZER3AVAzoride::RunAidCommand(const SCommand& command, int& result)
         // The stencil manager makes a guiding ruler (kind 1, mode 1) at random over the view.
         result = SetUIData(kDataMakeStencil, nullptr, 1);
         Script(command.nID);
+        return true;
+    case kStencilFromSelection:
+        // The stencil manager masks everything outside the selection; it
+        // records the stencil it makes itself.
+        result = SetNumber(kDataStencilFromSelection, 0);
         return true;
     case kToggleSymmetry:
         result = ExecuteTier2Command(kSetSymmetryState, 0, command.pTarget);

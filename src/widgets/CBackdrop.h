@@ -156,6 +156,15 @@ public:
     int PassButtonUpR(CWidget*& taker, gCPoint& point) override;
     int PassMouseWheel(CWidget*& taker, gCPoint delta, gCPoint& point) override;
     int PassGesture(CWidget*& taker, const gCPoint& point, const CGestureData& data, EGestureState state) override;
+    // A touchpad gesture that the top modal widget did not take reaches it
+    // as this message, as presses do: the data is the backdrop, the value
+    // the address of the gesture (its point in the modal widget's parent pixels).
+    static constexpr uint32_t kMsgGestureOutside = 0xF0000008u;
+    struct SGestureOutside {
+        gCPoint point;
+        CGestureData data;
+        EGestureState state;
+    };
 
     // --- Modality (one stack for all backdrops; the top is the last element) ---
     // A null widget is ignored. 0, or 5 when the stack cannot grow.

@@ -259,8 +259,13 @@ int CBackdrop::PassGesture(CWidget*& taker, const gCPoint& point, const CGesture
     ScalePoint(scaled);
     if (CWidget* modal = TopModal()) {
         const gCPoint p = ToModal(modal, scaled);
-        return AsNode(modal) ? modal->CWidget::PassGesture(taker, p, data, state)
-                             : modal->PassGesture(taker, p, data, state);
+        const std::weak_ptr<int> life = modal->LifeToken();
+        const int rc = AsNode(modal) ? modal->CWidget::PassGesture(taker, p, data, state)
+                                     : modal->PassGesture(taker, p, data, state);
+        if (rc || taker || life.expired())
+            return rc;
+        SGestureOutside outside{p, data, state};
+        return MessageTo(modal, kMsgGestureOutside, this, uint64_t(reinterpret_cast<uintptr_t>(&outside)));
     }
     return CWidget::PassGesture(taker, scaled, data, state);
 }

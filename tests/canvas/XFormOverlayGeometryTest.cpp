@@ -196,4 +196,42 @@ TEST(XFormOverlayGeometry, FreeCornersMoveAloneOrWithTheOppositeAndStayConvex)
     EXPECT_FALSE(DragTo(drag, {50, 50}, false, p)) << "nor may three corners line up";
 }
 
+// A pinch scales (within the drags' limits) and turns about the pin, which
+// stays put unless the fingers pan; each only as the flags allow.
+TEST(XFormOverlayGeometry, APinchScalesAndTurnsAboutThePinAndPansItsStart)
+{
+    const struct {
+        int32_t flags;
+        float magnification, turns;
+        gCRPoint pan;
+        float scale, rotation;
+        gCRPoint pinMoved;
+        bool changed;
+    } cases[] = {
+        {kLayerFlags, 2, 0, {0, 0}, 2, 0, {0, 0}, true},
+        {kLayerFlags, 1, 0.25f, {0, 0}, 1, 0.75f, {0, 0}, true},
+        {kLayerFlags, 1000, -0.5f, {0, 0}, kMaxScale, 0.5f, {0, 0}, true},
+        {kLayerFlags, 0.0001f, 0, {7, -3}, kMinScale, 0, {7, -3}, true},
+        {0x01, 3, 0.25f, {5, 5}, 1, 0, {5, 5}, true},
+        {0x06, 1, 0, {5, 5}, 1, 0, {0, 0}, false},
+        {kLayerFlags, std::nanf(""), std::nanf(""), {0, 0}, 1, 0, {0, 0}, false},
+    };
+    for (const auto& c : cases) {
+        CXFormParams start = Square(c.flags);
+        start.m_ptPivot = {20, 10};
+        SPinch pinch = BeginPinch(start, {0, 0});
+        CXFormParams out;
+        EXPECT_EQ(PinchTo(pinch, c.magnification, c.turns, c.pan, false, start, out), c.changed) << c.flags;
+        EXPECT_FLOAT_EQ(out.m_rScaleX, c.scale);
+        EXPECT_FLOAT_EQ(out.m_rScaleY, c.scale);
+        EXPECT_NEAR(out.m_rRotation, c.rotation, 1e-6);
+        const gCRPoint was = Pin(start);
+        ExpectPoint(Pin(out), {was.x + c.pinMoved.x, was.y + c.pinMoved.y}, "the pin");
+        gCRPoint corners[4];
+        Corners(out, 1, corners);
+        for (int k = 0; k < 4; ++k)
+            ExpectPoint(out.m_aCorners[k], corners[k], "the corners follow the outline");
+    }
+}
+
 } // namespace

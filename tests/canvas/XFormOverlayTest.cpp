@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -120,6 +121,64 @@ TEST(XFormOverlay, CancelHandsBackTheRecordAsAttached)
     EXPECT_EQ(heard.states.back(), CXFormOverlayManager::kStateEnd);
     EXPECT_FLOAT_EQ(overlay.Params().m_ptOffset.y, 0);
     EXPECT_FALSE(overlay.IsAttached());
+}
+
+// The menu offers the resets of what the object may change, greyed out
+// while nothing is to put back; the mirrors count as two things, so that
+// reset all stays with them even before anything changed.
+TEST(XFormOverlay, TheMenuGreysOutWhatIsAsAttached)
+{
+    using O = CXFormOverlay;
+    constexpr uint32_t kSep = 0;
+    struct SChange {
+        gCRPoint offset;
+        float scale;
+    };
+    const struct {
+        int32_t flags;
+        SChange change;
+        std::vector<uint32_t> ids;       // kSep for a separator
+        std::vector<uint32_t> greyed;
+    } cases[] = {
+        {0x2F, {{0, 0}, 1},
+         {O::kItemApply, O::kItemCancel, kSep, O::kItemMirrorX, O::kItemMirrorY, kSep, O::kItemResetPosition,
+          O::kItemResetScale, O::kItemResetRotation, kSep, O::kItemResetAll},
+         {O::kItemResetPosition, O::kItemResetScale, O::kItemResetRotation}},
+        {0x01, {{3, 0}, 1}, {O::kItemApply, O::kItemCancel, kSep, O::kItemResetPosition}, {}},
+        {0x05, {{0, 0}, 1},
+         {O::kItemApply, O::kItemCancel, kSep, O::kItemResetPosition, O::kItemResetScale, kSep, O::kItemResetAll},
+         {O::kItemResetPosition, O::kItemResetScale, O::kItemResetAll}},
+        {0x05, {{0, 2}, 1},
+         {O::kItemApply, O::kItemCancel, kSep, O::kItemResetPosition, O::kItemResetScale, kSep, O::kItemResetAll},
+         {O::kItemResetScale, O::kItemResetAll}},
+        {0x05, {{0, 2}, 2},
+         {O::kItemApply, O::kItemCancel, kSep, O::kItemResetPosition, O::kItemResetScale, kSep, O::kItemResetAll},
+         {}},
+        {0x00, {{0, 0}, 1}, {O::kItemApply, O::kItemCancel}, {}},
+    };
+    for (const auto& c : cases) {
+        CXFormOverlay overlay;
+        SHeard heard;
+        CXFormParams start = Start();
+        start.m_nFlags = c.flags;
+        ASSERT_EQ(overlay.AttachToObject(start, &SHeard::Hear, &heard, 0), kErrNone);
+        CXFormParams changed = overlay.Params();
+        changed.m_ptOffset = c.change.offset;
+        changed.m_rScaleX = changed.m_rScaleY = c.change.scale;
+        changed.m_fMirrorY = 1;
+        ASSERT_EQ(overlay.Change(changed, CXFormOverlayManager::kStateChanged), kErrNone);
+        std::vector<uint32_t> ids, greyed;
+        for (const platform::PopupMenuItem& item : overlay.PopupItems()) {
+            ids.push_back(item.separator ? kSep : item.id);
+            if (!item.enabled)
+                greyed.push_back(item.id);
+            EXPECT_EQ(item.ticked, item.id == O::kItemMirrorY) << item.id;
+            EXPECT_EQ(item.separator, item.label.empty()) << "every item has its text: " << item.id;
+        }
+        EXPECT_EQ(ids, c.ids) << "flags " << c.flags;
+        EXPECT_EQ(greyed, c.greyed) << "flags " << c.flags;
+        overlay.DetachFrom(&heard, 0);
+    }
 }
 
 TEST(XFormOverlay, PixelSnappingRoundsTheOffsetAndAddsTheFraction)
@@ -362,4 +421,59 @@ TEST_F(XFormOverlayHostTest, TheCanvasDrawsTheOutlineOverItsView)
     EXPECT_NE(at(shown, corner), at(gone, corner)) << "a handle is drawn at the corner";
     EXPECT_NE(at(shown, side), at(gone, side)) << "the outline runs along the top";
     EXPECT_EQ(at(shown, middle), at(gone, middle)) << "the inside is left as the canvas drew it";
+}
+
+// A pinch over the canvas transforms the object, not the view: it scales
+// about the pin and turns against the fingers, and the view stays as it was.
+TEST_F(XFormOverlayHostTest, APinchScalesAndTurnsTheObjectAndLeavesTheView)
+{
+    const float zoom = m_Canvas.Scale(), turn = m_Canvas.Rotation();
+    const gCRPoint pin = xformgeometry::Pin(m_Overlay.Params());
+    const auto pinch = [this](platform::GestureEvent::Phase phase, double magnification, double rotation) {
+        platform::GestureEvent e;
+        e.phase = phase;
+        e.x = kWidgetLeft + 30;
+        e.y = kWidgetTop + 30;
+        e.magnification = magnification;
+        e.rotation = rotation;
+        m_pDesktop->InjectGesture(m_pWindow, e);
+    };
+    pinch(platform::GestureEvent::kBegin, 0, 0);
+    pinch(platform::GestureEvent::kUpdate, 0.5, 0.25);
+    EXPECT_FLOAT_EQ(m_Overlay.Params().m_rScaleX, 1.25f) << "as a pinch zooms the view";
+    EXPECT_FLOAT_EQ(m_Overlay.Params().m_rRotation, 0.75f) << "the object turns against the fingers";
+    EXPECT_NEAR(Dynamic().m_Transform.m_rScaleX, 1.25, 1e-4) << "the layer previews the pinch";
+    pinch(platform::GestureEvent::kEnd, 0.5, 0.25);
+    const gCRPoint after = xformgeometry::Pin(m_Overlay.Params());
+    EXPECT_NEAR(after.x, pin.x, 1e-3);
+    EXPECT_NEAR(after.y, pin.y, 1e-3) << "the pin stays put";
+    EXPECT_FLOAT_EQ(m_Canvas.Scale(), zoom) << "the view did not zoom";
+    EXPECT_FLOAT_EQ(m_Canvas.Rotation(), turn) << "nor turn";
+    EXPECT_TRUE(m_Overlay.IsAttached());
+}
+
+// The menu's choices: each reset puts back one thing the drags changed,
+// the mirrors toggle, reset all gives the record as attached, and apply
+// ends the transform as Return does.
+TEST_F(XFormOverlayHostTest, TheMenusChoicesResetMirrorAndApply)
+{
+    using O = CXFormOverlay;
+    DragOnHost(ViewAt(50, 40), ViewAt(70, 55));
+    DragOnHost(ViewAt(30, 25), ViewAt(36, 25));
+    const CXFormParams dragged = m_Overlay.Params();
+    ASSERT_NEAR(dragged.m_rScaleX, 2, 0.05);
+    EXPECT_EQ(m_Overlay.HandlePopupSelection(O::kPopupMenu, O::kItemResetScale), kErrHandled);
+    EXPECT_FLOAT_EQ(m_Overlay.Params().m_rScaleX, 1);
+    EXPECT_FLOAT_EQ(m_Overlay.Params().m_ptOffset.x, dragged.m_ptOffset.x) << "the move stays";
+    EXPECT_FLOAT_EQ(Dynamic().m_Transform.m_rScaleX, 1) << "the layer previews the reset";
+    EXPECT_EQ(m_Overlay.HandlePopupSelection(O::kPopupMenu, O::kItemMirrorX), kErrHandled);
+    EXPECT_EQ(m_Overlay.Params().m_fMirrorX, 1);
+    EXPECT_EQ(m_Overlay.HandlePopupSelection(O::kPopupMenu + 1, O::kItemMirrorX), kErrNone) << "another menu's";
+    EXPECT_EQ(m_Overlay.Params().m_fMirrorX, 1);
+    EXPECT_EQ(m_Overlay.HandlePopupSelection(O::kPopupMenu, O::kItemResetAll), kErrHandled);
+    EXPECT_EQ(std::memcmp(&m_Overlay.Params(), &m_Overlay.StartParams(), sizeof(CXFormParams)), 0);
+    DragOnHost(ViewAt(30, 25), ViewAt(33, 25));
+    EXPECT_EQ(m_Overlay.HandlePopupSelection(O::kPopupMenu, O::kItemApply), kErrHandled);
+    EXPECT_EQ(m_Bus.Count(kEndTransform, 1), 1) << "the layer applies the move";
+    EXPECT_FALSE(m_Overlay.IsAttached());
 }

@@ -225,3 +225,28 @@ TEST_F(TransformPaneTest, TheOverlaysKeysReachItThroughThePane)
     EXPECT_FALSE(m_Overlay.IsAttached());
     EXPECT_FALSE(m_pPane->Root() && m_pPane->Root()->Visible()) << "the applied transform closed the pane";
 }
+
+// While the pane holds the window's input, a pinch over the painting's view
+// still reaches the overlay: the object scales with the fingers.
+TEST_F(TransformPaneTest, APinchOverTheViewReachesTheOverlayThroughThePane)
+{
+    Open(7);
+    ASSERT_TRUE(m_Overlay.IsShown());
+    auto* window = dynamic_cast<CBackdrop*>(CAppBase::m_pMainWnd->Backdrop());
+    CWidget* host = m_Overlay.Host();
+    ASSERT_TRUE(window && host);
+    ASSERT_NE(CBackdrop::TopModal(), nullptr) << "the pane holds the input";
+    gCPoint at{host->Width() / 2, host->Height() / 2};
+    host->LocalToBackdrop(at);
+    const auto pinch = [&](float scale, EGestureState state) {
+        CWidget* taker = nullptr;
+        CGestureData data;
+        data.m_rScale = scale;
+        return window->PassGesture(taker, at, data, state);
+    };
+    (void)pinch(1, kGestureBegan);
+    (void)pinch(1.5f, kGestureChanged);
+    (void)pinch(1.5f, kGestureEnded);
+    EXPECT_FLOAT_EQ(m_Overlay.Params().m_rScaleX, 1.5f);
+    EXPECT_FLOAT_EQ(m_Heard.aParams.back().m_rScaleY, 1.5f) << "the object heard the pinch";
+}

@@ -160,3 +160,17 @@ TEST(StencilMask, TransformSettersWrapAndClamp)
     ASSERT_EQ(stencil.SetFlipX(1, 0), 0);
     EXPECT_FLOAT_EQ(stencil.Rotation(), -0.25f);
 }
+
+// The sampler the image stencils use inside the mask gives what the
+// navigator's own sampler gives, at the edges and beyond them too.
+TEST(StencilMask, TheStencilsSamplerIsTheNavigatorsBilinearSample)
+{
+    auto image = std::make_unique<CImage8>(7, 5);
+    CImNav8 nav(image.get());
+    for (int32_t y = 0; y < 5; ++y)
+        for (int32_t x = 0; x < 7; ++x)
+            nav.Row(y)[x] = uint8_t(37 * x + 91 * y + x * y * 13);
+    for (int32_t y = -3 * 65536; y < 8 * 65536; y += 12345)
+        for (int32_t x = -3 * 65536; x < 10 * 65536; x += 9876)
+            ASSERT_EQ(CStencilRaster::SubSample(nav, x, y), nav.SubSample(x, y)) << x << ", " << y;
+}

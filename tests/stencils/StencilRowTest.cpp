@@ -23,6 +23,17 @@ TEST(StencilRow, VectorsMatchTheReferenceOnRandomRows)
         StencilRow::MaxLowByte(mask.data() + 1, coverage.data() + 1, width);
         ASSERT_EQ(mask, expectedMask) << "width " << width;
 
+        std::vector<uint32_t> shown(size_t(width) + 2);
+        for (uint32_t& p : shown)
+            p = word(rng) % 3 == 0 ? word(rng) & 0xFFFFFFu : word(rng);
+        std::vector<uint16_t> fromShown = mask, expectedFromShown = mask;
+        StencilRow::ScalarMaxLowByteFromAlpha(expectedFromShown.data() + 1, shown.data() + 1, width);
+        StencilRow::MaxLowByteFromAlpha(fromShown.data() + 1, shown.data() + 1, width);
+        ASSERT_EQ(fromShown, expectedFromShown) << "width " << width;
+        StencilRow::ScalarSetLowByteFromAlpha(expectedFromShown.data() + 1, shown.data() + 1, width);
+        StencilRow::SetLowByteFromAlpha(fromShown.data() + 1, shown.data() + 1, width);
+        ASSERT_EQ(fromShown, expectedFromShown) << "width " << width;
+
         const uint32_t colour = word(rng);
         std::vector<uint32_t> row(size_t(width) + 2, 0x12345678u), expectedRow = row;
         StencilRow::ScalarTint(expectedRow.data() + 1, coverage.data() + 1, colour, width);
@@ -40,6 +51,15 @@ TEST(StencilRow, CoverageRaisesOnlyTheLowByteAndTintKeepsTheColour)
     EXPECT_EQ(mask[1], 0x12FF);
     EXPECT_EQ(mask[2], 0xFF01);
     EXPECT_EQ(mask[3], 0x0020);
+    const uint32_t shown[] = {0x7FFFFFFFu, 0x90000000u, 0x00FFFFFFu, 0x21000000u};
+    StencilRow::ScalarMaxLowByteFromAlpha(mask, shown, 4);
+    EXPECT_EQ(mask[0], 0x1280) << "the colour does not count, only the alpha";
+    EXPECT_EQ(mask[1], 0x12FF);
+    EXPECT_EQ(mask[2], 0xFF01);
+    EXPECT_EQ(mask[3], 0x0021);
+    StencilRow::ScalarSetLowByteFromAlpha(mask, shown, 4);
+    EXPECT_EQ(mask[0], 0x127F) << "set, even lower";
+    EXPECT_EQ(mask[2], 0xFF00);
 
     uint32_t row[3] = {1, 2, 3};
     const uint8_t tint[] = {0, 0x80, 0xFF};

@@ -96,7 +96,8 @@ TEST_F(MenuBarTest, TheBarHoldsTheMenusOfTheMainList)
     // View: the canvas navigator and the canvas size, then the drawing aids' switches,
     // then the canvas presets, saving one, the paper grains, patterns and brush heads,
     // then the perspective guides: shown, snapped to and edited; then the guides pane;
-    // then the stencils: a ruler, one from the layer, one from an image file, the library;
+    // then the stencils: a ruler, one from the layer, one from the selection, one from an
+    // image file, the library;
     // then the tracing image and its pane; then the toolbox: adding the
     // tracing image, the current preset and the active layer, saving,
     // loading and clearing it, and its panel.
@@ -104,7 +105,7 @@ TEST_F(MenuBarTest, TheBarHoldsTheMenusOfTheMainList)
                                                           3001000339u, 3001000314u, 3001000334u, 0, 3001000422u,
                                                           3001000099u, 3001000415u, 3001000466u, 3001000468u, 0,
                                                           3001000346u, 3001000347u, 3001000355u, 0, 3001000348u, 0, 3001000227u,
-                                                          3001000029u, 3001000221u, 3001000138u, 3001000211u,
+                                                          3001000029u, 3001000229u, 3001000221u, 3001000138u, 3001000211u,
                                                           3001000133u, 0, 3001000321u, 3001000322u, 3001000323u,
                                                           3001000318u, 3001000319u, 3001000320u, 3001000317u}));
     // Collaboration: log in, log out, auto connect, clearing the account,

@@ -340,6 +340,7 @@ TEST_F(MenuTicksTest, LayerAndAidItemsAreGreyedAsTheirStateSays)
         {100050, 3001000312u, 1},
         {100007, 3001000226u, 1},
         {100007, 3001000229u, 1},
+        {100032, 3001000229u, 1},
         // The pods' own item needs the pods layout.
         {100003, 3001000557u, 1},
         // Logged out: Log In is offered, Log Out is not; a shortcut is not held back.

@@ -1,11 +1,13 @@
 // Stencils as a user reaches them from the Stencils menu: a ruler guides a
 // stroke along its edge and keeps paint off itself, a stencil made from
-// a layer's paint keeps a new stroke off the margin round that paint, and
+// a layer's paint keeps a new stroke off the margin round that paint, one
+// made from a selection keeps it inside the selected rectangle, and
 // a ruler's menu puts it into the toolbox, whose panel then shows it, and
 // a stencil's image goes into the stencil library under the name typed.
 #include "support/ScratchFolder.h"
 #include "window/FoundFile.h"
 #include "window/ShotKeeping.h"
+#include "window/ToolPod.h"
 #include "window/WindowSession.h"
 
 #include <gtest/gtest.h>
@@ -20,9 +22,11 @@
 namespace {
 
 // Create Ruler and Make Stencil From Layer end the View menu (the keys
-// pass over its separators).
-constexpr int kViewMenu = 5, kCreateRulerItem = 16, kFromLayerItem = 17, kLoadStencilItem = 18,
-              kStencilPanelItem = 19, kToggleToolboxItem = 28;
+// pass over its separators). Stencil From Selection follows them, greyed
+// without a selection: the keys pass over it then, so the items after it
+// are reached with the same keys whenever nothing is selected.
+constexpr int kViewMenu = 5, kCreateRulerItem = 16, kFromLayerItem = 17, kFromSelectionItem = 18,
+              kLoadStencilItem = 18, kStencilPanelItem = 19, kToggleToolboxItem = 28;
 // In a ruler's menu the keys pass over the greyed Invert and Add to
 // Library: Add to Toolbox is the ninth they reach.
 constexpr int kRulerAddToToolbox = 9;
@@ -176,6 +180,74 @@ TEST(StencilWindow, AStencilFromALayerMasksPaintAroundTheLayersPaint)
     const ScreenBox masked{stencil.x + 20, y - 3, stencil.width - 40, 7};
     EXPECT_GT(Changed(withStencil, after, left, kPaintedDistance), 30) << "no paint left of the stencil";
     EXPECT_EQ(Changed(withStencil, after, masked, kPaintedDistance), 0) << "paint landed under the stencil";
+}
+
+// A rectangle selected with the selection tool becomes a stencil that masks
+// the margin round it: once the selection is gone, a stroke across paints
+// inside the rectangle and beyond the margin, and nothing in the margin.
+TEST(StencilWindow, AStencilFromASelectionKeepsPaintInsideTheSelection)
+{
+    WindowSession session;
+    ASSERT_TRUE(session.Start({}, "Untitled"));
+    const ScreenBox painting = session.Painting();
+    const std::optional<toolpod::SToolPod> pod = toolpod::FindToolPod(session);
+    ASSERT_TRUE(pod) << "no tool pod in the bottom-left corner";
+    ASSERT_TRUE(toolpod::PickTool(session, *pod, toolpod::kSelectionX, toolpod::kSelectionY));
+    const Screenshot blank = session.ShootWhenStill(painting);
+    const ScreenBox sel{painting.CentreX() - 80, painting.CentreY() - 50, 160, 100};
+    session.Drag(sel.x, sel.y, sel.x + sel.width, sel.y + sel.height, 24);
+    session.ParkPointer();
+    ASSERT_TRUE(session.WaitUntil([&] { return session.Shoot(painting) != blank; })) << "no selection showed";
+
+    // The stencil shows in the margin just above the rectangle (the
+    // selection's moving outline keeps the view from settling meanwhile).
+    session.ChooseMenuItem(kViewMenu, kFromSelectionItem);
+    session.ParkPointer();
+    const ScreenBox margin{sel.x + 10, sel.y - 10, sel.width - 20, 5};
+    ASSERT_TRUE(session.WaitUntil([&] {
+        return Changed(blank, session.Shoot(painting), margin, kShownDistance) > margin.width;
+    })) << "View ▸ Stencil From Selection showed no stencil round the selection";
+    // A click of the selection tool away from it takes the selection away.
+    session.Click(painting.CentreX(), painting.y + 30);
+    session.ParkPointer();
+    const Screenshot withStencil = session.ShootWhenStill(painting);
+    ASSERT_FALSE(withStencil.Empty()) << "the selection's outline did not go";
+    KeepShot(withStencil, "stencil-from-selection.png");
+    // Looked for round the selection only: the pods change as tools are picked.
+    const ScreenBox round{sel.x - 100, sel.y - 100, sel.width + 200, sel.height + 200};
+    const ScreenBox stencil = ChangedBox(blank, withStencil, round, kShownDistance);
+    ASSERT_LT(stencil.x, sel.x - 6) << "no stencil margin left of the selection";
+    ASSERT_GT(stencil.x + stencil.width, sel.x + sel.width + 6) << "no stencil margin right of the selection";
+
+    ASSERT_TRUE(toolpod::PickTool(session, *pod, toolpod::kPencilX, toolpod::kPencilY));
+    const int y = sel.CentreY();
+    const int x0 = std::max(painting.x + 5, stencil.x - 60);
+    const int x1 = std::min(painting.x + painting.width - 5, stencil.x + stencil.width + 60);
+    session.Drag(x0, y, x1, y, 24);
+    session.ParkPointer();
+    const ScreenBox row{x0, y - 3, x1 - x0, 7};
+    ASSERT_TRUE(session.WaitUntil([&] { return session.Shoot(row) != withStencil.Crop(row); }));
+    const Screenshot after = session.ShootWhenStill(painting);
+    KeepShot(after, "stencil-from-selection-stroke.png");
+    struct SBand {
+        ScreenBox box;
+        bool painted;
+        const char* what;
+    };
+    const SBand bands[] = {
+        {{x0 + 5, y - 3, std::max(stencil.x - x0 - 15, 1), 7}, true, "beyond the stencil"},
+        {{stencil.x + 3, y - 3, std::max(sel.x - stencil.x - 8, 1), 7}, false, "in the margin left of the selection"},
+        {{sel.x + 10, y - 3, sel.width - 20, 7}, true, "inside the selection"},
+        {{sel.x + sel.width + 5, y - 3, std::max(stencil.x + stencil.width - sel.x - sel.width - 8, 1), 7}, false,
+         "in the margin right of the selection"},
+    };
+    for (const SBand& band : bands) {
+        const int changed = Changed(withStencil, after, band.box, kPaintedDistance);
+        if (band.painted)
+            EXPECT_GT(changed, band.box.width) << "no paint " << band.what;
+        else
+            EXPECT_EQ(changed, 0) << "paint landed " << band.what;
+    }
 }
 
 TEST(StencilWindow, AStencilLoadedFromDiskMasksPaintAndComesBackWithThePainting)

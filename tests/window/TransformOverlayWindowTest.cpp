@@ -7,7 +7,9 @@
 // right, Shift held, turns it a quarter turn; Return applies, and the
 // painting shows the square larger and turned. A click of the move tool
 // picks the square up with its handles; a drag inside them moves it, and a
-// corner drag then scales it.
+// corner drag then scales it. A right click on the overlay opens its menu:
+// Reset Scale keeps the move and gives back the size, Apply Transform
+// ends the transform with the square moved.
 #include "support/ScratchFolder.h"
 #include "window/LayersPainting.h"
 #include "window/ShotKeeping.h"
@@ -299,6 +301,45 @@ TEST_F(TransformOverlayWindow, TheMoveToolsFirstDragCarriesTheSquareAllTheWay)
     const bool there = m_Session.WaitUntil(movedThere);
     KeepShot(m_Session.ShootWhenStill(m_Painting), "overlay-first-drag.png");
     EXPECT_TRUE(there) << "the drag moved the square to " << BlueNow({pane->box}).x << ", not to " << moved.x;
+}
+
+// The overlay's menu, opened by a right click inside the outline: its items
+// from the end up are Reset All, Reset Rotation (greyed out: nothing was
+// turned), Reset Scale; from the top, Apply Transform.
+TEST_F(TransformOverlayWindow, TheRightClickMenuResetsTheScaleAndApplies)
+{
+    constexpr int kRight = 30, kResetScaleFromEnd = 2;
+    std::optional<WindowInfo> pane = StartTransform();
+    ASSERT_TRUE(pane) << "Layer ▸ Transform Layer… showed no pane";
+    GrowByTheCorner(m_Square);
+    const SMiddle m = MiddleOf(m_Square);
+    m_Session.Drag(m.x, m.y, m.x + kRight, m.y);
+    ScreenBox moved = m_Square;
+    moved.x += kRight;
+    ASSERT_TRUE(m_Session.WaitUntil([&] { return Near(BlueNow({pane->box}).width, int(m_Square.width * kGrow), 6); }))
+        << "the corner drag did not scale the square";
+
+    m_Session.ClickForMenu(m.x + kRight, m.y, 3);
+    KeepShot(m_Session.Shoot(), "overlay-menu.png");
+    m_Session.MenuKey("Up", kResetScaleFromEnd);
+    KeepShot(m_Session.Shoot(), "overlay-menu-reset-scale.png");
+    m_Session.Key("Return");
+    const auto movedOnly = [&] {
+        const ScreenBox now = BlueNow({pane->box});
+        return Near(now.x, moved.x, 3) && Near(now.y, moved.y, 3) && Near(now.width, moved.width, 3) &&
+               Near(now.height, moved.height, 3);
+    };
+    EXPECT_TRUE(m_Session.WaitUntil(movedOnly)) << "Reset Scale left the square " << BlueNow({pane->box}).width
+                                                << " wide at " << BlueNow({pane->box}).x;
+    KeepShot(m_Session.ShootWhenStill(m_Painting), "overlay-scale-reset.png");
+
+    m_Session.ClickForMenu(m.x + kRight, m.y, 3);
+    m_Session.MenuKey("Down");
+    m_Session.Key("Return");
+    EXPECT_TRUE(m_Session.WaitForWindowGone(pane->id)) << "Apply Transform did not close the pane";
+    EXPECT_TRUE(m_Session.WaitUntil([&] { return movedOnly() && !HandlesRound(m_Session.Shoot(m_Painting), moved); }))
+        << "the applied square is " << BlueNow({}).width << " wide at " << BlueNow({}).x;
+    KeepShot(m_Session.ShootWhenStill(m_Painting), "overlay-menu-applied.png");
 }
 
 } // namespace

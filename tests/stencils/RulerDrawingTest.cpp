@@ -1,0 +1,207 @@
+// A ruler as it shows: marks every half step along its top edge (and its
+// bottom edge when thick enough) in the edge's units, drawn only inside the
+// image whatever the ruler's length, and never changing the bar's alpha;
+// at zoom 1 the stencil byte copied from the shown stencils equals the
+// computed one (to a rounding), also where a stencil reaches beyond what is
+// shown.
+#include "StencilManagerFixture.h"
+#include "framework/gCCmdTarget.h"
+#include "raster/CImNav.h"
+#include "raster/CImNav8.h"
+#include "raster/CImage.h"
+#include "raster/CImage8.h"
+#include "stencils/CStencilView.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t kMark = 0x202020u;
+
+// Answers the painting's resolution.
+class CResolutionBus : public gCCmdTarget {
+public:
+    int ProcessData(int id, const void* data, int64_t size, int set) override
+    {
+        if (id == int(0xff001084) && !set && data && size >= int64_t(sizeof(float)))
+            *static_cast<float*>(const_cast<void*>(data)) = m_rResolution;
+        return 0;
+    }
+    float m_rResolution = 72;
+};
+
+class RulerDrawing : public ::testing::Test {
+protected:
+    void SetUp() override { gCCmdTarget::SetBackboneModule(&m_Bus); }
+    void TearDown() override { gCCmdTarget::SetBackboneModule(nullptr); }
+
+    // The ruler drawn level at zoom 1 into an image of the size, its centre
+    // at the image's centre.
+    static std::unique_ptr<CImage> Drawn(const CFrisketWidget& ruler, int32_t width, int32_t height)
+    {
+        auto image = std::make_unique<CImage>(width, height);
+        const CStencilView view(width, height);
+        EXPECT_EQ(ruler.MakeSourceImage(*image, view, gCPoint{-width / 2, -height / 2}), 0);
+        return image;
+    }
+    // The columns of the row that show a mark's colour.
+    static std::vector<int32_t> MarksOnRow(CImage& image, int32_t y)
+    {
+        CImNav nav(&image);
+        std::vector<int32_t> columns;
+        for (int32_t x = 0; x < nav.m_nWidth; ++x)
+            if ((nav.Row(y)[x].m_nValue & 0xFFFFFFu) == kMark)
+                columns.push_back(x);
+        return columns;
+    }
+
+    CResolutionBus m_Bus;
+};
+
+} // namespace
+
+TEST_F(RulerDrawing, MarksEveryHalfStepInTheEdgesUnits)
+{
+    const struct {
+        int32_t unit;
+        float scale;
+        int32_t spacing; // pixels between marks
+        bool bottomEdge;
+    } cases[] = {
+        {0, 1, 10, true},          // pixels: a step of 20, marks every 10
+        {1, 1, 18, true},          // inches at 72 per inch: a step of 0.5
+        {3, 1, 14, true},          // centimetres: a step of 1 (28.3 pixels)
+        {0, 40.0f / 65, 10, false}, // 40 pixels thick: the top edge only
+    };
+    for (const auto& c : cases) {
+        CFrisketWidget ruler;
+        ASSERT_EQ(ruler.SetType(CFrisketWidget::kKindRuler), 0);
+        ASSERT_EQ(ruler.SetRulerLength(300 / c.scale, 0), 0);
+        ASSERT_EQ(ruler.SetScale(c.scale, 0, 0), 0);
+        ruler.SetUnits(c.unit, c.unit);
+        const std::unique_ptr<CImage> drawn = Drawn(ruler, 400, 120);
+        CImage& image = *drawn;
+        const float thickness = 65 * c.scale;
+        const int32_t top = int32_t(60 - thickness / 2), bottom = int32_t(60 + thickness / 2) - 1;
+        const std::vector<int32_t> marks = MarksOnRow(image, top + 2);
+        ASSERT_GE(marks.size(), 4u) << "unit " << c.unit;
+        EXPECT_NEAR(marks.front(), 50 + 20 * c.scale, 1) << "the marks start 20 canvas pixels in from the end";
+        for (size_t i = 1; i < marks.size(); ++i)
+            EXPECT_NEAR(marks[i] - marks[i - 1], c.spacing, 1) << "unit " << c.unit << " mark " << i;
+        EXPECT_LE(marks.back(), 350 - 20 * c.scale + 1) << "nor beyond the graduated length";
+        EXPECT_EQ(MarksOnRow(image, bottom - 2).empty(), !c.bottomEdge) << "unit " << c.unit;
+    }
+}
+
+TEST_F(RulerDrawing, OnlyMarksInsideTheImageAreDrawnAndTheAlphaStaysTheCoverage)
+{
+    CFrisketWidget ruler;
+    ASSERT_EQ(ruler.SetType(CFrisketWidget::kKindRuler), 0);
+    ASSERT_EQ(ruler.SetRulerLength(CFrisketWidget::kMaxRulerLength, 0), 0);
+    ASSERT_EQ(ruler.SetScale(CFrisketWidget::kMaxScale, 0, 0), 0);
+    // A window's worth of a ruler a million pixels long, its top edge across it.
+    CImage image(300, 200);
+    ASSERT_EQ(ruler.MakeSourceImage(image, CStencilView(300, 200), gCPoint{-150, -3300}), 0);
+    EXPECT_FALSE(MarksOnRow(image, 52).empty()) << "no marks along the edge";
+    // The same bar's coverage, computed.
+    CImage16 mask(300, 200);
+    {
+        CImNav16 nav(&mask);
+        nav.Fill(0);
+    }
+    ASSERT_EQ(ruler.SetOrigin(gCRPoint{0, 3200}, 0), 0);
+    ASSERT_EQ(ruler.CreateMask(&mask, gCRect{0, 0, 300, 200}), 0);
+    CImNav shown(&image);
+    CImNav16 covered(&mask);
+    for (int32_t y = 0; y < 200; ++y)
+        for (int32_t x = 0; x < 300; ++x)
+            ASSERT_EQ(shown.Row(y)[x].m_nValue >> 24, uint32_t(covered.Row(y)[x] & 0xFF)) << x << ", " << y;
+}
+
+using StencilFastMask = StencilManagerTest;
+
+TEST_F(StencilFastMask, TheShownStencilGivesTheComputedCoverageAndBeyondItIsComputed)
+{
+    auto disc = std::make_unique<CImage8>(41, 31);
+    {
+        CImNav8 nav(disc.get());
+        for (int32_t y = 0; y < 31; ++y)
+            for (int32_t x = 0; x < 41; ++x)
+                nav.Row(y)[x] = std::hypot(x - 20.0, (y - 15) * 1.3) < 14 ? 255 : 0;
+    }
+    auto* image = new CFrisketWidget;
+    image->SetCanvas(&m_Canvas);
+    ASSERT_EQ(image->SetImage(std::move(disc)), 0);
+    ASSERT_EQ(m_Manager.AddFrisketToUI(image, 1.7f, 0.3f, gCRPoint{-40, 10}), 0);
+    ASSERT_EQ(image->SetFlipX(1, 1), 0);
+    CFrisketWidget* ruler = Ruler();
+    ASSERT_EQ(ruler->SetRotation(0.1f, 0, 1), 0);
+    // A long ruler reaching far beyond the frame the window shows.
+    CFrisketWidget* longRuler = Ruler();
+    ASSERT_EQ(longRuler->SetRulerLength(3000, 0), 0);
+    ASSERT_EQ(longRuler->SetOrigin(gCRPoint{0, 60}, 1), 0);
+    gCPoint origin;
+    ASSERT_TRUE(CPV3FrisketManager::PixelForPixel(m_Canvas, origin));
+    const gCRect whole{0, 0, 300, 200};
+    for (CFrisketWidget* stencil : {image, ruler, longRuler}) {
+        ASSERT_TRUE(stencil->ShownImageCurrent());
+        CImage16 copied(300, 200), computed(300, 200);
+        for (CImage16* mask : {&copied, &computed}) {
+            CImNav16 nav(mask);
+            nav.Fill(0x3300);
+        }
+        ASSERT_EQ(CPV3FrisketManager::MaskStencil(*stencil, copied, whole, &origin), 0);
+        ASSERT_EQ(stencil->CreateMask(&computed, whole), 0);
+        CImNav16 a(&copied), b(&computed);
+        int32_t covered = 0;
+        for (int32_t y = 0; y < 200; ++y)
+            for (int32_t x = 0; x < 300; ++x) {
+                // The sampling steps start from the shown frame's edge there,
+                // from the area's edge here: a rounding apart at most.
+                ASSERT_EQ(a.Row(y)[x] >> 8, b.Row(y)[x] >> 8) << x << ", " << y;
+                ASSERT_NEAR(a.Row(y)[x] & 0xFF, b.Row(y)[x] & 0xFF, 1) << x << ", " << y;
+                covered += (a.Row(y)[x] & 0xFF) != 0;
+            }
+        EXPECT_GT(covered, 100);
+    }
+    // The manager's remask of the painting, the first stencil written over
+    // the old byte and the others raised into it, gives them all.
+    {
+        CImNav16 nav(m_Canvas.MaskImage());
+        nav.Fill(0x33AA);
+    }
+    CImage16 computed(300, 200);
+    {
+        CImNav16 nav(&computed);
+        nav.Fill(0x3300);
+    }
+    for (CFrisketWidget* stencil : {image, ruler, longRuler})
+        ASSERT_EQ(stencil->CreateMask(&computed, whole), 0);
+    ASSERT_EQ(m_Manager.MaskArea(whole, whole), 0);
+    {
+        CImNav16 a(m_Canvas.MaskImage()), b(&computed);
+        for (int32_t y = 0; y < 200; ++y)
+            for (int32_t x = 0; x < 300; ++x) {
+                ASSERT_EQ(a.Row(y)[x] >> 8, 0x33) << x << ", " << y;
+                ASSERT_NEAR(a.Row(y)[x] & 0xFF, b.Row(y)[x] & 0xFF, 1) << x << ", " << y;
+            }
+    }
+    // Where the stencil shows, its image is what counts.
+    CImNav shown(ruler->Image());
+    shown.Row(0)[0] = CPixel(0x77000000u);
+    CImage16 copied(300, 200);
+    {
+        CImNav16 nav(&copied);
+        nav.Fill(0);
+    }
+    const gCRect frame = CPV3FrisketManager::WindowRect(*ruler);
+    const int32_t left = frame.left - origin.x, top = frame.top - origin.y;
+    const gCRect corner{left, top, left + 1, top + 1};
+    ASSERT_EQ(CPV3FrisketManager::MaskStencil(*ruler, copied, corner, &origin), 0);
+    CImNav16 nav(&copied);
+    EXPECT_EQ(nav.Row(corner.top)[corner.left], 0x77);
+}
