@@ -6,9 +6,30 @@
 #include "base/gBlerp.h"
 #include "raster/CImNav16.h"
 
+namespace {
+
+// A fresh tile's pages come from the system still mapped to its one shared
+// page of zeros. Cells are read before they are written (a pass merges its
+// field into what the cell holds), so every page would fault twice, and the
+// second fault makes the system flush the page on every core that runs one
+// of the program's workers: with all cores decoding a painting, that flushing
+// outweighed the decoding. A write of zero to each page gives the tile its
+// own pages at once; the cells stay zero.
+void OwnPages(CPaintCell* pCells)
+{
+    constexpr size_t kPageBytes = 4096;
+    auto* pBytes = reinterpret_cast<volatile uint8_t*>(pCells);
+    for (size_t i = 0; i < sizeof(CPaintCell) * CPaintCellMap::kTileCells; i += kPageBytes)
+        pBytes[i] = 0;
+}
+
+} // namespace
+
 CPaintCellMap::CPaintCellTile::CPaintCellTile() : CImageBase(64)
 {
     Create(kTileSide, kTileSide);
+    if (CPaintCell* pCells = Cells())
+        OwnPages(pCells);
 }
 
 int CPaintCellMap::CPaintCellTile::GetFromRes(int, gCFile*, gCResourceIndex*, float)
