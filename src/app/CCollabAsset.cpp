@@ -1,5 +1,16 @@
 #include "app/CCollabAsset.h"
 #include "raster/CImage.h"
+#include <map>
+
+namespace {
+
+std::map<uint32_t, CCollabAsset::UseProc>& Users()
+{
+    static std::map<uint32_t, CCollabAsset::UseProc> s_Users;
+    return s_Users;
+}
+
+} // namespace
 
 CCollabAsset::CCollabAsset() : m_nAssetID(++s_nAssetIDSeed) {}
 
@@ -53,4 +64,15 @@ const CImage* CCollabAsset::Preview() const
 void CCollabAsset::HoldPreview(std::unique_ptr<CImage> preview)
 {
     m_pHeldPreview = std::move(preview);
+}
+
+void CCollabAsset::SetUser(uint32_t kind, UseProc use)
+{
+    Users()[kind] = use;
+}
+
+CCollabAsset::UseProc CCollabAsset::User(uint32_t kind)
+{
+    const auto found = Users().find(kind);
+    return found == Users().end() ? nullptr : found->second;
 }

@@ -6,6 +6,7 @@
 #include <memory>
 
 class CImage;
+class gCStream;
 
 // One asset of the chat: handed to the collaboration manager to send to a
 // contact (backbone data 0xFF001287 with the asset's address), or held by
@@ -29,6 +30,15 @@ struct CCollabAsset {
     static gCString GetAssetNameFromType(uint32_t kind);
     // The kind's four characters, most significant byte first.
     static gCString KindText(uint32_t kind);
+
+    // How a received asset of a kind is used in the active painting, given
+    // by the part of the program that owns the kind as it installs: the
+    // asset's bytes (loaded, bounded), its file and the friend's name.
+    // 0 or the reader's code.
+    using UseProc = int (*)(gCStream& bytes, const gCFRef& file, const gCString& friendName);
+    static void SetUser(uint32_t kind, UseProc use);
+    // The user of the kind, or null.
+    static UseProc User(uint32_t kind);
 
     // The preview to show: the one the record holds, else the one given.
     const CImage* Preview() const;

@@ -10,13 +10,18 @@
 #include "base/gCFileIO.h"
 #include "base/gCFolderRef.h"
 #include "collab/CCollabAssetAnnouncement.h"
+#include "collab/CCollabAssetUse.h"
 #include "collab/CCollabChatFiles.h"
 #include "collab/CCollabContactList.h"
 #include "collab/CCollabManager.h"
 #include "base/gCStream.h"
 #include "collab/CCollabPicture.h"
+#include "documents/CDocument.h"
+#include "documents/CDocumentManager.h"
+#include "tools/CSelectionUtils.h"
 #include "collab/CollabText.h"
 #include "formats/gCImageIO.h"
+#include "framework/CAppBase.h"
 #include "framework/ErrorReport.h"
 #include "raster/CImage.h"
 #include <algorithm>
@@ -318,10 +323,11 @@ int CCollabManager::OpenReceivedPicture(CCollabAsset& asset)
     return gCFileIO::OSExecute(shown, gCString());
 }
 
-int CCollabManager::SaveReceivedAsset(const CCollabAsset& asset)
+int CCollabManager::SaveReceivedAsset(const CCollabAsset& asset, int pictures)
 {
     gCFolderRef documents;
-    if (const int rc = gCFileIO::GetOSUserDocumentsFolder(&documents))
+    if (const int rc = pictures ? gCFileIO::GetOSUserImagesFolder(&documents)
+                                : gCFileIO::GetOSUserDocumentsFolder(&documents))
         return rc;
     if (!documents.Exists())
         return kErrFileReadWrite;
@@ -350,8 +356,14 @@ int CCollabManager::AddAssetToDocument(CCollabAsset& asset)
         return SetBackboneData(kDataColourRecord, &colour, sizeof colour);
     }
     case CCollabAsset::kDocumentPreview:
-    case CCollabAsset::kImage:
-        return OpenReceivedPicture(asset);
+    case CCollabAsset::kImage: {
+        // With Control held, or for a file that is no picture, the user
+        // keeps it among the pictures instead.
+        if (CAppBase::m_pApp && CAppBase::m_pApp->IsCtrlKeyDown())
+            return SaveReceivedAsset(asset, 1);
+        const int rc = OpenReceivedPicture(asset);
+        return rc == kErrInvalidFile ? SaveReceivedAsset(asset, 1) : rc;
+    }
     case CCollabAsset::kSymmetry:
     case CCollabAsset::kGrid:
     case CCollabAsset::kGuides:
@@ -365,6 +377,16 @@ int CCollabManager::AddAssetToDocument(CCollabAsset& asset)
     }
     case CCollabAsset::kTool:
         return UseToolSettings(asset);
+    case CCollabAsset::kReference:
+    case CCollabAsset::kSelection:
+    case CCollabAsset::kStencil:
+    case CCollabAsset::kTracing:
+    case CCollabAsset::kStickerSheet: {
+        const CCollabContact* sender = ContactBySessionID(asset.m_nContactID);
+        const gCString name = sender ? sender->m_sName : gCString();
+        return asset.m_nType == CCollabAsset::kStickerSheet ? CCollabAssetUse::UseStickerSheet(asset.m_cFile, name)
+                                                             : CCollabAssetUse::UseFile(asset.m_nType, asset.m_cFile, name);
+    }
     case CCollabAsset::kGeneral:
     case CCollabAsset::kNone:
         return SaveReceivedAsset(asset);
@@ -418,6 +440,9 @@ int CCollabManager::AssetData(int id, const CHFMBackbone::SArg& arg, int set)
                 return SendAidToContact(request->nContact, request->nKind);
             if (request->nKind == CCollabAsset::kTool)
                 return SendToolSettingsToContact(request->nContact, int32_t(request->nExtra));
+            if (CDocument* document = CDocumentManager::RegisteredActive();
+                document && request->nKind == CCollabAsset::kSelection)
+                (void)CSelectionUtils::SendAssetToChatContact(&document->Canvas(), request->nContact);
         }
         return kErrNone;
     default:

@@ -46,6 +46,11 @@ public:
     ~CTracingManager() override;
     // The maker document canvases get their tracing image from.
     static void InstallLayer();
+    // A friend's tracing image ('trce': the definition's records with its
+    // image) becomes the active painting's, with the settings sent, and
+    // shows; the sender's file name is never taken. 0, 17 for records
+    // without an image, or the reader's or the canvas's code.
+    static int UseAsset(gCStream& bytes, const gCFRef& file, const gCString& friendName);
 
     const CTracingImageDef& Definition() const { return m_Def; }
 

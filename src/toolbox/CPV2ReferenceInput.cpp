@@ -7,6 +7,7 @@
 #include "canvas/CCanvas.h"
 #include "documents/CDocument.h"
 #include "framework/CAppBase.h"
+#include "panels/FriendsMenu.h"
 #include "raster/CImNav.h"
 #include "text/CTextList.h"
 #include "toolbox/CPV2Reference.h"
@@ -318,6 +319,7 @@ int CPV2Reference::DoReferencePopupMenu(CWidget* anchor)
     CPV3MenuInfo info;
     info.m_pTextList = list.get();
     info.m_nMenuID = uint32_t(kMenuID);
+    AddFriendsSubmenu(*list, info);
     if (!m_fShown)
         info.m_aTicked.push_back(int32_t(kItemShowHide));
     if (m_pGrid && m_pGrid->Visible())
@@ -336,6 +338,11 @@ int CPV2Reference::DoReferencePopupMenu(CWidget* anchor)
 
 int CPV2Reference::LocalPopupMenuItemSelected(int menuID, int itemID)
 {
+    if (uint32_t(menuID) == FriendsMenu::kFriendsMenu) {
+        if (itemID != 0 && uint32_t(itemID) != FriendsMenu::kStrNoFriends)
+            (void)SendAssetToChatContact(uint32_t(itemID));
+        return kErrHandled;
+    }
     if (menuID != kMenuID)
         return kErrNone;
     switch (uint32_t(itemID)) {

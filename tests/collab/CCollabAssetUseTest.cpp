@@ -1,0 +1,225 @@
+// A friend's asset used in the painting: the selection, a reference window
+// and the tracing image come in whole, and bytes that are cut off or damaged
+// change nothing.
+#include "app/CCollabAsset.h"
+#include "app/CHFMApp.h"
+#include "app/CHFMBackbone.h"
+#include "app/CProjectInfo.h"
+#include "base/ErrorCodes.h"
+#include "base/gCImageCodec.h"
+#include "base/gCFRef.h"
+#include "base/gCMemFile.h"
+#include "collab/CCollabAssetUse.h"
+#include "documents/CDocumentManager.h"
+#include "formats/gCImageIO.h"
+#include "panels/CAllPanesFactory.h"
+#include "platform/headless/HeadlessBackend.h"
+#include "raster/CImNav.h"
+#include "raster/CImage8.h"
+#include "stencils/CTracingImageDef.h"
+#include "stencils/CTracingManager.h"
+#include "stencils/StencilManagerFixture.h"
+#include "stickers/CStickerParts.h"
+#include "support/BuildRoot.h"
+#include "toolbox/CPV2Reference.h"
+#include "toolbox/CPV3ReferenceManager.h"
+#include "toolbox/CRefBlock.h"
+#include "toolbox/CToolboxPanesFactory.h"
+#include "ui/ZER3AVAzoride.h"
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <memory>
+#include <string>
+
+namespace {
+
+using Use = CCollabAssetUse;
+
+// The bytes cut to their first `keep`, or with a record length beyond them.
+struct SDamage {
+    const char* what;
+    int64_t keep;       // -1: all
+    int64_t lengthAt;   // where an int64 length is made too large (-1: none)
+};
+constexpr SDamage kDamages[] = {
+    {"nothing", 0, -1},
+    {"a record head cut off", 7, -1},
+    {"the first record cut short", 40, -1},
+    {"a length beyond the bytes", -1, 4},
+};
+
+void Damaged(gCMemFile& whole, const SDamage& damage, gCMemFile& bytes)
+{
+    const int64_t keep = damage.keep < 0 ? int64_t(whole.Length()) : std::min(damage.keep, int64_t(whole.Length()));
+    EXPECT_EQ(bytes.WriteBlock(whole.Data(), keep), kErrNone);
+    if (damage.lengthAt >= 0 && damage.lengthAt + 8 <= keep) {
+        EXPECT_EQ(bytes.SetFilePos(damage.lengthAt), kErrNone);
+        EXPECT_EQ(bytes.WriteInt64(int64_t(1) << 40), kErrNone);
+    }
+    EXPECT_EQ(bytes.Rewind(), kErrNone);
+}
+
+using AssetUseOnCanvas = StencilManagerTest;
+
+TEST_F(AssetUseOnCanvas, AFriendsSelectionComesInWholeOrNotAtAll)
+{
+    gCImageCodec::Install(&gCImageIO::Codec());
+    // The selection: a 300 x 200 mask whose left half is chosen.
+    CImage8 mask(300, 200);
+    {
+        CImNav8 nav(&mask);
+        for (int32_t y = 0; y < nav.m_nHeight; ++y)
+            for (int32_t x = 0; x < nav.m_nWidth; ++x)
+                nav.Row(y)[x] = x < 150 ? 255 : 0;
+    }
+    gCMemFile selection;
+    gCString png;
+    png.CopyString("PNG");
+    ASSERT_EQ(gCImageCodec::Write(selection, &mask, png), kErrNone);
+    for (const SDamage& damage : kDamages) {
+        gCMemFile bytes;
+        Damaged(selection, damage, bytes);
+        EXPECT_NE(Use::UseSelection(&m_Canvas, bytes), kErrNone) << damage.what;
+        EXPECT_EQ(m_Canvas.m_fHasSelectionMask, 0) << damage.what;
+    }
+    gCMemFile none;
+    EXPECT_EQ(Use::UseSelection(nullptr, none), kErrBadParam);
+    ASSERT_EQ(selection.Rewind(), kErrNone);
+    ASSERT_EQ(Use::UseSelection(&m_Canvas, selection), kErrNone);
+    EXPECT_EQ(m_Canvas.m_fHasSelectionMask, 1);
+    CImNav16 chosen(m_Canvas.MaskImage());
+    EXPECT_EQ(chosen.Row(100)[20] >> 8, 255);
+    EXPECT_EQ(chosen.Row(100)[280] >> 8, 0);
+}
+
+// The program started headless with its first painting.
+class AssetUseInProgram : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        gCImageCodec::Install(&gCImageIO::Codec());
+        CHFMApp::SetPartsMaker(&CStickerParts::Make);
+        CStickerParts::InstallLayer();
+        CPV3ReferenceManager::InstallLayer();
+        CTracingManager::InstallLayer();
+        CHFMApp::SetUIMaker(&ZER3AVAzoride::Make);
+        ZER3AVAzoride::SetPanelFactory(&m_Factory);
+        platform::PlatformBackend::Select(std::make_unique<platform::HeadlessBackend>());
+        m_App.SetRootsFromFolder(PICTOVA_BUILD_ROOT);
+        ASSERT_EQ(m_App.MacMain(gCString()), kErrNone);
+        m_pDocuments = &dynamic_cast<CDocumentManager&>(m_App.Backbone()->Documents());
+        CProjectInfo info;
+        info.m_nWidth = 120;
+        info.m_nHeight = 90;
+        ASSERT_EQ(gCCmdTarget::SetBackboneData(int(0xFF000002), &info, sizeof info), kErrNone);
+    }
+    void TearDown() override
+    {
+        for (int32_t i = 0; m_pDocuments && i < m_pDocuments->DocumentCount(); ++i)
+            *m_pDocuments->DocumentAt(i)->ModifiedFlag() = 0;
+        if (m_pDocuments)
+            m_App.DoSystemQuit();
+        CHFMApp::SetUIMaker(nullptr);
+        CHFMApp::SetPartsMaker(nullptr);
+        ZER3AVAzoride::SetPanelFactory(nullptr);
+    }
+    const CTracingImageDef& Tracing() const
+    {
+        return static_cast<CTracingManager*>(m_pDocuments->ActiveDocument()->Canvas().TracingManager())->Definition();
+    }
+
+    CHFMApp m_App;
+    CAllPanesFactory m_Others;
+    CToolboxPanesFactory m_Factory{m_Others};
+    CDocumentManager* m_pDocuments = nullptr;
+};
+
+TEST_F(AssetUseInProgram, AReferenceWindowSentOpensAgainWithItsPicture)
+{
+    CPV3ReferenceManager* manager = CPV3ReferenceManager::Current();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_EQ(manager->CreateFromImage(new CImage(200, 100), m_pDocuments->ActiveDocument()), kErrNone);
+    gCMemFile sent;
+    ASSERT_EQ(manager->References().front()->SaveData(sent), kErrNone);
+    ASSERT_EQ(manager->RemoveReferenceImage(nullptr), kErrNone);
+    for (const SDamage& damage : kDamages) {
+        gCMemFile bytes;
+        Damaged(sent, damage, bytes);
+        EXPECT_NE(Use::Use(CCollabAsset::kReference, bytes, gCFRef(), gCString()), kErrNone) << damage.what;
+        EXPECT_TRUE(manager->References().empty()) << damage.what;
+    }
+    // A window of another kind is passed over.
+    gCMemFile other;
+    ASSERT_EQ(other.WriteBlock(sent.Data(), sent.Length()), kErrNone);
+    ASSERT_EQ(other.SetFilePos(0), kErrNone);
+    ASSERT_EQ(other.WriteUint32(CRefBlock::kTagScrapHeader), kErrNone);
+    ASSERT_EQ(other.Rewind(), kErrNone);
+    EXPECT_EQ(Use::Use(CCollabAsset::kReference, other, gCFRef(), gCString()), kErrNone);
+    EXPECT_TRUE(manager->References().empty());
+
+    ASSERT_EQ(sent.Rewind(), kErrNone);
+    ASSERT_EQ(Use::Use(CCollabAsset::kReference, sent, gCFRef(), gCString()), kErrNone);
+    ASSERT_EQ(manager->References().size(), 1u);
+    const CImage* picture = manager->References().front()->SourceImage();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->Width(), 200);
+    EXPECT_EQ(picture->Height(), 100);
+    EXPECT_EQ(manager->References().front()->Document(), m_pDocuments->ActiveDocument());
+}
+
+TEST_F(AssetUseInProgram, ATracingImageSentShowsWithItsSettingsButNeverItsSendersFileName)
+{
+    CTracingImageDef def;
+    def.m_nFitMode = CTracingImageDef::kFree;
+    def.m_rOpacity = 0.7f;
+    def.m_rScale = 2;
+    def.m_csName.CopyString("/home/ada/secret/picture.png");
+    def.m_pImage = std::make_unique<CImage>(40, 30);
+    gCMemFile sent;
+    ASSERT_EQ(def.PersistTracingDef(&sent, 1), kErrNone);
+    for (const SDamage& damage : kDamages) {
+        gCMemFile bytes;
+        Damaged(sent, damage, bytes);
+        EXPECT_NE(Use::Use(CCollabAsset::kTracing, bytes, gCFRef(), gCString()), kErrNone) << damage.what;
+        EXPECT_FALSE(Tracing().m_pImage) << damage.what;
+    }
+    // Settings without a picture are no tracing image.
+    gCMemFile settings;
+    ASSERT_EQ(def.PersistTracingDef(&settings, 0), kErrNone);
+    ASSERT_EQ(settings.Rewind(), kErrNone);
+    EXPECT_EQ(Use::Use(CCollabAsset::kTracing, settings, gCFRef(), gCString()), kErrInvalidFile);
+
+    ASSERT_EQ(sent.Rewind(), kErrNone);
+    ASSERT_EQ(Use::Use(CCollabAsset::kTracing, sent, gCFRef(), gCString()), kErrNone);
+    const CTracingImageDef& used = Tracing();
+    ASSERT_TRUE(used.m_pImage);
+    EXPECT_EQ(used.m_pImage->Width(), 40);
+    EXPECT_EQ(used.m_nFitMode, CTracingImageDef::kFree);
+    EXPECT_FLOAT_EQ(used.m_rOpacity, 0.7f);
+    EXPECT_FLOAT_EQ(used.m_rScale, 2.0f);
+    EXPECT_EQ(used.m_fVisible, 1);
+    EXPECT_EQ(used.m_csName.Utf8().find("secret"), std::string::npos);
+}
+
+TEST(AssetUseNames, AFriendsStickerCategoryIsOneFolderName)
+{
+    const struct {
+        const char* name;
+        const char* category; // null: any one folder name
+    } cases[] = {{"ada@localhost", "ada@localhost"},
+                 {"bob@example.org", "bob@example org"},
+                 {"../../etc", nullptr},
+                 {"a:b\\c/d", nullptr},
+                 {"", "Unknown"}};
+    for (const auto& c : cases) {
+        gCString name;
+        name.CopyString(c.name);
+        const std::string category = Use::StickerCategoryName(name).Utf8();
+        if (c.category)
+            EXPECT_EQ(category, c.category) << c.name;
+        EXPECT_FALSE(category.empty()) << c.name;
+        EXPECT_EQ(category.find_first_of("/\\:."), std::string::npos) << c.name << " gave " << category;
+    }
+}
+
+} // namespace
