@@ -10,6 +10,8 @@
 #include "collab/CCollabAssetUse.h"
 #include "collab/CCollabManager.h"
 #include "raster/CImage.h"
+#include "stencils/CTracingManager.h"
+#include "toolbox/CPV2Reference.h"
 #include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -27,10 +29,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (std::unique_ptr<CImage> picture = CCollabManager::PictureOfPhoto(photo); picture && picture->Width() < 1)
         __builtin_trap();
     fuzz::StartDocumentBackbone();
+    CCollabAsset::SetUser(CCollabAsset::kReference, &CPV2Reference::UseAsset);
+    CCollabAsset::SetUser(CCollabAsset::kTracing, &CTracingManager::UseAsset);
     for (const uint32_t kind : {CCollabAsset::kReference, CCollabAsset::kSelection, CCollabAsset::kStencil,
                                 CCollabAsset::kTracing}) {
         fuzz::CInputStream asset(data, size);
-        (void)CCollabAssetUse::Use(kind, asset.Stream(), gCFRef(), gCString());
+        (void)CCollabAssetUse::Use(kind, asset.Stream(), gCFRef(), 0);
     }
     return 0;
 }

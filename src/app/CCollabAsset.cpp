@@ -1,8 +1,17 @@
 #include "app/CCollabAsset.h"
+#include "app/AppStrings.h"
 #include "raster/CImage.h"
 #include <map>
+#include <utility>
 
 namespace {
+
+// The resource kinds and the string whose second part names each.
+constexpr std::pair<uint32_t, uint32_t> kResourceNames[] = {
+    {CCollabAsset::kActions, 150195},     {CCollabAsset::kBrushBitmap, 150174}, {CCollabAsset::kCanvasGrain, 223},
+    {CCollabAsset::kColourPicker, 220},   {CCollabAsset::kCanvasPreset, 221},   {CCollabAsset::kCustomStencil, 231},
+    {CCollabAsset::kGradient, 150156},    {CCollabAsset::kToolPreset, 234},     {CCollabAsset::kPattern, 150165},
+};
 
 std::map<uint32_t, CCollabAsset::UseProc>& Users()
 {
@@ -36,9 +45,24 @@ gCString CCollabAsset::GetAssetNameFromType(uint32_t kind)
     case kTracing: name = u"Tracing Image"; break;
     case kGeneral:
     case kNone: name = u"File"; break;
-    default: break;
+    default:
+        for (const auto& [resource, text] : kResourceNames)
+            if (resource == kind) {
+                name = AppString(text, 1);
+                // Without the string table the kind's four characters name it.
+                return name.IsEmpty() ? KindText(kind) : name;
+            }
+        break;
     }
     return name;
+}
+
+int CCollabAsset::IsResourceKind(uint32_t kind)
+{
+    for (const auto& entry : kResourceNames)
+        if (entry.first == kind)
+            return 1;
+    return 0;
 }
 
 gCString CCollabAsset::KindText(uint32_t kind)

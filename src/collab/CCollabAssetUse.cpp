@@ -32,37 +32,30 @@ int CCollabAssetUse::Load(const gCFRef& file, gCMemFile& bytes)
     return rc ? rc : bytes.Rewind();
 }
 
-int CCollabAssetUse::Use(uint32_t kind, gCStream& bytes, const gCFRef& file, const gCString& friendName)
+int CCollabAssetUse::Use(uint32_t kind, gCStream& bytes, const gCFRef& file, int32_t friendID)
 {
+    if (const CCollabAsset::UseProc use = CCollabAsset::User(kind))
+        return use(bytes, file, friendID);
     CDocument* document = CDocumentManager::RegisteredActive();
+    if (kind != CCollabAsset::kSelection && kind != CCollabAsset::kStencil)
+        return kErrNotImplemented;
     if (!document)
         return kErrBadParam;
-    switch (kind) {
-    case CCollabAsset::kSelection:
+    if (kind == CCollabAsset::kSelection)
         return UseSelection(&document->Canvas(), bytes);
-    case CCollabAsset::kStencil: {
-        const int64_t length = bytes.Length() - bytes.GetFilePos();
-        if (length <= 0)
-            return kErrInvalidFile;
-        const int rc = gCCmdTarget::SetUIData(kDataStencilFromStream, &bytes, length);
-        return rc == kErrHandled ? int(kErrNone) : rc;
-    }
-    case CCollabAsset::kReference:
-    case CCollabAsset::kTracing: {
-        const CCollabAsset::UseProc use = CCollabAsset::User(kind);
-        return use ? use(bytes, file, friendName) : int(kErrNotImplemented);
-    }
-    default:
-        return kErrBadParam;
-    }
+    const int64_t length = bytes.Length() - bytes.GetFilePos();
+    if (length <= 0)
+        return kErrInvalidFile;
+    const int rc = gCCmdTarget::SetUIData(kDataStencilFromStream, &bytes, length);
+    return rc == kErrHandled ? int(kErrNone) : rc;
 }
 
-int CCollabAssetUse::UseFile(uint32_t kind, const gCFRef& file, const gCString& friendName)
+int CCollabAssetUse::UseFile(uint32_t kind, const gCFRef& file, int32_t friendID)
 {
     gCMemFile bytes;
     if (const int rc = Load(file, bytes))
         return rc;
-    return Use(kind, bytes, file, friendName);
+    return Use(kind, bytes, file, friendID);
 }
 
 int CCollabAssetUse::UseSelection(CCanvas* canvas, gCStream& bytes)

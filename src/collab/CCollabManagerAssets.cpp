@@ -38,11 +38,17 @@ constexpr uint32_t kStrPackageRefused = 160339u;
 constexpr size_t kMaxAssetName = 255;
 constexpr int64_t kMaxColourBytes = 64;
 constexpr int32_t kChatPreviewSide = 120;
+// What a resource from a friend shows in the chat.
+constexpr int kResourceImage = 120170;
 
 // A received picture's preview for the chat: the file decoded and fitted
 // into kChatPreviewSide; null for other kinds or a file that is no image.
 std::unique_ptr<CImage> ReceivedPreview(uint32_t kind, const gCFRef& file)
 {
+    if (CCollabAsset::IsResourceKind(kind)) {
+        std::unique_ptr<CImage> shared(CImage::CreateFromRes(kResourceImage, nullptr, nullptr, 1.0f));
+        return shared ? CCollabPicture::Fitted(*shared, kChatPreviewSide, kChatPreviewSide) : nullptr;
+    }
     if (kind != CCollabAsset::kImage && kind != CCollabAsset::kDocumentPreview)
         return nullptr;
     CImage picture;
@@ -377,15 +383,9 @@ int CCollabManager::AddAssetToDocument(CCollabAsset& asset)
     }
     case CCollabAsset::kTool:
         return UseToolSettings(asset);
-    case CCollabAsset::kReference:
-    case CCollabAsset::kSelection:
-    case CCollabAsset::kStencil:
-    case CCollabAsset::kTracing:
     case CCollabAsset::kStickerSheet: {
         const CCollabContact* sender = ContactBySessionID(asset.m_nContactID);
-        const gCString name = sender ? sender->m_sName : gCString();
-        return asset.m_nType == CCollabAsset::kStickerSheet ? CCollabAssetUse::UseStickerSheet(asset.m_cFile, name)
-                                                             : CCollabAssetUse::UseFile(asset.m_nType, asset.m_cFile, name);
+        return CCollabAssetUse::UseStickerSheet(asset.m_cFile, sender ? sender->m_sName : gCString());
     }
     case CCollabAsset::kGeneral:
     case CCollabAsset::kNone:
@@ -395,6 +395,11 @@ int CCollabManager::AddAssetToDocument(CCollabAsset& asset)
         ShowAppError(kErrNotImplemented, kStrPackageRefused);
         return kErrNotImplemented;
     default:
+        // A reference window, the selection, a stencil, the tracing image, a
+        // resource: whatever its part of the program reads from it.
+        if (const int rc = CCollabAssetUse::UseFile(asset.m_nType, asset.m_cFile, asset.m_nContactID);
+            rc != kErrNotImplemented)
+            return rc;
         return kErrNone;
     }
 }

@@ -320,6 +320,15 @@ int CPV3ResourceCollection::ResourceArrivedFromFriend(uint32_t contactID, gCStre
     return kErrFileExists;
 }
 
+void CPV3ResourceCollection::InstallLayer()
+{
+    for (const SKind& row : kKinds)
+        if (row.nAssetType != kNone)
+            CCollabAsset::SetUser(row.nAssetType, [](gCStream& bytes, const gCFRef&, int32_t friendID) {
+                return friendID > 0 ? ResourceArrivedFromFriend(uint32_t(friendID), &bytes) : int(kErrBadParam);
+            });
+}
+
 int CPV3ResourceCollection::SendResourceToFriend(uint32_t kind, const gCFRef* file, uint32_t contactID,
                                                  int64_t customID)
 {

@@ -50,7 +50,7 @@ public:
     // image) becomes the active painting's, with the settings sent, and
     // shows; the sender's file name is never taken. 0, 17 for records
     // without an image, or the reader's or the canvas's code.
-    static int UseAsset(gCStream& bytes, const gCFRef& file, const gCString& friendName);
+    static int UseAsset(gCStream& bytes, const gCFRef& file, int32_t friendID);
 
     const CTracingImageDef& Definition() const { return m_Def; }
 

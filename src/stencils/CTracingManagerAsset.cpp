@@ -14,7 +14,7 @@ template <class T> int SendSetting(int id, const T& value)
 
 } // namespace
 
-int CTracingManager::UseAsset(gCStream& bytes, const gCFRef&, const gCString&)
+int CTracingManager::UseAsset(gCStream& bytes, const gCFRef&, int32_t)
 {
     CTracingImageDef sent;
     // The image reaches the painting only once every record was read.

@@ -114,7 +114,7 @@ public:
     // 0, also for a scrap or view window's record, which is passed over;
     // 17 for a record beyond the bytes; the block's code; 6 without a
     // painting or the manager.
-    static int UseAsset(gCStream& bytes, const gCFRef& file, const gCString& friendName);
+    static int UseAsset(gCStream& bytes, const gCFRef& file, int32_t friendID);
     // The picture becomes the active painting's tracing image and shows;
     // a failure is shown. 0 or its code.
     int MakeTracingImage();

@@ -74,7 +74,7 @@ void CPV2Reference::AddFriendsSubmenu(CTextList& list, CPV3MenuInfo& info)
     }
 }
 
-int CPV2Reference::UseAsset(gCStream& bytes, const gCFRef&, const gCString&)
+int CPV2Reference::UseAsset(gCStream& bytes, const gCFRef&, int32_t)
 {
     uint32_t tag = 0;
     long long length = 0;

@@ -10,6 +10,8 @@
 #include "base/gCFRef.h"
 #include "base/gCMemFile.h"
 #include "collab/CCollabAssetUse.h"
+#include "collab/CollabPaneFixture.h"
+#include "collab/CollabText.h"
 #include "documents/CDocumentManager.h"
 #include "formats/gCImageIO.h"
 #include "panels/CAllPanesFactory.h"
@@ -28,6 +30,8 @@
 #include "ui/ZER3AVAzoride.h"
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -145,7 +149,7 @@ TEST_F(AssetUseInProgram, AReferenceWindowSentOpensAgainWithItsPicture)
     for (const SDamage& damage : kDamages) {
         gCMemFile bytes;
         Damaged(sent, damage, bytes);
-        EXPECT_NE(Use::Use(CCollabAsset::kReference, bytes, gCFRef(), gCString()), kErrNone) << damage.what;
+        EXPECT_NE(Use::Use(CCollabAsset::kReference, bytes, gCFRef(), 0), kErrNone) << damage.what;
         EXPECT_TRUE(manager->References().empty()) << damage.what;
     }
     // A window of another kind is passed over.
@@ -154,11 +158,11 @@ TEST_F(AssetUseInProgram, AReferenceWindowSentOpensAgainWithItsPicture)
     ASSERT_EQ(other.SetFilePos(0), kErrNone);
     ASSERT_EQ(other.WriteUint32(CRefBlock::kTagScrapHeader), kErrNone);
     ASSERT_EQ(other.Rewind(), kErrNone);
-    EXPECT_EQ(Use::Use(CCollabAsset::kReference, other, gCFRef(), gCString()), kErrNone);
+    EXPECT_EQ(Use::Use(CCollabAsset::kReference, other, gCFRef(), 0), kErrNone);
     EXPECT_TRUE(manager->References().empty());
 
     ASSERT_EQ(sent.Rewind(), kErrNone);
-    ASSERT_EQ(Use::Use(CCollabAsset::kReference, sent, gCFRef(), gCString()), kErrNone);
+    ASSERT_EQ(Use::Use(CCollabAsset::kReference, sent, gCFRef(), 0), kErrNone);
     ASSERT_EQ(manager->References().size(), 1u);
     const CImage* picture = manager->References().front()->SourceImage();
     ASSERT_NE(picture, nullptr);
@@ -180,17 +184,17 @@ TEST_F(AssetUseInProgram, ATracingImageSentShowsWithItsSettingsButNeverItsSender
     for (const SDamage& damage : kDamages) {
         gCMemFile bytes;
         Damaged(sent, damage, bytes);
-        EXPECT_NE(Use::Use(CCollabAsset::kTracing, bytes, gCFRef(), gCString()), kErrNone) << damage.what;
+        EXPECT_NE(Use::Use(CCollabAsset::kTracing, bytes, gCFRef(), 0), kErrNone) << damage.what;
         EXPECT_FALSE(Tracing().m_pImage) << damage.what;
     }
     // Settings without a picture are no tracing image.
     gCMemFile settings;
     ASSERT_EQ(def.PersistTracingDef(&settings, 0), kErrNone);
     ASSERT_EQ(settings.Rewind(), kErrNone);
-    EXPECT_EQ(Use::Use(CCollabAsset::kTracing, settings, gCFRef(), gCString()), kErrInvalidFile);
+    EXPECT_EQ(Use::Use(CCollabAsset::kTracing, settings, gCFRef(), 0), kErrInvalidFile);
 
     ASSERT_EQ(sent.Rewind(), kErrNone);
-    ASSERT_EQ(Use::Use(CCollabAsset::kTracing, sent, gCFRef(), gCString()), kErrNone);
+    ASSERT_EQ(Use::Use(CCollabAsset::kTracing, sent, gCFRef(), 0), kErrNone);
     const CTracingImageDef& used = Tracing();
     ASSERT_TRUE(used.m_pImage);
     EXPECT_EQ(used.m_pImage->Width(), 40);
@@ -220,6 +224,49 @@ TEST(AssetUseNames, AFriendsStickerCategoryIsOneFolderName)
         EXPECT_FALSE(category.empty()) << c.name;
         EXPECT_EQ(category.find_first_of("/\\:."), std::string::npos) << c.name << " gave " << category;
     }
+}
+
+// A resource a friend sends (a gradient) waits among the chat's received
+// files, shown with the shared resource picture; only when the user takes
+// it does its kind's user file it, with the bytes and the friend.
+class ResourceFromAFriend : public CollabPaneTest {
+protected:
+    static int Filed(gCStream& bytes, const gCFRef&, int32_t friendID)
+    {
+        s_nFriend = friendID;
+        s_sBytes.assign(size_t(bytes.Length()), '\0');
+        return bytes.ReadBlock(s_sBytes.data(), bytes.Length());
+    }
+    void TearDown() override
+    {
+        CCollabAsset::SetUser(CCollabAsset::kGradient, nullptr);
+        CollabPaneTest::TearDown();
+    }
+    static inline int32_t s_nFriend = 0;
+    static inline std::string s_sBytes;
+    ScratchFolder m_Folder;
+};
+
+TEST_F(ResourceFromAFriend, WaitsInTheChatAndIsFiledOnlyWhenTaken)
+{
+    CCollabContact* bob = Friend("bob@localhost");
+    ASSERT_TRUE(bob);
+    const std::string path = m_Folder / "incoming";
+    std::ofstream(path, std::ios::binary) << "gradient bytes";
+    CCollabAsset::SetUser(CCollabAsset::kGradient, &Filed);
+    ASSERT_EQ(m_pManager->ReceivedAssetFile(bob, CCollabAsset::kGradient, path), kErrNone);
+    ASSERT_EQ(bob->m_aHistory.size(), 1u) << "a resource is an asset of the chat";
+    CCollabAsset* asset = bob->m_aHistory.back().m_pAsset.get();
+    ASSERT_TRUE(asset);
+    EXPECT_TRUE(asset->Preview()) << "shown with the resource picture";
+    EXPECT_EQ(s_nFriend, 0) << "nothing is filed as it arrives";
+    const std::filesystem::path kept = asset->m_cFile.Reference().Utf8();
+    EXPECT_EQ(kept.parent_path().parent_path().filename(), "Received");
+
+    ASSERT_EQ(m_pManager->AddAssetToDocument(*asset), kErrNone);
+    EXPECT_EQ(s_nFriend, bob->m_nID);
+    EXPECT_EQ(s_sBytes, "gradient bytes");
+    EXPECT_TRUE(std::filesystem::exists(kept)) << "the chat keeps its copy";
 }
 
 } // namespace
