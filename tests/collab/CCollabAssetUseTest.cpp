@@ -21,7 +21,10 @@
 #include "stencils/CTracingImageDef.h"
 #include "stencils/CTracingManager.h"
 #include "stencils/StencilManagerFixture.h"
+#include "stickers/CStickerManager.h"
 #include "stickers/CStickerParts.h"
+#include "collections/CStickerCollection.h"
+#include "support/ScratchFolder.h"
 #include "support/BuildRoot.h"
 #include "toolbox/CPV2Reference.h"
 #include "toolbox/CPV3ReferenceManager.h"
@@ -219,8 +222,9 @@ TEST(AssetUseNames, AFriendsStickerCategoryIsOneFolderName)
         gCString name;
         name.CopyString(c.name);
         const std::string category = Use::StickerCategoryName(name).Utf8();
-        if (c.category)
+        if (c.category) {
             EXPECT_EQ(category, c.category) << c.name;
+        }
         EXPECT_FALSE(category.empty()) << c.name;
         EXPECT_EQ(category.find_first_of("/\\:."), std::string::npos) << c.name << " gave " << category;
     }
@@ -267,6 +271,34 @@ TEST_F(ResourceFromAFriend, WaitsInTheChatAndIsFiledOnlyWhenTaken)
     EXPECT_EQ(s_nFriend, bob->m_nID);
     EXPECT_EQ(s_sBytes, "gradient bytes");
     EXPECT_TRUE(std::filesystem::exists(kept)) << "the chat keeps its copy";
+}
+
+// A friend's sticker sheet joins the library in a category named after the
+// friend, made for it; a file that is no sheet is refused and copies nothing.
+TEST(AssetUseStickers, AFriendsSheetJoinsTheLibraryUnderTheFriendsName)
+{
+    gCImageCodec::Install(&gCImageIO::Codec());
+    ScratchFolder library, received;
+    CStickerManager manager;
+    CStickerCollection::InstallLayer();
+    manager.SetFolders(library / "installed", library.Path());
+    CStickerSheet sheet;
+    ASSERT_EQ(sheet.CreateSheetFromImage(new CImage(16, 16)), kErrNone);
+    gCMemFile bytes;
+    ASSERT_EQ(sheet.SaveData(bytes, 1), kErrNone);
+    std::ofstream(received / "Squares.stk", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.Data()), std::streamsize(bytes.Length()));
+    std::ofstream(received / "notes.stk") << "not a sheet";
+    gCString ada;
+    ada.CopyString("ada@localhost");
+    gCString path;
+    path.CopyStringUtf8(received / "notes.stk");
+    EXPECT_NE(Use::UseStickerSheet(gCFRef(path), ada), kErrNone);
+    EXPECT_FALSE(std::filesystem::exists(library / "ada@localhost/notes.stk"));
+    path.CopyStringUtf8(received / "Squares.stk");
+    ASSERT_EQ(Use::UseStickerSheet(gCFRef(path), ada), kErrNone);
+    EXPECT_TRUE(std::filesystem::exists(library / "ada@localhost/Squares.stk"));
+    EXPECT_NE(manager.StickerSheetFromID(sheet.ID()), nullptr) << "the library holds the friend's sheet";
 }
 
 } // namespace
