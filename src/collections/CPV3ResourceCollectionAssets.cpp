@@ -267,9 +267,7 @@ int CPV3ResourceCollection::ReceivedFileFolder(uint32_t contactID, uint32_t kind
                                                gCFolderRef& folder)
 {
     CResourcePaneContact contact;
-    CResourcePaneContactQuery query{int32_t(contactID), &contact};
-    if (gCCmdTarget::GetBackboneData(CPV3ResourcePane::kDataContactByID, &query, int64_t(sizeof query)) !=
-            kErrNone ||
+    if (!CPV3ResourcePane::FindContact(CPV3ResourcePane::kDataContactByID, int32_t(contactID), contact) ||
         contact.m_nID != int32_t(contactID) || !contact.m_ReceivedFiles.IsValid())
         return kErrBadParam;
     const gCString kindFolder = RootFolderForResourceType(kind);
@@ -338,9 +336,7 @@ int CPV3ResourceCollection::SendResourceToFriend(uint32_t kind, const gCFRef* fi
         return kErrNone;
     // Without live collaboration nobody knows the contact: nothing is sent.
     CResourcePaneContact contact;
-    CResourcePaneContactQuery query{int32_t(contactID), &contact};
-    if (gCCmdTarget::GetBackboneData(CPV3ResourcePane::kDataContactByID, &query, int64_t(sizeof query)) !=
-            kErrNone ||
+    if (!CPV3ResourcePane::FindContact(CPV3ResourcePane::kDataContactByID, int32_t(contactID), contact) ||
         contact.m_nID != int32_t(contactID))
         return kErrBadParam;
     CCollabAsset asset;
