@@ -23,6 +23,7 @@
 #include "stencils/StencilManagerFixture.h"
 #include "stickers/CStickerManager.h"
 #include "stickers/CStickerParts.h"
+#include "collections/CPV3ResourceCollection.h"
 #include "collections/CStickerCollection.h"
 #include "support/ScratchFolder.h"
 #include "support/BuildRoot.h"
@@ -35,8 +36,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -299,6 +302,46 @@ TEST(AssetUseStickers, AFriendsSheetJoinsTheLibraryUnderTheFriendsName)
     ASSERT_EQ(Use::UseStickerSheet(gCFRef(path), ada), kErrNone);
     EXPECT_TRUE(std::filesystem::exists(library / "ada@localhost/Squares.stk"));
     EXPECT_NE(manager.StickerSheetFromID(sheet.ID()), nullptr) << "the library holds the friend's sheet";
+}
+
+// The same with the collections' own filing and the manager's own record of
+// the friend: the gradient lands among the files received from bob, in the
+// gradients' folder, and a second one never replaces the first.
+TEST_F(ResourceFromAFriend, IsFiledAmongTheFriendsFilesNeverOverOne)
+{
+    CCollabContact* bob = Friend("bob@localhost");
+    ASSERT_TRUE(bob);
+    CPV3ResourceCollection::InstallLayer();
+    const std::string source = m_Folder / "Sunset.pvgr";
+    std::ofstream(source, std::ios::binary) << "gradient bytes";
+    gCString sourcePath;
+    sourcePath.CopyStringUtf8(source);
+    const gCFRef sourceFile(sourcePath);
+    gCMemFile stream;
+    ASSERT_EQ(CPV3ResourceCollection::WriteResourceObjectToAssetStream(0x67726164, &sourceFile, &stream, -1), kErrNone);
+    const std::string path = m_Folder / "incoming";
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(stream.Data()), std::streamsize(stream.Length()));
+    ASSERT_EQ(m_pManager->ReceivedAssetFile(bob, CCollabAsset::kGradient, path), kErrNone);
+    ASSERT_EQ(bob->m_aHistory.size(), 1u);
+    CCollabAsset* asset = bob->m_aHistory.back().m_pAsset.get();
+    ASSERT_TRUE(asset);
+    ASSERT_EQ(m_pManager->AddAssetToDocument(*asset), kErrNone);
+    ASSERT_EQ(m_pManager->AddAssetToDocument(*asset), kErrNone);
+    CCollabContactQuery query{bob->m_nID, nullptr};
+    ASSERT_EQ(gCCmdTarget::GetBackboneData(int(kDataContactByID), &query, sizeof query), kErrNone);
+    ASSERT_EQ(query.pContact, bob);
+    const std::filesystem::path gradients =
+        std::filesystem::path(bob->m_cReceivedFiles.Reference().Utf8()) / "Gradients";
+    std::vector<std::string> filed;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(gradients, error))
+        filed.push_back(entry.path().filename().string());
+    ASSERT_EQ(filed.size(), 2u) << "under " << gradients;
+    for (const std::string& name : filed) {
+        std::ifstream in(gradients / name, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "gradient bytes") << name;
+    }
 }
 
 } // namespace
