@@ -13,8 +13,6 @@
 class CCoWidget;
 class CDocument;
 class CImWidget;
-class CTextList;
-struct CPV3MenuInfo;
 class CTxWidget;
 struct CRefBlock;
 
@@ -153,8 +151,6 @@ protected:
     int DoPostShowOperations() override;
 
 private:
-    // The menu's Send to item becomes the submenu of the friends online.
-    static void AddFriendsSubmenu(CTextList& list, CPV3MenuInfo& info);
     int Prepare(SCreate& create, uint32_t a, uint32_t b, uint32_t c);
     int TakeSource(SCreate& create);
     int BuildWidgets();

@@ -7,8 +7,6 @@
 #include "base/gCStream.h"
 #include "documents/CDocumentManager.h"
 #include "framework/gCCmdTarget.h"
-#include "panels/FriendsMenu.h"
-#include "text/CTextList.h"
 #include "toolbox/CPV2Reference.h"
 #include "toolbox/CPV3ReferenceManager.h"
 #include "toolbox/CRefBlock.h"
@@ -58,20 +56,6 @@ int CPV2Reference::SendAssetToChatContact(uint32_t contact)
     asset.m_nPreviewWidth = preview.Width();
     asset.m_nPreviewHeight = preview.Height();
     return gCCmdTarget::SetBackboneData(kDataSendAsset, &asset, int64_t(sizeof asset));
-}
-
-void CPV2Reference::AddFriendsSubmenu(CTextList& list, CPV3MenuInfo& info)
-{
-    for (int32_t i = 0; i < list.GetCount(); ++i) {
-        if (uint32_t(list.ID(i)) != FriendsMenu::kFriendsMenu)
-            continue;
-        CPV3MenuInfo friends;
-        const gCString title = list.GetTextByIndex(i);
-        (void)list.RemoveItem(i);
-        if (FriendsMenu::FriendsSubmenu(title, friends))
-            info.m_aSubmenus.push_back(std::move(friends));
-        return;
-    }
 }
 
 int CPV2Reference::UseAsset(gCStream& bytes, const gCFRef&, int32_t)

@@ -319,7 +319,7 @@ int CPV2Reference::DoReferencePopupMenu(CWidget* anchor)
     CPV3MenuInfo info;
     info.m_pTextList = list.get();
     info.m_nMenuID = uint32_t(kMenuID);
-    AddFriendsSubmenu(*list, info);
+    CPV3MenuManager::TakeFriendsSubmenu(*list, info);
     if (!m_fShown)
         info.m_aTicked.push_back(int32_t(kItemShowHide));
     if (m_pGrid && m_pGrid->Visible())

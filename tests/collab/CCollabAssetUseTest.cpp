@@ -211,6 +211,62 @@ TEST_F(AssetUseInProgram, ATracingImageSentShowsWithItsSettingsButNeverItsSender
     EXPECT_EQ(used.m_csName.Utf8().find("secret"), std::string::npos);
 }
 
+// What goes out as an asset to a friend, caught on its way; all else goes on.
+class SentAssets : public gCCmdTarget {
+public:
+    explicit SentAssets(gCCmdTarget* next) : m_pNext(next) {}
+    int ProcessData(int id, const void* data, int64_t size, int set) override
+    {
+        if (id != int(0xFF001287) || !set)
+            return m_pNext ? m_pNext->ProcessData(id, data, size, set) : int(kErrNone);
+        const auto* asset = static_cast<const CCollabAsset*>(data);
+        m_nKind = asset->m_nType;
+        m_nContact = asset->m_nContactID;
+        m_fPreview = asset->Preview() != nullptr;
+        m_nCopied = m_Bytes.Copy(asset->m_cData);
+        return kErrNone;
+    }
+    using gCCmdTarget::ProcessData;
+    gCCmdTarget* m_pNext;
+    uint32_t m_nKind = 0;
+    int32_t m_nContact = 0;
+    bool m_fPreview = false;
+    int m_nCopied = -1;
+    gCMemFile m_Bytes;
+};
+
+TEST_F(AssetUseInProgram, TheTracingImageGoesToAFriendWithoutThePathOfItsFile)
+{
+    CTracingImageDef def;
+    def.m_rOpacity = 0.6f;
+    def.m_pImage = std::make_unique<CImage>(40, 30);
+    gCMemFile own;
+    ASSERT_EQ(def.PersistTracingDef(&own, 1), kErrNone);
+    ASSERT_EQ(own.Rewind(), kErrNone);
+    ASSERT_EQ(Use::Use(CCollabAsset::kTracing, own, gCFRef(), 0), kErrNone);
+    const_cast<CTracingImageDef&>(Tracing()).m_csName.CopyString("/home/ada/secret/picture.png");
+
+    auto* tracing = static_cast<CTracingManager*>(m_pDocuments->ActiveDocument()->Canvas().TracingManager());
+    SentAssets sent(gCCmdTarget::BackboneModule());
+    gCCmdTarget::SetBackboneModule(&sent);
+    const int rc = tracing->SendToChatContact(7);
+    gCCmdTarget::SetBackboneModule(sent.m_pNext);
+    ASSERT_EQ(rc, kErrNone);
+    ASSERT_EQ(sent.m_nCopied, kErrNone);
+    EXPECT_EQ(sent.m_nKind, CCollabAsset::kTracing);
+    EXPECT_EQ(sent.m_nContact, 7);
+    EXPECT_TRUE(sent.m_fPreview);
+    ASSERT_TRUE(Tracing().m_pImage) << "the painting keeps its tracing image";
+    CTracingImageDef back;
+    ASSERT_EQ(sent.m_Bytes.Rewind(), kErrNone);
+    ASSERT_EQ(back.InitialiseFromStream(&sent.m_Bytes, 0), kErrNone);
+    EXPECT_TRUE(back.m_csName.IsEmpty()) << back.m_csName.Utf8();
+    EXPECT_FLOAT_EQ(back.m_rOpacity, 0.6f);
+    ASSERT_EQ(sent.m_Bytes.Rewind(), kErrNone);
+    ASSERT_EQ(Use::Use(CCollabAsset::kTracing, sent.m_Bytes, gCFRef(), 0), kErrNone);
+    EXPECT_EQ(Tracing().m_pImage->Width(), 40);
+}
+
 TEST(AssetUseNames, AFriendsStickerCategoryIsOneFolderName)
 {
     const struct {

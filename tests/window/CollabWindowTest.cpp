@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <memory>
 
+#include <cstdlib>
 #include <cstring>
 #include <unistd.h>
 #include <filesystem>
@@ -905,8 +906,10 @@ TEST_F(CollabWindowTest, TheToolSettingsPanesMenuSendsTheToolToAFriend)
 // ada's reference window opens its menu, whose last entry, Send to, lists
 // bob: chosen, the window reaches bob's chat over a file link of their own.
 // Bob takes it from the notice over his painting (Use, left of Show Chat),
-// and its picture opens in a reference window of his painting.
-TEST_F(CollabWindowTest, AReferenceWindowSentFromItsMenuOpensInTheFriendsPainting)
+// and its picture opens in a reference window of his painting. Ada's
+// tracing image goes the same way from the tracing pane's menu, and bob's
+// painting shows it veiled.
+TEST_F(CollabWindowTest, AReferenceWindowAndTheTracingImageSentFromTheirMenusReachTheFriendsPainting)
 {
     ASSERT_TRUE(m_Server.Start()) << m_Server.Error();
     ASSERT_TRUE(m_Server.AddAccount("ada", "s3cret")) << m_Server.Error();
@@ -980,4 +983,52 @@ TEST_F(CollabWindowTest, AReferenceWindowSentFromItsMenuOpensInTheFriendsPaintin
     bob.ShootWhenStill(bobWindow, 10).Save(shots + "bob.png");
     EXPECT_GT(refpicture::Count(shown, &refpicture::IsRed), refpicture::kWidth * refpicture::kHeight / 3);
     EXPECT_GT(refpicture::Count(shown, &refpicture::IsBlue), refpicture::kWidth * refpicture::kHeight / 3);
+
+    // View ▸ Load Tracing Image (View's twenty-first item) lays the picture
+    // over ada's painting; View ▸ Toggle Trace Panel shows the pane, whose
+    // title-bar menu ends in Send to.
+    constexpr int kLoadTracingItem = 20, kTracePanelItem = 21;
+    const Screenshot bobQuiet = bob.ShootWhenStill(corner, 10);
+    const auto veiledRed = [](uint32_t p) {
+        const int r = int(p >> 16 & 0xFF), g = int(p >> 8 & 0xFF), b = int(p & 0xFF);
+        return r > 235 && g > 90 && g < 235 && std::abs(g - b) < 12;
+    };
+    ASSERT_FALSE(bob.Shoot(bob.Painting()).CountWhere(bob.Painting(), veiledRed) > 2000);
+    ASSERT_TRUE(m_Session.Activate());
+    m_Session.ChooseMenuItem(kViewMenu, kLoadTracingItem);
+    const std::optional<WindowInfo> tracingChooser = m_Session.WaitForWindow("Open");
+    ASSERT_TRUE(tracingChooser) << "View ▸ Load Tracing Image showed no chooser";
+    ASSERT_TRUE(m_Session.WaitForFocus(tracingChooser->id));
+    ASSERT_TRUE(m_Session.ChooseInFileChooser(*tracingChooser, "~/halves.png"));
+    std::vector<WindowInfo> windows = m_Session.Windows();
+    m_Session.ChooseMenuItem(kViewMenu, kTracePanelItem);
+    const std::optional<WindowInfo> tracingPane = m_Session.WaitForNewSettledWindow(windows);
+    ASSERT_TRUE(tracingPane) << "View ▸ Toggle Trace Panel showed no pane";
+    windows = m_Session.Windows();
+    m_Session.Click(tracingPane->box.x + tracingPane->box.width - kMenuButtonInset, tracingPane->box.y + kTitleMiddle);
+    ASSERT_TRUE(m_Session.WaitForNewWindow(windows)) << "the tracing pane's menu button opened no menu";
+    m_Session.MenuKey("Up");
+    m_Session.MenuKey("Right");
+    m_Session.ShootWhenStill(m_Session.Main().box, 10).Save(shots + "ada-tracing-menu.png");
+    m_Session.Key("Return");
+    ASSERT_TRUE(bob.WaitUntil([&] {
+        return bobLog().find("Asset received from ada@localhost: Tracing Image") != std::string::npos;
+    })) << "the tracing image did not reach bob; his session log says: " << bobLog();
+    ASSERT_TRUE(bob.Activate());
+    const auto noticed = [&](const Screenshot& now) {
+        int x0 = corner.x + corner.width, x1 = -1, y0 = corner.y + corner.height, y1 = -1;
+        for (int y = corner.y; y < corner.y + corner.height; ++y)
+            for (int x = corner.x; x < corner.x + corner.width; ++x)
+                if (now.Pixel(x, y) != bobQuiet.Pixel(x, y))
+                    x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+        return ScreenBox{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+    };
+    ASSERT_TRUE(bob.WaitUntil([&] { return !noticed(bob.Shoot(corner)).Empty(); })) << "no notice of the tracing image";
+    const ScreenBox tracingNotice = noticed(bob.ShootWhenStill(corner, 10));
+    bob.Shoot(bobWindow).Save(shots + "bob-tracing-notice.png");
+    bob.Click(tracingNotice.x + tracingNotice.width - 10 - 42 - 90, tracingNotice.y + 20);
+    bob.ParkPointer();
+    ASSERT_TRUE(bob.WaitUntil([&] { return bob.Shoot(bob.Painting()).CountWhere(bob.Painting(), veiledRed) > 2000; }))
+        << "Use laid no tracing image over bob's painting; his session log says: " << bobLog();
+    bob.ShootWhenStill(bobWindow, 10).Save(shots + "bob-traced.png");
 }
