@@ -9,6 +9,7 @@
 #include "collections/CImageLibraryManager.h"
 #include "collections/CPV3CustomPickerManager.h"
 #include "collections/CPV3PackageFile.h"
+#include "collections/CPV3ResourceCollection.h"
 #include "collections/CPV3PresetManager.h"
 #include "collections/CStickerCollection.h"
 #include "stickers/CStickerParts.h"
@@ -136,6 +137,8 @@ int main(int argc, char** argv) {
     CPV3PresetManager::InstallLayer();
     // Resource package files dropped or chosen go to the package installer.
     CPV3PackageFile::InstallLayer();
+    // Resources friends send are filed when the user takes them.
+    CPV3ResourceCollection::InstallLayer();
     CPV3SwatchManager::InstallLayer();
     CPV3PrefStyleEntry::InstallLayer();
     // The pods frame the canvas in the pods mode.

@@ -2,6 +2,7 @@
 // of an asset stream, read for their kind, name and custom id, then filed
 // among the contact's received files, or written out as a file.
 #include "FuzzSupport.h"
+#include "app/CCollabContact.h"
 #include "base/gCFolderRef.h"
 #include "collections/CPV3ResourceCollection.h"
 #include "collections/CPV3ResourcePane.h"
@@ -18,14 +19,16 @@ public:
     {
         if (id != CPV3ResourcePane::kDataContactByID)
             return kErrNone;
-        auto* query = static_cast<CResourcePaneContactQuery*>(const_cast<void*>(data));
-        if (query->m_nKey == kContact) {
-            query->m_pContact->m_nID = kContact;
-            query->m_pContact->m_ReceivedFiles = gCFolderRef(fuzz::PathText(Received() + "/"));
+        auto* query = static_cast<CCollabContactQuery*>(const_cast<void*>(data));
+        if (query->nKey == kContact) {
+            m_Contact.m_nID = kContact;
+            m_Contact.m_cReceivedFiles = gCFolderRef(fuzz::PathText(Received() + "/"));
+            query->pContact = &m_Contact;
         }
         return kErrNone;
     }
     using gCCmdTarget::ProcessData;
+    CCollabContact m_Contact;
     static std::string Received() { return fuzz::ScratchFolder() + "/received"; }
 };
 

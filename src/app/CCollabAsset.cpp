@@ -1,5 +1,25 @@
 #include "app/CCollabAsset.h"
+#include "app/AppStrings.h"
 #include "raster/CImage.h"
+#include <map>
+#include <utility>
+
+namespace {
+
+// The resource kinds and the string whose second part names each.
+constexpr std::pair<uint32_t, uint32_t> kResourceNames[] = {
+    {CCollabAsset::kActions, 150195},     {CCollabAsset::kBrushBitmap, 150174}, {CCollabAsset::kCanvasGrain, 223},
+    {CCollabAsset::kColourPicker, 220},   {CCollabAsset::kCanvasPreset, 221},   {CCollabAsset::kCustomStencil, 231},
+    {CCollabAsset::kGradient, 150156},    {CCollabAsset::kToolPreset, 234},     {CCollabAsset::kPattern, 150165},
+};
+
+std::map<uint32_t, CCollabAsset::UseProc>& Users()
+{
+    static std::map<uint32_t, CCollabAsset::UseProc> s_Users;
+    return s_Users;
+}
+
+} // namespace
 
 CCollabAsset::CCollabAsset() : m_nAssetID(++s_nAssetIDSeed) {}
 
@@ -25,9 +45,24 @@ gCString CCollabAsset::GetAssetNameFromType(uint32_t kind)
     case kTracing: name = u"Tracing Image"; break;
     case kGeneral:
     case kNone: name = u"File"; break;
-    default: break;
+    default:
+        for (const auto& [resource, text] : kResourceNames)
+            if (resource == kind) {
+                name = AppString(text, 1);
+                // Without the string table the kind's four characters name it.
+                return name.IsEmpty() ? KindText(kind) : name;
+            }
+        break;
     }
     return name;
+}
+
+int CCollabAsset::IsResourceKind(uint32_t kind)
+{
+    for (const auto& entry : kResourceNames)
+        if (entry.first == kind)
+            return 1;
+    return 0;
 }
 
 gCString CCollabAsset::KindText(uint32_t kind)
@@ -53,4 +88,15 @@ const CImage* CCollabAsset::Preview() const
 void CCollabAsset::HoldPreview(std::unique_ptr<CImage> preview)
 {
     m_pHeldPreview = std::move(preview);
+}
+
+void CCollabAsset::SetUser(uint32_t kind, UseProc use)
+{
+    Users()[kind] = use;
+}
+
+CCollabAsset::UseProc CCollabAsset::User(uint32_t kind)
+{
+    const auto found = Users().find(kind);
+    return found == Users().end() ? nullptr : found->second;
 }

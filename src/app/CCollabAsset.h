@@ -6,6 +6,7 @@
 #include <memory>
 
 class CImage;
+class gCStream;
 
 // One asset of the chat: handed to the collaboration manager to send to a
 // contact (backbone data 0xFF001287 with the asset's address), or held by
@@ -18,6 +19,12 @@ struct CCollabAsset {
                               kPerspective = 0x70727370, kPackage = 0x706B6765, kReference = 0x72656672,
                               kSelection = 0x73656C63, kStickerSheet = 0x73746B73, kStencil = 0x73746E63,
                               kSymmetry = 0x73796D79, kTool = 0x746F6F6C, kTracing = 0x74726365;
+    // The resource kinds, filed among the friend's resources when taken.
+    static constexpr uint32_t kActions = 0x6163746E, kBrushBitmap = 0x62727368, kCanvasGrain = 0x6367726E,
+                              kColourPicker = 0x6370636B, kCanvasPreset = 0x63707273, kCustomStencil = 0x6373746E,
+                              kGradient = 0x67726164, kToolPreset = 0x70727374, kPattern = 0x7074726E;
+    // 1 for a resource kind.
+    static int IsResourceKind(uint32_t kind);
 
     // A new record takes the next asset id of the run (the first is 1).
     CCollabAsset();
@@ -29,6 +36,15 @@ struct CCollabAsset {
     static gCString GetAssetNameFromType(uint32_t kind);
     // The kind's four characters, most significant byte first.
     static gCString KindText(uint32_t kind);
+
+    // How a received asset of a kind is used once the user takes it, given
+    // by the part of the program that owns the kind as it installs: the
+    // asset's bytes (loaded, bounded), its file and the friend's session id.
+    // 0 or the reader's code.
+    using UseProc = int (*)(gCStream& bytes, const gCFRef& file, int32_t friendID);
+    static void SetUser(uint32_t kind, UseProc use);
+    // The user of the kind, or null.
+    static UseProc User(uint32_t kind);
 
     // The preview to show: the one the record holds, else the one given.
     const CImage* Preview() const;

@@ -1,5 +1,6 @@
 #pragma once
 #include "app/CCollabLink.h"
+#include "base/gCFolderRef.h"
 #include "base/gCString.h"
 #include <cstdint>
 #include <deque>
@@ -62,6 +63,9 @@ struct CCollabContact {
     int32_t m_nSubscription = 0;
     gCString m_sDetails;
     int32_t m_fInactive = 0;
+    // The folder of the files the friend sent, as the collaboration manager
+    // gives it with every lookup of the contact; invalid before.
+    gCFolderRef m_cReceivedFiles;
 
     // One entry of the chat with the contact: a text, an asset or an error
     // the server returned for a message.

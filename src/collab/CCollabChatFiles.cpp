@@ -20,18 +20,31 @@ bool UnsafeUnit(uint16_t unit)
 }
 
 // The contact's folder of the asset kind, made when missing if `make`.
-int KindFolder(const CCollabContact& contact, int received, uint32_t kind, gCFolderRef& folder, bool make)
+int FilesFolder(const CCollabContact& contact, int received, gCFolderRef& folder)
 {
     if (const int rc = CCollabContactList::ContactFolderOf(contact, folder))
         return rc;
-    gCString kindName = CCollabChatFiles::SafeFileName(CCollabAsset::KindText(kind));
-    for (const gCString& part : {CollabText("Files"), CollabText(received ? "Received" : "Sent"), kindName})
+    for (const gCString& part : {CollabText("Files"), CollabText(received ? "Received" : "Sent")})
         if (const int rc = folder.AddFolderToPath(part))
             return rc;
+    return kErrNone;
+}
+
+int KindFolder(const CCollabContact& contact, int received, uint32_t kind, gCFolderRef& folder, bool make)
+{
+    if (const int rc = FilesFolder(contact, received, folder))
+        return rc;
+    if (const int rc = folder.AddFolderToPath(CCollabChatFiles::SafeFileName(CCollabAsset::KindText(kind))))
+        return rc;
     return make ? gCFileIO::MakeFolder(folder) : int(kErrNone);
 }
 
 } // namespace
+
+int CCollabChatFiles::ReceivedFolder(const CCollabContact& contact, gCFolderRef& folder)
+{
+    return FilesFolder(contact, 1, folder);
+}
 
 gCString CCollabChatFiles::SafeFileName(const gCString& name)
 {

@@ -6,6 +6,7 @@
 class CImage;
 class CImageBase;
 class gCFRef;
+class gCFolderRef;
 struct CCollabAsset;
 
 // The files of a friend's chat assets, beside its chat log: under the
@@ -28,6 +29,9 @@ public:
     // The same for an asset record, sent or received as it is, by its
     // name, or by its file's name when it has no name.
     static int GetAssetFRef(const CCollabContact& contact, const CCollabAsset& asset, gCFRef& file, int unique);
+    // The folder of the files received from the contact (not made here):
+    // 0, or the contact folder's or the path's code.
+    static int ReceivedFolder(const CCollabContact& contact, gCFolderRef& folder);
     // The asset's preview file: its file without suffix and ".thumb.jpg".
     static gCString ThumbnailPath(const gCFRef& file);
     // Stores the asset's data (or copies its file) under a new name in the

@@ -1,4 +1,5 @@
 #include "collab/CCollabManager.h"
+#include "collab/CCollabChatFiles.h"
 #include "collab/CCollabContactList.h"
 #include "app/CHFMApp.h"
 #include "base/CTimer.h"
@@ -360,6 +361,9 @@ int CCollabManager::ContactData(int id, const CHFMBackbone::SArg& arg)
         query->pContact = query->nKey >= 0 && size_t(query->nKey) < m_aContacts.size()
                               ? m_aContacts[size_t(query->nKey)].get()
                               : nullptr;
+    // The resource panes file and find a friend's resources there.
+    if (query->pContact)
+        (void)CCollabChatFiles::ReceivedFolder(*query->pContact, query->pContact->m_cReceivedFiles);
     return kErrNone;
 }
 

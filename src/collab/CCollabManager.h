@@ -279,7 +279,7 @@ public:
     // chooses (the documents folder offered, under its one-component name),
     // never over a file: 0, also when the user cancels; kErrFileReadWrite
     // without a documents folder or when the chooser fails; else the copy's code.
-    int SaveReceivedAsset(const CCollabAsset& asset);
+    int SaveReceivedAsset(const CCollabAsset& asset, int pictures = 0);
     static constexpr int64_t kMaxAidBytes = 1 << 20;
     // Deletes the asset's files and takes it out of the chat.
     int DeleteAsset(CCollabAsset* asset);

@@ -10,13 +10,18 @@
 #include "base/gCFileIO.h"
 #include "base/gCFolderRef.h"
 #include "collab/CCollabAssetAnnouncement.h"
+#include "collab/CCollabAssetUse.h"
 #include "collab/CCollabChatFiles.h"
 #include "collab/CCollabContactList.h"
 #include "collab/CCollabManager.h"
 #include "base/gCStream.h"
 #include "collab/CCollabPicture.h"
+#include "documents/CDocument.h"
+#include "documents/CDocumentManager.h"
+#include "tools/CSelectionUtils.h"
 #include "collab/CollabText.h"
 #include "formats/gCImageIO.h"
+#include "framework/CAppBase.h"
 #include "framework/ErrorReport.h"
 #include "raster/CImage.h"
 #include <algorithm>
@@ -33,11 +38,17 @@ constexpr uint32_t kStrPackageRefused = 160339u;
 constexpr size_t kMaxAssetName = 255;
 constexpr int64_t kMaxColourBytes = 64;
 constexpr int32_t kChatPreviewSide = 120;
+// What a resource from a friend shows in the chat.
+constexpr int kResourceImage = 120170;
 
 // A received picture's preview for the chat: the file decoded and fitted
 // into kChatPreviewSide; null for other kinds or a file that is no image.
 std::unique_ptr<CImage> ReceivedPreview(uint32_t kind, const gCFRef& file)
 {
+    if (CCollabAsset::IsResourceKind(kind)) {
+        std::unique_ptr<CImage> shared(CImage::CreateFromRes(kResourceImage, nullptr, nullptr, 1.0f));
+        return shared ? CCollabPicture::Fitted(*shared, kChatPreviewSide, kChatPreviewSide) : nullptr;
+    }
     if (kind != CCollabAsset::kImage && kind != CCollabAsset::kDocumentPreview)
         return nullptr;
     CImage picture;
@@ -318,10 +329,11 @@ int CCollabManager::OpenReceivedPicture(CCollabAsset& asset)
     return gCFileIO::OSExecute(shown, gCString());
 }
 
-int CCollabManager::SaveReceivedAsset(const CCollabAsset& asset)
+int CCollabManager::SaveReceivedAsset(const CCollabAsset& asset, int pictures)
 {
     gCFolderRef documents;
-    if (const int rc = gCFileIO::GetOSUserDocumentsFolder(&documents))
+    if (const int rc = pictures ? gCFileIO::GetOSUserImagesFolder(&documents)
+                                : gCFileIO::GetOSUserDocumentsFolder(&documents))
         return rc;
     if (!documents.Exists())
         return kErrFileReadWrite;
@@ -350,8 +362,14 @@ int CCollabManager::AddAssetToDocument(CCollabAsset& asset)
         return SetBackboneData(kDataColourRecord, &colour, sizeof colour);
     }
     case CCollabAsset::kDocumentPreview:
-    case CCollabAsset::kImage:
-        return OpenReceivedPicture(asset);
+    case CCollabAsset::kImage: {
+        // With Control held, or for a file that is no picture, the user
+        // keeps it among the pictures instead.
+        if (CAppBase::m_pApp && CAppBase::m_pApp->IsCtrlKeyDown())
+            return SaveReceivedAsset(asset, 1);
+        const int rc = OpenReceivedPicture(asset);
+        return rc == kErrInvalidFile ? SaveReceivedAsset(asset, 1) : rc;
+    }
     case CCollabAsset::kSymmetry:
     case CCollabAsset::kGrid:
     case CCollabAsset::kGuides:
@@ -365,6 +383,10 @@ int CCollabManager::AddAssetToDocument(CCollabAsset& asset)
     }
     case CCollabAsset::kTool:
         return UseToolSettings(asset);
+    case CCollabAsset::kStickerSheet: {
+        const CCollabContact* sender = ContactBySessionID(asset.m_nContactID);
+        return CCollabAssetUse::UseStickerSheet(asset.m_cFile, sender ? sender->m_sName : gCString());
+    }
     case CCollabAsset::kGeneral:
     case CCollabAsset::kNone:
         return SaveReceivedAsset(asset);
@@ -373,6 +395,11 @@ int CCollabManager::AddAssetToDocument(CCollabAsset& asset)
         ShowAppError(kErrNotImplemented, kStrPackageRefused);
         return kErrNotImplemented;
     default:
+        // A reference window, the selection, a stencil, the tracing image, a
+        // resource: whatever its part of the program reads from it.
+        if (const int rc = CCollabAssetUse::UseFile(asset.m_nType, asset.m_cFile, asset.m_nContactID);
+            rc != kErrNotImplemented)
+            return rc;
         return kErrNone;
     }
 }
@@ -418,6 +445,9 @@ int CCollabManager::AssetData(int id, const CHFMBackbone::SArg& arg, int set)
                 return SendAidToContact(request->nContact, request->nKind);
             if (request->nKind == CCollabAsset::kTool)
                 return SendToolSettingsToContact(request->nContact, int32_t(request->nExtra));
+            if (CDocument* document = CDocumentManager::RegisteredActive();
+                document && request->nKind == CCollabAsset::kSelection)
+                (void)CSelectionUtils::SendAssetToChatContact(&document->Canvas(), request->nContact);
         }
         return kErrNone;
     default:

@@ -196,6 +196,9 @@ public:
     // Files a received stream among the contact's received files, in its
     // kind's folder (a tool preset in its tool's folder) under a free name.
     static int ResourceArrivedFromFriend(uint32_t contactID, gCStream* stream);
+    // A resource a friend sent is filed among the friend's when the user
+    // takes it from the chat, never on arrival.
+    static void InstallLayer();
 
     // --- Fields ---
     int32_t CollectionID() const { return m_nCollectionID; }

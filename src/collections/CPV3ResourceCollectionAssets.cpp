@@ -267,9 +267,7 @@ int CPV3ResourceCollection::ReceivedFileFolder(uint32_t contactID, uint32_t kind
                                                gCFolderRef& folder)
 {
     CResourcePaneContact contact;
-    CResourcePaneContactQuery query{int32_t(contactID), &contact};
-    if (gCCmdTarget::GetBackboneData(CPV3ResourcePane::kDataContactByID, &query, int64_t(sizeof query)) !=
-            kErrNone ||
+    if (!CPV3ResourcePane::FindContact(CPV3ResourcePane::kDataContactByID, int32_t(contactID), contact) ||
         contact.m_nID != int32_t(contactID) || !contact.m_ReceivedFiles.IsValid())
         return kErrBadParam;
     const gCString kindFolder = RootFolderForResourceType(kind);
@@ -320,6 +318,15 @@ int CPV3ResourceCollection::ResourceArrivedFromFriend(uint32_t contactID, gCStre
     return kErrFileExists;
 }
 
+void CPV3ResourceCollection::InstallLayer()
+{
+    for (const SKind& row : kKinds)
+        if (row.nAssetType != kNone)
+            CCollabAsset::SetUser(row.nAssetType, [](gCStream& bytes, const gCFRef&, int32_t friendID) {
+                return friendID > 0 ? ResourceArrivedFromFriend(uint32_t(friendID), &bytes) : int(kErrBadParam);
+            });
+}
+
 int CPV3ResourceCollection::SendResourceToFriend(uint32_t kind, const gCFRef* file, uint32_t contactID,
                                                  int64_t customID)
 {
@@ -329,9 +336,7 @@ int CPV3ResourceCollection::SendResourceToFriend(uint32_t kind, const gCFRef* fi
         return kErrNone;
     // Without live collaboration nobody knows the contact: nothing is sent.
     CResourcePaneContact contact;
-    CResourcePaneContactQuery query{int32_t(contactID), &contact};
-    if (gCCmdTarget::GetBackboneData(CPV3ResourcePane::kDataContactByID, &query, int64_t(sizeof query)) !=
-            kErrNone ||
+    if (!CPV3ResourcePane::FindContact(CPV3ResourcePane::kDataContactByID, int32_t(contactID), contact) ||
         contact.m_nID != int32_t(contactID))
         return kErrBadParam;
     CCollabAsset asset;

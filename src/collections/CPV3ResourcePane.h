@@ -40,12 +40,6 @@ struct CResourcePaneContact {
     gCFolderRef m_ReceivedFiles;
 };
 
-// What a resource pane asks the collaboration module over the backbone: a
-// contact by index (kDataContactAt) or by id (kDataContactByID).
-struct CResourcePaneContactQuery {
-    int32_t m_nKey = 0;
-    CResourcePaneContact* m_pContact = nullptr;
-};
 
 // The paint session the collaboration module runs: its contact and state.
 struct CResourcePaneSessionStatus {
@@ -105,6 +99,9 @@ public:
     // (an int32_t), a contact by index or by id, the paint session.
     static constexpr int kDataContactCount = int(0xFF00126A), kDataContactAt = int(0xFF00126B),
                          kDataContactByID = int(0xFF00126C), kDataSessionStatus = int(0xFF00127D);
+    // The collaboration module's contact by index (kDataContactAt) or by id
+    // (kDataContactByID): false when it knows none.
+    static bool FindContact(int id, int32_t key, CResourcePaneContact& contact);
     // A paint session of this state or later has its contact's group shown.
     static constexpr uint32_t kSessionRunning = 5;
     // The view tabs' texts: the received files, the collection.

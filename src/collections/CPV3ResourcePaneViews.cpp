@@ -1,6 +1,7 @@
 // The resource pane's two views: the collection's categories, and the
 // files received from each collaboration contact; showing an item by name.
 #include "collections/CPV3ResourcePane.h"
+#include "app/CCollabContact.h"
 
 #include "app/CHFMApp.h"
 #include "base/ErrorCodes.h"
@@ -43,13 +44,22 @@ std::vector<CResourcePaneContact> CPV3ResourcePane::SharedContacts() const
         return contacts;
     for (int32_t i = 0; i < count; ++i) {
         CResourcePaneContact contact;
-        CResourcePaneContactQuery query{i, &contact};
         // A contact without an id is not one to show.
-        if (gCCmdTarget::GetBackboneData(kDataContactAt, &query, int64_t(sizeof query)) == kErrNone &&
-            contact.m_nID != 0)
+        if (FindContact(kDataContactAt, i, contact) && contact.m_nID != 0)
             contacts.push_back(std::move(contact));
     }
     return contacts;
+}
+
+bool CPV3ResourcePane::FindContact(int id, int32_t key, CResourcePaneContact& contact)
+{
+    CCollabContactQuery query{key, nullptr};
+    if (gCCmdTarget::GetBackboneData(id, &query, int64_t(sizeof query)) != kErrNone || !query.pContact)
+        return false;
+    contact.m_nID = query.pContact->m_nID;
+    contact.m_sName = query.pContact->m_sName;
+    contact.m_ReceivedFiles = query.pContact->m_cReceivedFiles;
+    return true;
 }
 
 std::vector<std::pair<int32_t, gCString>> CPV3ResourcePane::GroupEntries()
@@ -80,9 +90,8 @@ void CPV3ResourcePane::ListReceivedFiles(int group)
 {
     CPV3ResourceCollection* collection = Collection();
     CResourcePaneContact contact;
-    CResourcePaneContactQuery query{group - kFirstCategoryGroup, &contact};
-    if (gCCmdTarget::GetBackboneData(kDataContactByID, &query, int64_t(sizeof query)) != kErrNone ||
-        contact.m_nID != query.m_nKey || !contact.m_ReceivedFiles.IsValid())
+    if (!FindContact(kDataContactByID, group - kFirstCategoryGroup, contact) ||
+        contact.m_nID != group - kFirstCategoryGroup || !contact.m_ReceivedFiles.IsValid())
         return;
     gCFolderRef folder = contact.m_ReceivedFiles;
     if (collection->AppFolder() && AddAssetRootToFriendFolder(&folder) != kErrHandled) {

@@ -27,6 +27,12 @@ public:
     gCFolderRef* ObjectFolder(int32_t categoryUID, int index) override;
     gCFolderRef* UserFolder(int32_t categoryUID) override;
     int ReadCategoryContents(int32_t categoryUID) override;
+    int32_t CategoryNamed(const gCString& name) override
+    {
+        if (CategoryUIDByName(name) < 0)
+            (void)AddCategory(name, 0);
+        return CategoryUIDByName(name);
+    }
     int AddFavourite(const gCFRef& file) override { return CPV3ResourceCollection::AddFavourite(&file, 1); }
     int WritePersistencyData(gCStream* stream) override { return CPV3ResourceCollection::WritePersistencyData(stream); }
 

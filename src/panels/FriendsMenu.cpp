@@ -22,11 +22,7 @@ struct SAssetRequest {
 
 bool FriendsSubmenu(const gCString& title, CPV3MenuInfo& submenu)
 {
-    submenu.m_pTextList = CTextList::CreateSharedFromRes(int32_t(kFriendsMenu));
-    submenu.m_nMenuID = int32_t(kFriendsMenu);
-    submenu.m_sTitle = title;
-    submenu.m_aDisabled = {int32_t(kStrNoFriends)};
-    return submenu.m_pTextList != nullptr;
+    return CPV3MenuManager::FriendsSubmenu(title, submenu);
 }
 
 int PopTitlebarMenu(CPV5Pane& pane, CPV3Control* button, uint32_t menuID)

@@ -1,5 +1,7 @@
 // The tracing pane: the tracing image's thumbnail, switches and opacity.
 #include "stencils/CPV3TracingPane.h"
+#include "stencils/CTracingManager.h"
+#include "ui/CPV3MenuManager.h"
 #include "app/AppStrings.h"
 #include "base/ErrorCodes.h"
 #include "raster/CImNav.h"
@@ -243,6 +245,15 @@ int CPV3TracingPane::LocalUpdatePanelForUILightingModeChange(int mode)
     if (auto* load = content ? dynamic_cast<CRoRectWidget*>(content->FindByID(kLoadButton)) : nullptr)
         load->SetClientColour(LoadButtonFill(mode), 1, 1);
     return kErrNone;
+}
+
+int CPV3TracingPane::LocalPopupMenuItemSelected(int menuID, int itemID)
+{
+    if (menuID != CPV3MenuManager::kOnlineFriendsMenu)
+        return kErrNone;
+    if (itemID != 0 && uint32_t(itemID) != ZER3AVAzoride::kStrNoFriendsOnline)
+        (void)CTracingManager::SendAssetToChatContact(uint32_t(itemID));
+    return kErrHandled;
 }
 
 int CPV3TracingPane::LocalTitlebarMenuClicked(CPV3Control* control, gCPoint*)

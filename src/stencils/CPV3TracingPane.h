@@ -56,6 +56,8 @@ protected:
     int LocalSliderAdjusted(CPV3Control* control, float value, int final) override;
     int LocalUpdatePanelForUILightingModeChange(int mode) override;
     int LocalTitlebarMenuClicked(CPV3Control* control, gCPoint* point) override;
+    // The menu's Send to: the tracing image goes to the friend chosen.
+    int LocalPopupMenuItemSelected(int menuID, int itemID) override;
 
 private:
     int BuildControls(CWidget* content);

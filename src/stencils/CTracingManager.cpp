@@ -1,5 +1,6 @@
 // The tracing image's keeper on a document canvas: its data ids.
 #include "stencils/CTracingManager.h"
+#include "app/CCollabAsset.h"
 #include "base/ErrorCodes.h"
 #include "canvas/CCanvas.h"
 #include "canvas/CCanvasRenderView.h"
@@ -55,6 +56,7 @@ CTracingManager::~CTracingManager()
 void CTracingManager::InstallLayer()
 {
     CCanvasTracing::SetMaker(&Make);
+    CCollabAsset::SetUser(CCollabAsset::kTracing, &UseAsset);
 }
 
 void CTracingManager::Rerender(bool shownOnly)

@@ -46,6 +46,18 @@ public:
     ~CTracingManager() override;
     // The maker document canvases get their tracing image from.
     static void InstallLayer();
+    // A friend's tracing image ('trce': the definition's records with its
+    // image) becomes the active painting's, with the settings sent, and
+    // shows; the sender's file name is never taken. 0, 17 for records
+    // without an image, or the reader's or the canvas's code.
+    static int UseAsset(gCStream& bytes, const gCFRef& file, int32_t friendID);
+    // The active painting's tracing image and its settings go to the chat
+    // contact (0: the one the chat has chosen; without one the user is
+    // told), never the path of the user's file. 0, 6 without a tracing
+    // image, or the write's or the sending's code.
+    static int SendAssetToChatContact(uint32_t contact);
+    // This canvas's tracing image to the contact of the id (above 0).
+    int SendToChatContact(int32_t id);
 
     const CTracingImageDef& Definition() const { return m_Def; }
 
@@ -77,6 +89,8 @@ public:
     using gCCmdTarget::ProcessData;
 
 private:
+    // The definition with its image, without the file's name: 0 or the write's code.
+    int WriteForFriend(gCStream& stream);
     int SetSetting(int id, const void* data, int64_t size);
     int GetSetting(int id, const void* data, int64_t size) const;
     int SetVisible(const void* data, int64_t size);

@@ -52,6 +52,9 @@ public:
     virtual gCFolderRef* UserFolder(int32_t categoryUID) = 0;
     // The category lists its files again.
     virtual int ReadCategoryContents(int32_t categoryUID) = 0;
+    // The UID of the user's category of that name (one folder name), made
+    // when there is none; -1 when it cannot be had.
+    virtual int32_t CategoryNamed(const gCString& /*name*/) { return -1; }
     virtual int AddFavourite(const gCFRef& file) = 0;
     // The favourites and last choices into the preferences' records.
     virtual int WritePersistencyData(gCStream* stream) = 0;

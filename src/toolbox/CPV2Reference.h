@@ -119,6 +119,15 @@ public:
     int ResetView();
     // Opens the window's menu at the anchor (null: the pointer).
     int DoReferencePopupMenu(CWidget* anchor);
+    // Sends the window to the chat contact (0: the one the chat has chosen);
+    // without one the user is told. 0, or the write's or the sending's code.
+    int SendAssetToChatContact(uint32_t contact);
+    // A friend's window ('refr': one record {uint32 tag, int64 length,
+    // payload}) opens its picture in a new window of the active painting:
+    // 0, also for a scrap or view window's record, which is passed over;
+    // 17 for a record beyond the bytes; the block's code; 6 without a
+    // painting or the manager.
+    static int UseAsset(gCStream& bytes, const gCFRef& file, int32_t friendID);
     // The picture becomes the active painting's tracing image and shows;
     // a failure is shown. 0 or its code.
     int MakeTracingImage();

@@ -8,6 +8,7 @@
 #include "canvas/CCanvas.h"
 #include "documents/CDocument.h"
 #include "framework/CAppBase.h"
+#include "panels/FriendsMenu.h"
 #include "raster/CImNav.h"
 #include "text/CTextList.h"
 #include "toolbox/CPV2Reference.h"
@@ -347,6 +348,7 @@ int CPV2Reference::ShowMenu(int32_t textList, const std::vector<int64_t>& ticked
     CPV3MenuInfo info;
     info.m_pTextList = list.get();
     info.m_nMenuID = uint32_t(textList);
+    CPV3MenuManager::TakeFriendsSubmenu(*list, info);
     for (int64_t item : ticked)
         info.m_aTicked.push_back(int32_t(item));
     for (int64_t item : disabled)
@@ -363,6 +365,11 @@ int CPV2Reference::ShowMenu(int32_t textList, const std::vector<int64_t>& ticked
 
 int CPV2Reference::LocalPopupMenuItemSelected(int menuID, int itemID)
 {
+    if (uint32_t(menuID) == FriendsMenu::kFriendsMenu) {
+        if (itemID != 0 && uint32_t(itemID) != FriendsMenu::kStrNoFriends)
+            (void)SendAssetToChatContact(uint32_t(itemID));
+        return kErrHandled;
+    }
     // A scrap or view window's menu: its own items, then those it shares.
     const bool own = m_pPanel && menuID == m_pPanel->MenuID();
     if (!own && menuID != kMenuID)

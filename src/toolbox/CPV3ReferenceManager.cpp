@@ -1,4 +1,5 @@
 #include "toolbox/CPV3ReferenceManager.h"
+#include "app/CCollabAsset.h"
 #include "app/CPV3FileLocationManager.h"
 #include "base/ErrorCodes.h"
 #include "base/gCFile.h"
@@ -28,6 +29,7 @@ void CPV3ReferenceManager::InstallLayer()
 {
     ZER3AVAzoride::InstallManagerMaker(ZER3AVAzoride::kReferenceManager, &Make);
     CReferencePaintingBlocks::Install();
+    CCollabAsset::SetUser(CCollabAsset::kReference, &CPV2Reference::UseAsset);
 }
 
 std::unique_ptr<gCCmdTarget> CPV3ReferenceManager::Make(ZER3AVAzoride&)

@@ -57,6 +57,29 @@ std::vector<platform::PopupMenuItem> CPV3MenuManager::Items(const CPV3MenuInfo& 
     return items;
 }
 
+bool CPV3MenuManager::FriendsSubmenu(const gCString& title, CPV3MenuInfo& submenu)
+{
+    submenu.m_pTextList = CTextList::CreateSharedFromRes(kOnlineFriendsMenu);
+    submenu.m_nMenuID = uint32_t(kOnlineFriendsMenu);
+    submenu.m_sTitle = title;
+    submenu.m_aDisabled = {int32_t(ZER3AVAzoride::kStrNoFriendsOnline)};
+    return submenu.m_pTextList != nullptr;
+}
+
+void CPV3MenuManager::TakeFriendsSubmenu(CTextList& list, CPV3MenuInfo& info)
+{
+    for (int32_t i = 0; i < list.GetCount(); ++i) {
+        if (list.ID(i) != kOnlineFriendsMenu)
+            continue;
+        CPV3MenuInfo friends;
+        const gCString title = list.GetTextByIndex(i);
+        (void)list.RemoveItem(i);
+        if (FriendsSubmenu(title, friends))
+            info.m_aSubmenus.push_back(std::move(friends));
+        return;
+    }
+}
+
 int CPV3MenuManager::DoPopupMenu(const CPV3MenuInfo* info, CPopupMenuTarget* target)
 {
     if (!info || !info->m_pTextList)

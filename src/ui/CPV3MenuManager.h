@@ -77,6 +77,13 @@ public:
     // request's lists rule every menu's ticks and disabled items until the
     // next popup; its custom data last until the menu closes.
     static int DoPopupMenu(const CPV3MenuInfo* info, CPopupMenuTarget* target);
+    // The online friends as a submenu under the title (3000000973 shown,
+    // disabled, while nobody is online): false without their list.
+    static bool FriendsSubmenu(const gCString& title, CPV3MenuInfo& submenu);
+    // A popup's "Send to" item (kOnlineFriendsMenu) leaves the list and
+    // becomes the submenu of the friends online; a choice in it comes to
+    // the target under kOnlineFriendsMenu with the friend's id.
+    static void TakeFriendsSubmenu(CTextList& list, CPV3MenuInfo& info);
     // The same for the menu list resource (its id the menu's) at the point,
     // with those items disabled: kErrNone without the list.
     static int DoPopupList(int32_t listID, gCPoint at, CPopupMenuTarget* target, std::vector<int32_t> disabled = {});

@@ -458,6 +458,7 @@ int CPV5Pane::PopTitlebarMenu(CPV3Control* button, uint32_t menuID, const std::v
     info.m_aDisabled = disabled;
     info.m_aTicked = ticked;
     info.m_ptAt = MenuPointAt(widget, gCPoint{widget->Width(), 0});
+    CPV3MenuManager::TakeFriendsSubmenu(*list, info);
     (void)CPV3MenuManager::DoPopupMenu(&info, this);
     return kErrHandled;
 }

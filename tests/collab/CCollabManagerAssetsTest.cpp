@@ -223,7 +223,14 @@ TEST_F(CCollabManagerAssetsTest, AFileFromAFriendJoinsTheChatAndOnlyImagesOpen)
     ASSERT_TRUE(asset);
     EXPECT_EQ(asset->m_fReceived, 1);
     EXPECT_EQ(fs::path(asset->m_cFile.Reference().Utf8()).parent_path().parent_path().filename(), "Received");
-    EXPECT_EQ(m_pManager->AddAssetToDocument(*asset), kErrInvalidFile) << "a file that is no image is not opened";
+    // A file that is no image is never opened: the user may keep it among the pictures.
+    auto& dialogs = dynamic_cast<platform::HeadlessDialogs&>(platform::PlatformBackend::Get().Dialogs());
+    fs::create_directories(m_Home.Pictures());
+    dialogs.QueueCancel();
+    EXPECT_EQ(m_pManager->AddAssetToDocument(*asset), kErrNone);
+    ASSERT_FALSE(dialogs.AskedDialogs().empty()) << "a file that is no image is offered for keeping";
+    EXPECT_EQ(fs::path(dialogs.AskedDialogs().back().startFolder + "/.").lexically_normal(),
+              fs::path(m_Home.Pictures() + "/.").lexically_normal());
 
     CCollabAsset package;
     package.m_nType = CCollabAsset::kPackage;

@@ -5,6 +5,7 @@
 // tool preset into its tool's folder) under a free name, refusing names that
 // could reach outside that folder and records whose lengths do not fit.
 #include "app/CCollabAsset.h"
+#include "app/CCollabContact.h"
 #include "base/gCFileIO.h"
 #include "base/gCMemFile.h"
 #include "base/gCPersistencyUtils.h"
@@ -43,10 +44,11 @@ public:
     int ProcessData(int id, const void* data, int64_t size, int set) override
     {
         if (id == CPV3ResourcePane::kDataContactByID && m_nContact) {
-            auto* query = static_cast<CResourcePaneContactQuery*>(const_cast<void*>(data));
-            if (query->m_nKey == m_nContact) {
-                query->m_pContact->m_nID = m_nContact;
-                query->m_pContact->m_ReceivedFiles = gCFolderRef(Text(m_Folder));
+            auto* query = static_cast<CCollabContactQuery*>(const_cast<void*>(data));
+            if (query->nKey == m_nContact) {
+                m_Contact.m_nID = m_nContact;
+                m_Contact.m_cReceivedFiles = gCFolderRef(Text(m_Folder));
+                query->pContact = &m_Contact;
             }
             return kErrNone;
         }
@@ -69,6 +71,7 @@ public:
     };
     gCCmdTarget* m_pNext = nullptr;
     int32_t m_nContact = 0;
+    CCollabContact m_Contact;
     std::string m_Folder;
     std::vector<SSent> m_aSent;
     std::vector<std::unique_ptr<gCMemFile>> m_aStreams;

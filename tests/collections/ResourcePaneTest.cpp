@@ -6,6 +6,7 @@
 // default group on a rescan.
 #include "app/CHFMApp.h"
 #include "base/gCFileIO.h"
+#include "app/CCollabContact.h"
 #include "collections/CPV3ResourceCollection.h"
 #include "collections/CPV3ResourcePane.h"
 #include "support/ScratchFolder.h"
@@ -94,17 +95,26 @@ public:
             *static_cast<int32_t*>(const_cast<void*>(data)) = int32_t(m_aContacts.size());
         if (id == CPV3ResourcePane::kDataSessionStatus)
             *static_cast<CResourcePaneSessionStatus*>(const_cast<void*>(data)) = m_Session;
-        auto* query = static_cast<CResourcePaneContactQuery*>(const_cast<void*>(data));
-        if (id == CPV3ResourcePane::kDataContactAt && query->m_nKey < int32_t(m_aContacts.size()))
-            *query->m_pContact = m_aContacts[size_t(query->m_nKey)];
+        auto* query = static_cast<CCollabContactQuery*>(const_cast<void*>(data));
+        if (id == CPV3ResourcePane::kDataContactAt && query->nKey < int32_t(m_aContacts.size()))
+            query->pContact = &m_aContacts[size_t(query->nKey)];
         if (id == CPV3ResourcePane::kDataContactByID)
-            for (const CResourcePaneContact& contact : m_aContacts)
-                if (contact.m_nID == query->m_nKey)
-                    *query->m_pContact = contact;
+            for (CCollabContact& contact : m_aContacts)
+                if (contact.m_nID == query->nKey)
+                    query->pContact = &contact;
         return kErrNone;
     }
     using gCCmdTarget::ProcessData;
-    std::vector<CResourcePaneContact> m_aContacts;
+    // A friend of the id and name, with the folder of the files received.
+    void Add(int32_t id, const char* name, const std::string& received = std::string())
+    {
+        CCollabContact& contact = m_aContacts.emplace_back();
+        contact.m_nID = id;
+        contact.m_sName = Text(name);
+        if (!received.empty())
+            contact.m_cReceivedFiles.SetFolderReference(Text(received));
+    }
+    std::deque<CCollabContact> m_aContacts;
     CResourcePaneSessionStatus m_Session;
 };
 
@@ -416,14 +426,9 @@ TEST_F(ResourcePaneTest, TheSharedViewListsTheFilesEachContactSent)
     for (const char* name : {"b.txt", "a.thumb.jpg", "c.THUMB.Jpg", "d.txt", "e.txt"})
         Write(std::string("received/robin/Lib/") + name);
     Collaboration collaboration;
-    CResourcePaneContact robin, nobody, sam;
-    robin.m_nID = 7;
-    robin.m_sName = Text("Robin");
-    robin.m_ReceivedFiles.SetFolderReference(Text(m_Scratch / "received/robin"));
-    nobody.m_sName = Text("Nobody");
-    sam.m_nID = 9;
-    sam.m_sName = Text("Sam");
-    collaboration.m_aContacts = {robin, nobody, sam};
+    collaboration.Add(7, "Robin", m_Scratch / "received/robin");
+    collaboration.Add(0, "Nobody");
+    collaboration.Add(9, "Sam");
     gCCmdTarget* backbone = gCCmdTarget::BackboneModule();
     gCCmdTarget::SetBackboneModule(&collaboration);
 

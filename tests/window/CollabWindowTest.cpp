@@ -9,6 +9,7 @@
 #include "support/ScratchFolder.h"
 #include "support/SecretServiceSession.h"
 #include "support/XmppService.h"
+#include "window/ReferencePicture.h"
 #include "window/WindowSession.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <memory>
 
+#include <cstdlib>
 #include <cstring>
 #include <unistd.h>
 #include <filesystem>
@@ -963,4 +965,135 @@ TEST_F(CollabWindowTest, TheToolSettingsPanesMenuSendsTheToolToAFriend)
         if (entry.is_regular_file() && entry.path().parent_path().filename() == "tool")
             named = named || entry.path().filename().string().rfind("Tool Settings - ", 0) == 0;
     EXPECT_TRUE(named) << "the sent settings are not named after their tool";
+}
+
+// Ada and bob, friends, each in a program of their own. A right click on
+// ada's reference window opens its menu, whose last entry, Send to, lists
+// bob: chosen, the window reaches bob's chat over a file link of their own.
+// Bob takes it from the notice over his painting (Use, left of Show Chat),
+// and its picture opens in a reference window of his painting. Ada's
+// tracing image goes the same way from the tracing pane's menu, and bob's
+// painting shows it veiled.
+TEST_F(CollabWindowTest, AReferenceWindowAndTheTracingImageSentFromTheirMenusReachTheFriendsPainting)
+{
+    ASSERT_TRUE(m_Server.Start()) << m_Server.Error();
+    ASSERT_TRUE(m_Server.AddAccount("ada", "s3cret")) << m_Server.Error();
+    ASSERT_TRUE(m_Server.AddAccount("bob", "b0b")) << m_Server.Error();
+    ASSERT_TRUE(m_Server.AddFriends("ada", "bob")) << m_Server.Error();
+    ASSERT_TRUE(s_sSecretsError.empty()) << s_sSecretsError;
+    const std::string shots = std::string(PICTOVA_BUILD_ROOT) + "/window-shots-collab-reference-";
+    WindowSession bob;
+    ASSERT_NO_FATAL_FAILURE(StartWithLivePainting(false, m_Session));
+    ASSERT_NO_FATAL_FAILURE(StartWithLivePainting(false, bob));
+    const auto bobLog = [&] { return SessionLog(bob.DataFolder()); };
+    ASSERT_TRUE(m_Session.Activate());
+    ASSERT_NO_FATAL_FAILURE(LogInThroughPane(m_Session, "ada", "s3cret", shots + "ada-"));
+    ASSERT_TRUE(bob.Activate());
+    ASSERT_NO_FATAL_FAILURE(LogInThroughPane(bob, "bob", "b0b", shots + "bob-"));
+    ASSERT_TRUE(m_Session.WaitUntil([&] { return Log().find("presence received: bob@localhost -- 0") != std::string::npos; }))
+        << "bob did not show online; the session log says: " << Log();
+    const ScreenBox bobWindow = bob.Main().box;
+    const ScreenBox corner{bobWindow.x + bobWindow.width / 2, bobWindow.y, bobWindow.width / 2, bobWindow.height / 4};
+    const Screenshot quiet = bob.ShootWhenStill(corner);
+
+    // Window ▸ Load Reference Image… and the chooser bring ada's picture up.
+    ASSERT_TRUE(m_Session.Activate());
+    ASSERT_TRUE(WriteHalvesPicture(m_Session.HomeFolder() + "/halves.png", refpicture::kWidth, refpicture::kHeight));
+    m_Session.ChooseMenuItem(kWindowMenu, refpicture::kReferencesItem + 1);
+    const std::optional<WindowInfo> chooser = m_Session.WaitForWindow("Open");
+    ASSERT_TRUE(chooser) << "Load Reference Image… asked for no file";
+    ASSERT_TRUE(m_Session.WaitForFocus(chooser->id));
+    ASSERT_TRUE(m_Session.ChooseInFileChooser(*chooser, "~/halves.png"));
+    std::optional<WindowInfo> reference;
+    ASSERT_TRUE(m_Session.WaitUntil([&] { return (reference = refpicture::ReferenceWindow(m_Session)).has_value(); }))
+        << "no window shows ada's picture";
+    reference = m_Session.WaitForWindowSettled(reference->id);
+    ASSERT_TRUE(reference);
+    m_Session.ShootWhenStill(reference->box).Save(shots + "ada-window.png");
+
+    const std::vector<WindowInfo> known = m_Session.Windows();
+    m_Session.ClickForMenu(reference->box.CentreX(), reference->box.CentreY(), 3);
+    ASSERT_TRUE(m_Session.WaitForNewWindow(known)) << "a right click on the window opened no menu";
+    m_Session.MenuKey("Up");
+    m_Session.MenuKey("Right");
+    m_Session.ShootWhenStill(m_Session.Main().box, 10).Save(shots + "ada-menu.png");
+    m_Session.Key("Return");
+    ASSERT_TRUE(bob.WaitUntil([&] {
+        return bobLog().find("Asset received from ada@localhost: Reference Image") != std::string::npos;
+    })) << "the window did not reach bob; his session log says: " << bobLog() << "; ada's says: " << Log();
+
+    // The notice at the top right of bob's painting: what changed there.
+    ASSERT_TRUE(bob.Activate());
+    const auto changed = [&](const Screenshot& now) {
+        int x0 = corner.x + corner.width, y0 = corner.y + corner.height, x1 = -1, y1 = -1;
+        for (int y = corner.y; y < corner.y + corner.height; ++y)
+            for (int x = corner.x; x < corner.x + corner.width; ++x)
+                if (now.Pixel(x, y) != quiet.Pixel(x, y))
+                    x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+        return ScreenBox{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+    };
+    ASSERT_TRUE(bob.WaitUntil([&] { return !changed(bob.Shoot(corner)).Empty(); })) << "no notice showed for bob";
+    const ScreenBox popup = changed(bob.ShootWhenStill(corner, 10));
+    bob.Shoot(bobWindow).Save(shots + "bob-notice.png");
+    ASSERT_GT(popup.width, 200) << "the notice's message and its two buttons";
+    EXPECT_FALSE(refpicture::ReferenceWindow(bob)) << "the window opened before bob took it";
+    bob.Click(popup.x + popup.width - 10 - 42 - 90, popup.y + 20);
+    std::optional<WindowInfo> received;
+    ASSERT_TRUE(bob.WaitUntil([&] { return (received = refpicture::ReferenceWindow(bob)).has_value(); }))
+        << "Use opened no reference window for bob; his session log says: " << bobLog();
+    received = bob.WaitForWindowSettled(received->id);
+    ASSERT_TRUE(received);
+    const Screenshot shown = bob.ShootWhenStill(received->box);
+    shown.Save(shots + "bob-window.png");
+    bob.ShootWhenStill(bobWindow, 10).Save(shots + "bob.png");
+    EXPECT_GT(refpicture::Count(shown, &refpicture::IsRed), refpicture::kWidth * refpicture::kHeight / 3);
+    EXPECT_GT(refpicture::Count(shown, &refpicture::IsBlue), refpicture::kWidth * refpicture::kHeight / 3);
+
+    // View ▸ Load Tracing Image (View's twenty-first item) lays the picture
+    // over ada's painting; View ▸ Toggle Trace Panel shows the pane, whose
+    // title-bar menu ends in Send to.
+    constexpr int kLoadTracingItem = 20, kTracePanelItem = 21;
+    const Screenshot bobQuiet = bob.ShootWhenStill(corner, 10);
+    const auto veiledRed = [](uint32_t p) {
+        const int r = int(p >> 16 & 0xFF), g = int(p >> 8 & 0xFF), b = int(p & 0xFF);
+        return r > 235 && g > 90 && g < 235 && std::abs(g - b) < 12;
+    };
+    ASSERT_FALSE(bob.Shoot(bob.Painting()).CountWhere(bob.Painting(), veiledRed) > 2000);
+    ASSERT_TRUE(m_Session.Activate());
+    m_Session.ChooseMenuItem(kViewMenu, kLoadTracingItem);
+    const std::optional<WindowInfo> tracingChooser = m_Session.WaitForWindow("Open");
+    ASSERT_TRUE(tracingChooser) << "View ▸ Load Tracing Image showed no chooser";
+    ASSERT_TRUE(m_Session.WaitForFocus(tracingChooser->id));
+    ASSERT_TRUE(m_Session.ChooseInFileChooser(*tracingChooser, "~/halves.png"));
+    std::vector<WindowInfo> windows = m_Session.Windows();
+    m_Session.ChooseMenuItem(kViewMenu, kTracePanelItem);
+    const std::optional<WindowInfo> tracingPane = m_Session.WaitForNewSettledWindow(windows);
+    ASSERT_TRUE(tracingPane) << "View ▸ Toggle Trace Panel showed no pane";
+    windows = m_Session.Windows();
+    m_Session.Click(tracingPane->box.x + tracingPane->box.width - kMenuButtonInset, tracingPane->box.y + kTitleMiddle);
+    ASSERT_TRUE(m_Session.WaitForNewWindow(windows)) << "the tracing pane's menu button opened no menu";
+    m_Session.MenuKey("Up");
+    m_Session.MenuKey("Right");
+    m_Session.ShootWhenStill(m_Session.Main().box, 10).Save(shots + "ada-tracing-menu.png");
+    m_Session.Key("Return");
+    ASSERT_TRUE(bob.WaitUntil([&] {
+        return bobLog().find("Asset received from ada@localhost: Tracing Image") != std::string::npos;
+    })) << "the tracing image did not reach bob; his session log says: " << bobLog();
+    ASSERT_TRUE(bob.Activate());
+    const auto noticed = [&](const Screenshot& now) {
+        int x0 = corner.x + corner.width, x1 = -1, y0 = corner.y + corner.height, y1 = -1;
+        for (int y = corner.y; y < corner.y + corner.height; ++y)
+            for (int x = corner.x; x < corner.x + corner.width; ++x)
+                if (now.Pixel(x, y) != bobQuiet.Pixel(x, y))
+                    x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+        return ScreenBox{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+    };
+    ASSERT_TRUE(bob.WaitUntil([&] { return !noticed(bob.Shoot(corner)).Empty(); })) << "no notice of the tracing image";
+    const ScreenBox tracingNotice = noticed(bob.ShootWhenStill(corner, 10));
+    bob.Shoot(bobWindow).Save(shots + "bob-tracing-notice.png");
+    bob.Click(tracingNotice.x + tracingNotice.width - 10 - 42 - 90, tracingNotice.y + 20);
+    bob.ParkPointer();
+    ASSERT_TRUE(bob.WaitUntil([&] { return bob.Shoot(bob.Painting()).CountWhere(bob.Painting(), veiledRed) > 2000; }))
+        << "Use laid no tracing image over bob's painting; his session log says: " << bobLog();
+    bob.ShootWhenStill(bobWindow, 10).Save(shots + "bob-traced.png");
 }
