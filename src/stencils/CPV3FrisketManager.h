@@ -16,6 +16,7 @@ class CDocument;
 class CFrisketWidget;
 struct CFrisketConstructionInfo;
 struct SFrisketEvent;
+struct SDocResize;
 class gCStream;
 class CImage8;
 class CImage16;
@@ -54,6 +55,7 @@ public:
         kDataActiveAt = int(0xFF0010B2),
         kDataRemask = int(0xFF0010B3),
         kDataFromStream = int(0xFF0010B5),
+        kDataShownChanged = int(0xFF0010B4),
         kDataCentrePin = int(0xFF0010B7),
         kDataRotation = int(0xFF0010B8),
         kDataScale = int(0xFF0010B9),
@@ -69,6 +71,11 @@ public:
         kDataEndTransform = int(0xFF00114F),
         kDataPromptText = int(0xFF001065),
         kDataPromptCancelled = int(0xFF001066),
+        // The painting is about to be resized (the canvas, the SDocResize),
+        // turned a quarter (the canvas, 1 anticlockwise, 0 clockwise) or a half.
+        kDataDocResizing = int(0xFF0010A8),
+        kDataDocTurningQuarter = int(0xFF0011A3),
+        kDataDocTurningHalf = int(0xFF0011A4),
     };
     // The records of the setting ids: a stencil (null: every one, for the
     // mode, flips and inversion) and its value.
@@ -189,6 +196,12 @@ public:
     void ScriptXForm(const CFrisketWidget& stencil);
     void ScriptXFormAll(const CFrisketWidget* stencil);
     void ScriptRemoved(uint32_t id);
+    // The canvas's stencils keep their place on the paint of a painting
+    // about to be resized: scaled with it, or shifted with the content.
+    int AdjustFrisketsForDocResize(CCanvas& canvas, const SDocResize& resize);
+    // The same for a painting about to turn by quarters (1 clockwise, -1
+    // anticlockwise, 2 a half turn) about its centre.
+    int TurnWithDocument(CCanvas& canvas, int32_t quarters);
     // Shows the stencils of the painting of the canvas, hides the others.
     int ChangeMDIState(CCanvas* canvas);
     // Deletes the stencils of the painting of the canvas.

@@ -39,12 +39,25 @@ int CPV3FrisketPane::AddToCategory(int group)
 
 // The press and the release are one gesture here: the release's click on a
 // tile does nothing more.
+// The painting's stencils' tiles answer through their two buttons.
 int CPV3FrisketPane::HandleLocalButton(CPV3Control* control)
 {
     CWidget* widget = control ? control->Widget() : nullptr;
-    if (widget && widget->ResourceID() == TileID())
+    if (!widget)
+        return kErrNone;
+    const int index = int(int64_t(widget->GetUserData(0)));
+    switch (widget->ResourceID()) {
+    case kShownButton:
+        (void)ToggleFrisketActive(index);
         return kErrHandled;
-    return CImageTilePane::HandleLocalButton(control);
+    case kOptionsButton:
+        (void)ShowStencilMenu(index);
+        return kErrHandled;
+    case kStencilTile:
+        return kErrHandled;
+    default:
+        return widget->ResourceID() == TileID() ? int(kErrHandled) : CImageTilePane::HandleLocalButton(control);
+    }
 }
 
 int CPV3FrisketPane::HandleLocalButtonDown(CPV3Control* control)
