@@ -7,6 +7,7 @@
 #include "stencils/CPV3FrisketManager.h"
 #include "ui/CModalScope.h"
 #include "ui/CPV3Control.h"
+#include "ui/CPV3PushButton.h"
 #include "ui/ZER3AVAzoride.h"
 #include <cstdlib>
 #include <memory>
@@ -96,6 +97,9 @@ int CPV3FrisketPane::PressOnItem(CWidget& tile, const gCFRef& item)
     CPV3FrisketManager* manager = CPV3FrisketManager::Current();
     if (!app || !manager)
         return kErrInvalidObject;
+    // The press is this pane's from here to its release, also once the pane
+    // has stood aside and the pointer is over the painting.
+    const CFollowedPress followed;
     const gCPoint press = app->EventCursorLoc();
     const std::weak_ptr<int> life = tile.LifeToken();
     bool moved = false;

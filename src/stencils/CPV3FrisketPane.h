@@ -53,6 +53,7 @@ public:
     CWidget* GetWidgetForObject(int group, int index, CWidget* pageContent, int collapsed) override;
     int DoPostConstructionTileUpdates(int group, int index, CPV5BorderlessButton* button) override;
     int DoLocalPageCleanup() override;
+    void LocalUpdateTileForLightingModeChange(CWidget* tile, int mode) override;
     int GroupSupportsEditMenu(int group) override { return group != kGroupStencils; }
     int ProcessLocalData(int id, const void* data, int64_t size, int set) override;
     // Shows or hides the painting's index-th stencil, as its menu's Hide

@@ -80,7 +80,6 @@ void ShowPicture(CWidget& tile, const CFrisketWidget& stencil)
     const gCPoint size{picture->Width(), picture->Height()};
     (void)preview->SetSize(size, 0);
     (void)preview->SetPosition((room.left + room.right - size.x) / 2, (room.top + room.bottom - size.y) / 2, 0);
-    preview->SetClientColour(CPixel(stencil.ModeColour() | 0xFF000000u), 0);
     if (preview->SetImage(picture.get(), 0, 0) == kErrNone)
         (void)picture.release();
     (void)preview->SetVisibility(1, 0);
@@ -263,4 +262,12 @@ int CPV3FrisketPane::HandleLocalRButton(CPV3Control* control)
     if (widget && widget->ResourceID() == kStencilTile)
         return kErrHandled;
     return CImageTilePane::HandleLocalRButton(control);
+}
+
+void CPV3FrisketPane::LocalUpdateTileForLightingModeChange(CWidget* tile, int mode)
+{
+    CImageTilePane::LocalUpdateTileForLightingModeChange(tile, mode);
+    // A stencil's picture shows like the library's masks.
+    if (auto* picture = tile ? dynamic_cast<CMaskWidget*>(tile->FindByID(kStencilPicture)) : nullptr)
+        picture->SetClientColour(CPixel(mode ? kDarkMaskColour : kLightMaskColour), 0);
 }
