@@ -173,8 +173,11 @@ void CPV3FrisketPane::ShowVisibility(CWidget& tile, const CFrisketWidget& stenci
 {
     CWidget* button = tile.FindByID(kShownButton);
     auto* icon = button ? dynamic_cast<CMaskWidget*>(button->FindByID(CPV3PushButton::kIconID)) : nullptr;
-    if (icon)
-        (void)icon->SetImageByID(stencil.Shown() ? kImageShown : kImageHidden, 0, 1);
+    CImage8* image = icon ? CImage8::CreateSharedFromRes(stencil.Shown() ? kImageShown : kImageHidden, nullptr,
+                                                         nullptr, icon->UIScale())
+                          : nullptr;
+    if (image)
+        (void)icon->SetImage(image, 0, 1);
 }
 
 void CPV3FrisketPane::ShowVisibilityOf(const CFrisketWidget* stencil)

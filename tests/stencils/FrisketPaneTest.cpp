@@ -7,9 +7,14 @@
 #include "stencils/CPV3FrisketPane.h"
 #include "stencils/StencilManagerFixture.h"
 #include "ui/UiAppTest.h"
+#include "raster/CImNav8.h"
+#include "raster/CImage8.h"
+#include "ui/CPV3PushButton.h"
+#include "widgets/CMaskWidget.h"
 #include "widgets/CWidget.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -35,6 +40,27 @@ protected:
         return n;
     }
 
+    // Whether the first tile's shown button pictures a hidden stencil.
+    bool FirstPicturedHidden() const
+    {
+        CWidget* page = m_Pane.PageContent();
+        CWidget* button = nullptr;
+        for (int i = 0; page && i < page->ChildCount(); ++i)
+            if (page->Child(i)->ResourceID() == Pane::kStencilTile && page->Child(i)->GetUserData(0) == 0)
+                button = page->Child(i)->FindByID(Pane::kShownButton);
+        auto* icon = button ? dynamic_cast<CMaskWidget*>(button->FindByID(CPV3PushButton::kIconID)) : nullptr;
+        CImage8* shown = icon ? icon->Image() : nullptr;
+        CImage8* hidden = icon ? CImage8::CreateSharedFromRes(Pane::kImageHidden, nullptr, nullptr, icon->UIScale())
+                               : nullptr;
+        if (!shown || !hidden || shown->Width() != hidden->Width() || shown->Height() != hidden->Height())
+            return false;
+        CImNav8 a(shown), b(hidden);
+        for (int32_t y = 0; y < shown->Height(); ++y)
+            if (!std::equal(a.Row(y), a.Row(y) + shown->Width(), b.Row(y)))
+                return false;
+        return true;
+    }
+
     Pane m_Pane;
 };
 
@@ -47,7 +73,10 @@ TEST_F(FrisketPaneTiles, EachStencilHasATileWhoseButtonHidesAndShowsIt)
     ASSERT_EQ(m_Pane.SelectGroup(Pane::kGroupStencils, 0), kErrNone);
     EXPECT_EQ(Tiles(), 2);
 
+    EXPECT_FALSE(FirstPicturedHidden());
     ASSERT_EQ(m_Pane.ToggleFrisketActive(0), kErrNone);
+    ASSERT_EQ(m_Pane.ProcessData(CPV3FrisketManager::kDataShownChanged, nullptr, int64_t(intptr_t(first)), 1), kErrNone);
+    EXPECT_TRUE(FirstPicturedHidden());
     EXPECT_FALSE(first->Shown());
     EXPECT_FALSE(first->Visible());
     EXPECT_TRUE(second->Shown());

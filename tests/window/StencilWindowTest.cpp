@@ -268,8 +268,8 @@ TEST(StencilWindow, AStencilDraggedOutOfTheLibraryMasksPaint)
     EXPECT_NEAR(stencil.CentreX(), dropX, stencil.width / 4) << "the stencil is not where it was dropped";
     EXPECT_NEAR(stencil.CentreY(), dropY, stencil.height / 4);
     // Nothing was painted on the way from the library to the drop.
-    ASSERT_GT(box.x - (stencil.x + stencil.width), 40) << "no way between the stencil and the library to look at";
-    const int wayX = (stencil.x + stencil.width + box.x) / 2;
+    const int wayX = stencil.x + stencil.width + 30;
+    ASSERT_LT(wayX + 10, fromX) << "no way between the stencil and the library's tile to look at";
     const int wayY = fromY + (dropY - fromY) * (wayX - fromX) / (dropX - fromX);
     const ScreenBox way{wayX - 10, wayY - 10, 20, 20};
     EXPECT_EQ(Changed(plain, dropped, way, kPaintedDistance), 0) << "the drag painted on its way";
