@@ -1,6 +1,8 @@
 #pragma once
 #include "base/gCGeometry.h"
+#include "base/gCMemFile.h"
 #include "base/gCString.h"
+#include "canvas/CXFormOverlayManager.h"
 #include "canvas/CCanvasStencils.h"
 #include "raster/CRandom.h"
 #include "stencils/CStencilDrag.h"
@@ -232,6 +234,18 @@ public:
     // Set while a stencil just made is placed with the mouse.
     void SetPlacingNewStencil(int placing) { m_fPlacingNewStencil = placing; }
 
+    // --- The transform overlay ---
+    // The overlay's handles for a stencil: move, turn, scale both ways and
+    // each way, mirror.
+    static constexpr int32_t kOverlayFlags = 0xAF;
+    // Hands the stencil at the index of the whole list to the overlay
+    // (through the transform pane): 0, or 6 for no such stencil.
+    int SetXFormOverlay(int32_t index);
+    static int XFormCallbackProc(void* self, int64_t index, CXFormOverlayManager::CXFormParams& params, int code);
+    int XFormChange(int64_t index, const CXFormOverlayManager::CXFormParams& params, int code);
+    // Whether the overlay holds the stencil.
+    bool OverlayHolds(const CFrisketWidget& stencil);
+
     // --- Stroke guidance ---
     void FirstUnmaskedPoint(CCanvas& canvas, gCRPoint& point, int32_t slot) override;
     int PathUnmaskedPoints(CCanvas& canvas, const gCRPoint& to, std::vector<gCRPoint>& out, int32_t slot) override;
@@ -278,7 +292,20 @@ private:
     int ShowActive(int show);
     bool AnswerGet(int id, const void* data, int64_t size, int& answer);
 
+    // The overlay's values taken by the stencil: true when one changed.
+    static bool ApplyXForm(CFrisketWidget& stencil, const CXFormOverlayManager::CXFormParams& params);
+    // What an overlay edit keeps from its start: whether its undo record is
+    // made, the areas to mask anew at its end, the stencil's block to go
+    // back to.
+    struct SOverlayEdit {
+        int64_t nIndex = -1; // the stencil the overlay holds, -1 none
+        bool fRecorded = false;
+        gCRect rcMask, rcFrame;
+        gCMemFile Saved;
+    };
+
     CCanvas* m_pCanvas = nullptr;
+    SOverlayEdit m_OverlayEdit;
     std::vector<CFrisketWidget*> m_aFriskets; // owned by the widget tree
     CStencilGuide m_Guide;
     CRandom m_Random;

@@ -173,3 +173,42 @@ TEST_F(FrisketManagerTest, StencilsKeepTheirPlaceOnThePaintWhenItIsResizedOrTurn
     EXPECT_FLOAT_EQ(other->Position().y, 0);
     EXPECT_FLOAT_EQ(other->Rotation(), 0);
 }
+
+TEST_F(FrisketManagerTest, TheOverlayMovesTurnsAndScalesAStencilAndACancelPutsItBackExactly)
+{
+    using P = CXFormOverlayManager::CXFormParams;
+    using S = CXFormOverlayManager::EState;
+    CFrisketWidget* ruler = Ruler();
+    ASSERT_EQ(ruler->SetPin({5, 0}, 0), 0);
+    ASSERT_EQ(ruler->SetRotation(0.1f, 0, 0), 0);
+    P start;
+    start.m_ptOffset = {150, 100};
+    start.m_ptPivot = {5, 0};
+    start.m_rRotation = 0.1f;
+    ASSERT_EQ(m_Manager.XFormChange(0, start, S::kStateDragStart), 0);
+    P moved = start;
+    moved.m_ptOffset = {180, 90};
+    moved.m_rRotation = 0.25f;
+    moved.m_rScaleX = 2;
+    moved.m_rScaleY = 0.5f;
+    moved.m_ptPivot = {0, 0};
+    ASSERT_EQ(m_Manager.XFormChange(0, moved, S::kStateChanged), 0);
+    EXPECT_FLOAT_EQ(ruler->Position().x, 30);
+    EXPECT_FLOAT_EQ(ruler->Position().y, -10);
+    EXPECT_FLOAT_EQ(ruler->Rotation(), 0.25f);
+    EXPECT_FLOAT_EQ(ruler->Aspect(), 4);
+    EXPECT_FLOAT_EQ(ruler->Scale(), 1);
+    EXPECT_FLOAT_EQ(ruler->Pin().x, 0);
+
+    // Tab with one stencil keeps the overlay on it; a stencil that went answers 6.
+    EXPECT_EQ(m_Manager.XFormChange(0, moved, S::kStateNext), 0);
+    EXPECT_EQ(m_Manager.XFormChange(1, moved, S::kStateChanged), kErrBadParam);
+    ASSERT_EQ(m_Manager.XFormChange(0, moved, S::kStateCancel), 0);
+    EXPECT_FLOAT_EQ(ruler->Position().x, 0);
+    EXPECT_FLOAT_EQ(ruler->Position().y, 0);
+    EXPECT_FLOAT_EQ(ruler->Rotation(), 0.1f);
+    EXPECT_FLOAT_EQ(ruler->Aspect(), 1);
+    EXPECT_FLOAT_EQ(ruler->Pin().x, 5);
+    ASSERT_EQ(m_Manager.XFormChange(0, moved, S::kStateEnd), 0);
+    EXPECT_EQ(MaskAt(m_First, 150, 100) & 0xFF, 255) << "the ruler put back no longer masks";
+}

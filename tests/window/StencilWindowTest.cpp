@@ -1,17 +1,21 @@
 // Stencils as a user reaches them from the Stencils menu: a ruler guides a
 // stroke along its edge and keeps paint off itself, a stencil made from
 // a layer's paint keeps a new stroke off the margin round that paint, and
-// a ruler's menu puts it into the toolbox, whose panel then shows it, and
-// a stencil's image goes into the stencil library under the name typed.
+// a ruler's menu puts it into the toolbox, whose panel then shows it, a
+// stencil's image goes into the stencil library under the name typed, the
+// stencil pane lists the painting's own stencils, and the move tool hands
+// a stencil to the transform overlay.
 #include "support/ScratchFolder.h"
 #include "window/FoundFile.h"
 #include "window/ShotKeeping.h"
+#include "window/WindowDesktop.h"
 #include "window/WindowSession.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -21,6 +25,7 @@ namespace {
 
 // Create Ruler and Make Stencil From Layer end the View menu (the keys
 // pass over its separators).
+constexpr int kToolsMenu = 4, kMoveItem = 3;
 constexpr int kViewMenu = 5, kCreateRulerItem = 16, kFromLayerItem = 17, kLoadStencilItem = 18,
               kStencilPanelItem = 19, kToggleToolboxItem = 28;
 // In a ruler's menu the keys pass over the greyed Invert and Add to
@@ -488,4 +493,46 @@ TEST(StencilWindow, ThePanesTilesOfThePaintingsStencilsHideOneAndOpenTheOthersMe
     const Screenshot painted = session.ShootWhenStill(painting);
     KeepShot(painted, "stencil-pane-painted-through.png");
     EXPECT_GT(Changed(before, painted, row, kPaintedDistance), row.width * 3) << "the hidden square still masks";
+}
+
+TEST(StencilWindow, TheMoveToolHandsAStencilToTheOverlayWhoseEscapePutsItBack)
+{
+    WindowSession session;
+    ASSERT_TRUE(session.Start({}, "Untitled"));
+    Screenshot plain, withSquare;
+    ScreenBox square;
+    ASSERT_NO_FATAL_FAILURE(LoadSquare(session, plain, withSquare, square));
+    const ScreenBox painting = session.Painting();
+    session.ChooseMenuItem(kToolsMenu, kMoveItem);
+
+    // A click with the move tool picks the stencil up: the Transform pane comes.
+    const std::vector<WindowInfo> known = session.Windows();
+    session.Press(square.CentreX(), square.CentreY());
+    session.Release();
+    std::optional<WindowInfo> pane = session.WaitForNewSettledWindow(known);
+    ASSERT_TRUE(pane) << "the move tool's click on the stencil showed no Transform pane";
+    WindowDesktop::Shared()->Tool(
+        {"xdotool", "windowmove", "--sync", std::to_string(pane->id), "0", std::to_string(pane->box.y)});
+    pane = session.WaitForWindowSettled(pane->id);
+    ASSERT_TRUE(pane);
+    ASSERT_GT(square.x, pane->box.x + pane->box.width) << "the pane stands over the stencil";
+
+    // A drag inside its outline moves it.
+    constexpr int kDown = 40;
+    session.Drag(square.CentreX(), square.CentreY(), square.CentreX(), square.CentreY() + kDown, 16);
+    session.ParkPointer();
+    const auto shownAt = [&] { return ChangedBox(plain, session.Shoot(painting), painting, kShownDistance); };
+    ASSERT_TRUE(session.WaitUntil([&] { return std::abs(shownAt().CentreY() - (square.CentreY() + kDown)) <= 4; }))
+        << "the overlay did not move the stencil";
+    KeepShot(session.ShootWhenStill(painting), "stencil-overlay-moved.png");
+
+    // Escape puts it back where it was.
+    session.Key("Escape");
+    EXPECT_TRUE(session.WaitForWindowGone(pane->id)) << "cancelling did not close the Transform pane";
+    session.ParkPointer();
+    EXPECT_TRUE(session.WaitUntil([&] {
+        const ScreenBox now = shownAt();
+        return std::abs(now.x - square.x) <= 1 && std::abs(now.y - square.y) <= 1 && std::abs(now.width - square.width) <= 1;
+    })) << "the stencil did not come back where it was";
+    KeepShot(session.ShootWhenStill(painting), "stencil-overlay-cancelled.png");
 }
