@@ -105,6 +105,8 @@ void CPV3FrisketManager::FrisketDeleted(CFrisketWidget* stencil)
     const auto at = std::find(m_aFriskets.begin(), m_aFriskets.end(), stencil);
     if (at == m_aFriskets.end())
         return;
+    if (CXFormOverlayManager* overlay = CXFormOverlayManager::Current())
+        overlay->DetachFrom(stencil, 1);
     stencil->SetVisibility(0, 0);
     (void)RemaskFrisket(stencil);
     m_aFriskets.erase(std::find(m_aFriskets.begin(), m_aFriskets.end(), stencil));

@@ -241,7 +241,8 @@ public:
     // Hands the stencil at the index of the whole list to the overlay
     // (through the transform pane): 0, or 6 for no such stencil.
     int SetXFormOverlay(int32_t index);
-    static int XFormCallbackProc(void* self, int64_t index, CXFormOverlayManager::CXFormParams& params, int code);
+    // The overlay's callback; the object is the stencil.
+    static int XFormCallbackProc(void* object, int64_t, CXFormOverlayManager::CXFormParams& params, int code);
     int XFormChange(int64_t index, const CXFormOverlayManager::CXFormParams& params, int code);
     // Whether the overlay holds the stencil.
     bool OverlayHolds(const CFrisketWidget& stencil);
@@ -298,7 +299,6 @@ private:
     // made, the areas to mask anew at its end, the stencil's block to go
     // back to.
     struct SOverlayEdit {
-        int64_t nIndex = -1; // the stencil the overlay holds, -1 none
         bool fRecorded = false;
         gCRect rcMask, rcFrame;
         gCMemFile Saved;

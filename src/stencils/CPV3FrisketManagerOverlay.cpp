@@ -71,8 +71,9 @@ int CPV3FrisketManager::SetXFormOverlay(int32_t index)
     p.m_ptOffset = {centre.x + stencil.Position().x, centre.y + stencil.Position().y};
     p.m_fMirrorX = stencil.FlipX();
     p.m_fMirrorY = stencil.FlipY();
+    // Each stencil is an object of its own to the overlay, so that Tab hands it on.
     setup.m_pProcedure = &XFormCallbackProc;
-    setup.m_pData = this;
+    setup.m_pData = &stencil;
     return ui->ExecuteCommand(kCmdTransformSpecific, int64_t(reinterpret_cast<intptr_t>(&setup)), nullptr,
                               ECommandOrigin::kUser);
 }
@@ -80,14 +81,15 @@ int CPV3FrisketManager::SetXFormOverlay(int32_t index)
 bool CPV3FrisketManager::OverlayHolds(const CFrisketWidget& stencil)
 {
     const CXFormOverlayManager* overlay = CXFormOverlayManager::Current();
-    return overlay && overlay->IsAttachedTo(this) && m_OverlayEdit.nIndex >= 0 &&
-           m_OverlayEdit.nIndex == GetIndexForFrisket(&stencil, 0);
+    return overlay && overlay->IsAttachedTo(&stencil);
 }
 
-int CPV3FrisketManager::XFormCallbackProc(void* self, int64_t index, CXFormParams& params, int code)
+int CPV3FrisketManager::XFormCallbackProc(void* object, int64_t, CXFormParams& params, int code)
 {
-    auto* manager = static_cast<CPV3FrisketManager*>(self);
-    return manager ? manager->XFormChange(index, params, code) : int(kErrNone);
+    auto* stencil = static_cast<CFrisketWidget*>(object);
+    CPV3FrisketManager* manager = stencil ? stencil->Manager() : nullptr;
+    // The stencil's place in the list now: one made or removed meanwhile moves it.
+    return manager ? manager->XFormChange(manager->GetIndexForFrisket(stencil, 0), params, code) : int(kErrNone);
 }
 
 bool CPV3FrisketManager::ApplyXForm(CFrisketWidget& stencil, const CXFormParams& params)
@@ -130,7 +132,6 @@ int CPV3FrisketManager::XFormChange(int64_t index, const CXFormParams& params, i
     SOverlayEdit& edit = m_OverlayEdit;
     switch (code) {
     case EState::kStateDragStart:
-        edit.nIndex = index;
         edit.fRecorded = m_fPlacingNewStencil != 0;
         edit.rcMask = stencil.ClientAreaInCanvas();
         edit.rcFrame = WindowRect(stencil);
@@ -145,7 +146,6 @@ int CPV3FrisketManager::XFormChange(int64_t index, const CXFormParams& params, i
         return next == index ? int(kErrNone) : SetXFormOverlay(int32_t(next));
     }
     case EState::kStateEnd: {
-        edit.nIndex = -1;
         (void)MergeCurrentAndTempLayer();
         const int rc = stencil.Masks() ? MaskArea(edit.rcMask, stencil.ClientAreaInCanvas()) : int(kErrNone);
         return rc == kErrNone && stencil.Guides() ? OutlineArea(edit.rcFrame, WindowRect(stencil)) : rc;
