@@ -517,7 +517,9 @@ TEST(StencilWindow, TheMoveToolHandsAStencilToTheOverlayWhoseEscapeLetsItGoAsItW
     pane = session.WaitForWindowSettled(pane->id);
     ASSERT_TRUE(pane);
     session.ParkPointer();
-    const auto shownAt = [&] { return ChangedBox(withSquare, session.Shoot(painting), painting, kShownDistance); };
+    // Round the stencil, away from the tool pod that now shows the move tool.
+    const ScreenBox around = square.Inset(-12, -12, -12, -12);
+    const auto shownAt = [&] { return ChangedBox(withSquare, session.Shoot(around), around, kShownDistance); };
     ASSERT_TRUE(session.WaitUntil([&] {
         const ScreenBox handles = shownAt();
         return handles.width >= square.width && handles.x <= square.x - 2 && handles.y <= square.y - 2;
