@@ -62,7 +62,6 @@ public:
     // Opens the menu of the painting's index-th stencil at the pointer; the
     // stencil carries out the choice.
     int ShowStencilMenu(int index);
-    bool RefreshesTiles() const { return m_fRefreshTiles != 0; }
 
 protected:
     int AddToCategory(int group) override;

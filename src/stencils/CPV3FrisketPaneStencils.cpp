@@ -139,6 +139,8 @@ CPV3PushButton* CPV3FrisketPane::AddTileButton(CWidget& tile, uint32_t id, int32
     auto button = std::make_unique<CPV3PushButton>();
     if (button->SetupRoot(widget, this, image, -1) != kErrNone)
         return nullptr;
+    if (id == kShownButton)
+        button->SetTipID(int32_t(kStrShownTip));
     m_aStencilButtons.push_back(std::move(button));
     return m_aStencilButtons.back().get();
 }
