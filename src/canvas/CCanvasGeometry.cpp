@@ -5,6 +5,7 @@
 #include "canvas/CCanvasTracing.h"
 #include "canvas/CSubCanvasReference.h"
 #include "canvas/CCanvasUndo.h"
+#include "canvas/CanvasDataIDs.h"
 #include "app/CProjectInfo.h"
 #include "framework/SDocResize.h"
 #include "platform/PlatformFiles.h"
@@ -187,6 +188,8 @@ int CCanvas::ResizeDocument(const SDocResize* resize, int32_t protect)
         if (int rc = m_pUndo->ProtectResizedDocument(m_LayerManager, *resize, nullptr))
             return rc;
     const gCPoint oldSize{m_nWidth, m_nHeight};
+    // What lies over the paint (the stencils) follows it.
+    (void)SetUIData(int(kCanvasResizing), this, int64_t(reinterpret_cast<intptr_t>(resize)));
     if (int rc = ResizeBase(resize->m_nWidth, resize->m_nHeight))
         return rc;
     if (int rc = m_LayerManager.ResizeDocument(resize, oldSize))
@@ -214,6 +217,8 @@ int CCanvas::RotateDocument90(int32_t direction, int32_t protect)
     if (protect && m_pUndo && m_LayerManager.LayerCount() > 0)
         if (int rc = m_pUndo->ProtectRotatedDocument(direction))
             return rc;
+    if (m_LayerManager.LayerCount() > 0)
+        (void)SetUIData(int(kCanvasTurningQuarter), this, direction == 0 ? 1 : 0);
     return TurnDocument(m_nHeight, m_nWidth, [this, direction] { return m_LayerManager.RotateDocument90(direction); });
 }
 
@@ -222,6 +227,8 @@ int CCanvas::RotateDocument180(int32_t protect)
     if (protect && m_pUndo && m_LayerManager.LayerCount() > 0)
         if (int rc = m_pUndo->ProtectRotatedDocument180())
             return rc;
+    if (m_LayerManager.LayerCount() > 0)
+        (void)SetUIData(int(kCanvasTurningHalf), this, 0);
     return TurnDocument(m_nWidth, m_nHeight, [this] { return m_LayerManager.RotateDocument180(); });
 }
 

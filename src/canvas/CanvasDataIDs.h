@@ -28,6 +28,9 @@ enum ECanvasDataID : uint32_t {
     kCanvasFitView = 0xFF001075,          // set only
     kCanvasResize = 0xFF001083,           // backbone, set: SDocResize
     kCanvasViewChange = 0xFF0010A2,       // direct: 0 begins, 1 ends
+    kCanvasResizing = 0xFF0010A8,         // UI: the canvas, the SDocResize, before the resize
+    kCanvasTurningQuarter = 0xFF0011A3,   // UI: the canvas, 1 anticlockwise, 0 clockwise, before the turn
+    kCanvasTurningHalf = 0xFF0011A4,      // UI: the canvas, 0, before the turn
     kCanvasLighting = 0xFF0010CD,         // int32
     kCanvasLightParameter = 0xFF0010CE,   // float, 0 .. 1
     kCanvasLightAngle = 0xFF0010CF,       // float, 0 .. 1

@@ -5,6 +5,7 @@
 #include "framework/CTabletServices.h"
 #include "framework/WindowGeometry.h"
 #include "framework/CBackdropBase.h"
+#include "platform/PlatformBackend.h"
 #include <algorithm>
 #include <cmath>
 
@@ -108,11 +109,12 @@ void MainView::RightDown(gCPoint point) {
 }
 
 // A drag whose press never arrived (it went down outside the view, or the
-// view was resized meanwhile) is given its press first.
+// view was resized meanwhile) is given its press first, unless the press
+// is another's that a loop follows (a drag that began in another window).
 void MainView::Motion(const platform::MotionEvent& event) {
     gCPoint point = ViewPoint(event.x, event.y);
     std::weak_ptr<int> life = m_pLife;
-    if ((event.buttons & 1) && !m_fMouseIsDown)
+    if ((event.buttons & 1) && !m_fMouseIsDown && !platform::PlatformBackend::Get().Input().PressFollowed())
         LeftDown(point, event.pen);
     else if ((event.buttons & 4) && !(event.buttons & 1) && !m_fRightMouseIsDown)
         RightDown(point);

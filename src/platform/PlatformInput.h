@@ -49,6 +49,11 @@ public:
     bool PointerFollowsButtons() const { return m_nButtons != 0 || m_fAtRelease; }
     // Focus left the application: the releases will not be seen.
     void ReleaseAll();
+    // A loop of the program follows the press held now (a drag out of one
+    // window onto another): while one does, a window that sees the button
+    // held without having seen its press makes up no press of its own.
+    void FollowPress(bool begin) { m_nPressFollowers += begin ? 1 : -1; }
+    bool PressFollowed() const { return m_nPressFollowers > 0; }
 
 private:
     uint32_t m_nButtons = 0;
@@ -57,6 +62,7 @@ private:
     bool m_fAtRelease = false;
     std::vector<std::pair<uint32_t, uint32_t>> m_aKeys; // (key code, key number)
     double m_rPointerX = 0, m_rPointerY = 0;
+    int m_nPressFollowers = 0;
 };
 
 // While one event is handled, the modifiers are the ones it came with. An

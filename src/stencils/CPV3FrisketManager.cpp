@@ -7,6 +7,7 @@
 #include "collections/CImageLibraryManager.h"
 #include "documents/CDocument.h"
 #include "documents/CFrisketBase.h"
+#include "framework/SDocResize.h"
 #include "stencils/CFrisketWidget.h"
 #include "stencils/CPV6FrisketWidgetRulerCharArray.h"
 #include "tools/CStrokeRecorder.h"
@@ -106,6 +107,8 @@ void CPV3FrisketManager::FrisketDeleted(CFrisketWidget* stencil)
     const auto at = std::find(m_aFriskets.begin(), m_aFriskets.end(), stencil);
     if (at == m_aFriskets.end())
         return;
+    if (CXFormOverlayManager* overlay = CXFormOverlayManager::Current())
+        overlay->DetachFrom(stencil, 1);
     stencil->SetVisibility(0, 0);
     (void)RemaskFrisket(stencil);
     m_aFriskets.erase(std::find(m_aFriskets.begin(), m_aFriskets.end(), stencil));
@@ -266,8 +269,9 @@ int CPV3FrisketManager::ProcessData(int id, const void* data, int64_t size, int 
     case kDataRemask:
         if (auto* stencil = reinterpret_cast<CFrisketWidget*>(static_cast<intptr_t>(size)); stencil && Takes(*stencil))
             return RemaskFrisket(stencil);
-        for (CFrisketWidget* stencil : m_aFriskets)
-            (void)RemaskFrisket(stencil);
+        // Every one: also sent once the painting took a new size, which
+        // moves the stencils in the window too.
+        RebuildEverything();
         return kErrNone;
     case kDataCentrePin:
         return CentrePin(reinterpret_cast<CFrisketWidget*>(static_cast<intptr_t>(size)));
@@ -292,6 +296,15 @@ int CPV3FrisketManager::ProcessData(int id, const void* data, int64_t size, int 
             return kErrNone;
         (void)LoadFrisketFromProjectFile(*static_cast<gCStream*>(const_cast<void*>(data)), size);
         return kErrHandled;
+    case kDataDocResizing:
+        if (auto* canvas = static_cast<CCanvas*>(const_cast<void*>(data)); canvas && size)
+            return AdjustFrisketsForDocResize(*canvas, *reinterpret_cast<const SDocResize*>(static_cast<intptr_t>(size)));
+        return kErrNone;
+    case kDataDocTurningQuarter:
+    case kDataDocTurningHalf:
+        if (auto* canvas = static_cast<CCanvas*>(const_cast<void*>(data)))
+            return TurnWithDocument(*canvas, id == kDataDocTurningHalf ? 2 : size == 0 ? 1 : -1);
+        return kErrNone;
     case kDataDocumentChanged:
         // The active painting's canvas is asked for afresh.
         m_pCanvas = nullptr;

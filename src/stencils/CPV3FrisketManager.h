@@ -1,6 +1,8 @@
 #pragma once
 #include "base/gCGeometry.h"
+#include "base/gCMemFile.h"
 #include "base/gCString.h"
+#include "canvas/CXFormOverlayManager.h"
 #include "canvas/CCanvasStencils.h"
 #include "raster/CRandom.h"
 #include "stencils/CStencilDrag.h"
@@ -16,6 +18,7 @@ class CDocument;
 class CFrisketWidget;
 struct CFrisketConstructionInfo;
 struct SFrisketEvent;
+struct SDocResize;
 class gCStream;
 class CImage8;
 class CImage16;
@@ -54,6 +57,7 @@ public:
         kDataActiveAt = int(0xFF0010B2),
         kDataRemask = int(0xFF0010B3),
         kDataFromStream = int(0xFF0010B5),
+        kDataShownChanged = int(0xFF0010B4),
         kDataCentrePin = int(0xFF0010B7),
         kDataRotation = int(0xFF0010B8),
         kDataScale = int(0xFF0010B9),
@@ -69,6 +73,11 @@ public:
         kDataEndTransform = int(0xFF00114F),
         kDataPromptText = int(0xFF001065),
         kDataPromptCancelled = int(0xFF001066),
+        // The painting is about to be resized (the canvas, the SDocResize),
+        // turned a quarter (the canvas, 1 anticlockwise, 0 clockwise) or a half.
+        kDataDocResizing = int(0xFF0010A8),
+        kDataDocTurningQuarter = int(0xFF0011A3),
+        kDataDocTurningHalf = int(0xFF0011A4),
     };
     // The records of the setting ids: a stencil (null: every one, for the
     // mode, flips and inversion) and its value.
@@ -189,6 +198,12 @@ public:
     void ScriptXForm(const CFrisketWidget& stencil);
     void ScriptXFormAll(const CFrisketWidget* stencil);
     void ScriptRemoved(uint32_t id);
+    // The canvas's stencils keep their place on the paint of a painting
+    // about to be resized: scaled with it, or shifted with the content.
+    int AdjustFrisketsForDocResize(CCanvas& canvas, const SDocResize& resize);
+    // The same for a painting about to turn by quarters (1 clockwise, -1
+    // anticlockwise, 2 a half turn) about its centre.
+    int TurnWithDocument(CCanvas& canvas, int32_t quarters);
     // Shows the stencils of the painting of the canvas, hides the others.
     int ChangeMDIState(CCanvas* canvas);
     // Deletes the stencils of the painting of the canvas.
@@ -236,6 +251,19 @@ public:
     // Set while a stencil just made is placed with the mouse.
     void SetPlacingNewStencil(int placing) { m_fPlacingNewStencil = placing; }
 
+    // --- The transform overlay ---
+    // The overlay's handles for a stencil: move, turn, scale both ways and
+    // each way, mirror.
+    static constexpr int32_t kOverlayFlags = 0xAF;
+    // Hands the stencil at the index of the whole list to the overlay
+    // (through the transform pane): 0, or 6 for no such stencil.
+    int SetXFormOverlay(int32_t index);
+    // The overlay's callback; the object is the stencil.
+    static int XFormCallbackProc(void* object, int64_t, CXFormOverlayManager::CXFormParams& params, int code);
+    int XFormChange(int64_t index, const CXFormOverlayManager::CXFormParams& params, int code);
+    // Whether the overlay holds the stencil.
+    bool OverlayHolds(const CFrisketWidget& stencil);
+
     // --- Stroke guidance ---
     void FirstUnmaskedPoint(CCanvas& canvas, gCRPoint& point, int32_t slot) override;
     int PathUnmaskedPoints(CCanvas& canvas, const gCRPoint& to, std::vector<gCRPoint>& out, int32_t slot) override;
@@ -282,7 +310,19 @@ private:
     int ShowActive(int show);
     bool AnswerGet(int id, const void* data, int64_t size, int& answer);
 
+    // The overlay's values taken by the stencil: true when one changed.
+    static bool ApplyXForm(CFrisketWidget& stencil, const CXFormOverlayManager::CXFormParams& params);
+    // What an overlay edit keeps from its start: whether its undo record is
+    // made, the areas to mask anew at its end, the stencil's block to go
+    // back to.
+    struct SOverlayEdit {
+        bool fRecorded = false;
+        gCRect rcMask, rcFrame;
+        gCMemFile Saved;
+    };
+
     CCanvas* m_pCanvas = nullptr;
+    SOverlayEdit m_OverlayEdit;
     std::vector<CFrisketWidget*> m_aFriskets; // owned by the widget tree
     CStencilGuide m_Guide;
     CRandom m_Random;

@@ -4,7 +4,8 @@
 // with the turn key turns it about its pin and with Ctrl scales it (Shift:
 // its aspect); a right drag that goes 5 pixels moves it, Ctrl+Shift removes
 // it; a right click that does not go that far opens the stencil's menu. A
-// left click with no key passes through to the canvas.
+// left click with the move tool hands the stencil to the transform
+// overlay; with no key and another tool it passes through to the canvas.
 #include "base/ErrorCodes.h"
 #include "canvas/CCanvas.h"
 #include "documents/CDocument.h"
@@ -16,6 +17,7 @@
 #include "ui/CModalScope.h"
 #include "ui/ZER3AVAzoride.h"
 #include "widgets/CBackdrop.h"
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -61,10 +63,17 @@ int CPV3FrisketManager::FriskClickProc(void* user, CWidget* widget, CWidget*& ta
     const CCanvas* canvas = stencil->Canvas();
     const bool onGrip =
         canvas && CStencilDrag::GripAt(*stencil, CStencilView(*canvas), manager->PointerInWindow()) >= 0;
-    if (!onGrip && CStencilDrag::LeftAction(manager->ReadInput()) == CStencilDrag::kNone)
-        return kErrNone; // the click reaches the canvas
+    const CStencilDrag::SInput input = manager->ReadInput();
+    if (onGrip || input.space || input.turnKey || input.ctrl || input.placing) {
+        taker = widget;
+        return manager->FriskMoveProc(*stencil);
+    }
+    // The click reaches the canvas: its tool, or the overlay that holds the stencil.
+    if (input.tool != CStencilDrag::kMoveTool || manager->OverlayHolds(*stencil))
+        return kErrNone;
+    // The move tool hands the stencil to the transform overlay.
     taker = widget;
-    return manager->FriskMoveProc(*stencil);
+    return manager->SetXFormOverlay(std::max(manager->GetIndexForFrisket(stencil, 0), 0));
 }
 
 int CPV3FrisketManager::FriskMoveProc(CFrisketWidget& stencil)

@@ -126,6 +126,7 @@ void CPV3FrisketManager::ShowScripted(CFrisketWidget& stencil, int32_t shown)
     stencil.SetVisibility(shown ? 1 : 0, 0);
     RebuildEverything();
     MarkModified();
+    (void)SetUIData(kDataShownChanged, nullptr, int64_t(reinterpret_cast<intptr_t>(&stencil)));
 }
 
 int CPV3FrisketManager::UpdateFromScript(CFrisketWidget& stencil, const SFrisketEvent& e)

@@ -7,6 +7,7 @@
 #include "stencils/CPV3FrisketManager.h"
 #include "ui/CModalScope.h"
 #include "ui/CPV3Control.h"
+#include "ui/CPV3PushButton.h"
 #include "ui/ZER3AVAzoride.h"
 #include <cstdlib>
 #include <memory>
@@ -39,12 +40,25 @@ int CPV3FrisketPane::AddToCategory(int group)
 
 // The press and the release are one gesture here: the release's click on a
 // tile does nothing more.
+// The painting's stencils' tiles answer through their two buttons.
 int CPV3FrisketPane::HandleLocalButton(CPV3Control* control)
 {
     CWidget* widget = control ? control->Widget() : nullptr;
-    if (widget && widget->ResourceID() == TileID())
+    if (!widget)
+        return kErrNone;
+    const int index = int(int64_t(widget->GetUserData(0)));
+    switch (widget->ResourceID()) {
+    case kShownButton:
+        (void)ToggleFrisketActive(index);
         return kErrHandled;
-    return CImageTilePane::HandleLocalButton(control);
+    case kOptionsButton:
+        (void)ShowStencilMenu(index);
+        return kErrHandled;
+    case kStencilTile:
+        return kErrHandled;
+    default:
+        return widget->ResourceID() == TileID() ? int(kErrHandled) : CImageTilePane::HandleLocalButton(control);
+    }
 }
 
 int CPV3FrisketPane::HandleLocalButtonDown(CPV3Control* control)
@@ -83,6 +97,9 @@ int CPV3FrisketPane::PressOnItem(CWidget& tile, const gCFRef& item)
     CPV3FrisketManager* manager = CPV3FrisketManager::Current();
     if (!app || !manager)
         return kErrInvalidObject;
+    // The press is this pane's from here to its release, also once the pane
+    // has stood aside and the pointer is over the painting.
+    const CFollowedPress followed;
     const gCPoint press = app->EventCursorLoc();
     const std::weak_ptr<int> life = tile.LifeToken();
     bool moved = false;

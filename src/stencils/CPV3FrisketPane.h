@@ -1,13 +1,19 @@
 #pragma once
 #include "collections/CImageTilePane.h"
+#include <memory>
+#include <vector>
 
 class CFrisketWidget;
+class CPV3PushButton;
 
-// The stencil library: a tile per image of the stencil folders. Pressing a
-// tile and letting go makes a stencil of its image at a random place over
-// the view; pressing and moving 5 pixels makes it under the pointer and
-// drags it out onto the painting until the button is released, the pane
-// standing aside meanwhile.
+// The stencil pane: the painting's own stencils and the stencil library.
+// Each of the painting's stencils is a tile with its picture and two
+// buttons, one that shows or hides it and one that opens its menu. The
+// library is a tile per image of the stencil folders: pressing a tile and
+// letting go makes a stencil of its image at a random place over the view;
+// pressing and moving 5 pixels makes it under the pointer and drags it out
+// onto the painting until the button is released, the pane standing aside
+// meanwhile.
 class CPV3FrisketPane : public CImageTilePane {
 public:
     static constexpr int32_t kPanelID = 124000;
@@ -16,11 +22,46 @@ public:
                                               3001000228u, 100021, int(0xFF001142), 1};
     // How far a press goes before it drags a stencil out.
     static constexpr int32_t kDragStart = 5;
+    // The group of the painting's own stencils and its title.
+    static constexpr int32_t kGroupStencils = 10;
+    static constexpr uint32_t kStrStencilsGroup = 3000000347u, kStrShownTip = 3000000365u,
+                              kStrRulerName = 3000000541u;
+    // A painting's stencil's tile, its picture and its buttons.
+    enum EStencilTile : uint32_t {
+        kStencilTile = 124011,
+        kStencilPicture = 124016,
+        kShownButton = 124021,
+        kOptionsButton = 124022,
+    };
+    // The pictures of the shown button (a shown and a hidden stencil) and the menu button.
+    static constexpr int32_t kImageShown = 113120, kImageHidden = 113121, kImageOptions = 155117;
+    // The menu a tile's button opens, the same for every kind.
+    static constexpr int32_t kStencilMenu = 0xC800;
 
     CPV3FrisketPane();
+    ~CPV3FrisketPane() override;
     CPV3ResourceCollection* Collection() override;
     int HandleLocalButtonDown(CPV3Control* control) override;
     int HandleLocalButton(CPV3Control* control) override;
+    int HandleLocalRButton(CPV3Control* control) override;
+
+    // --- The painting's own stencils ---
+    int SetupFixedGroups() override;
+    int LocalPrepareForShow(int64_t value) override;
+    int LocalGroupSelected(int group) override;
+    int GetGroupContentCount(int group) override;
+    CWidget* GetWidgetForObject(int group, int index, CWidget* pageContent, int collapsed) override;
+    int DoPostConstructionTileUpdates(int group, int index, CPV5BorderlessButton* button) override;
+    int DoLocalPageCleanup() override;
+    void LocalUpdateTileForLightingModeChange(CWidget* tile, int mode) override;
+    int GroupSupportsEditMenu(int group) override { return group != kGroupStencils; }
+    int ProcessLocalData(int id, const void* data, int64_t size, int set) override;
+    // Shows or hides the painting's index-th stencil, as its menu's Hide
+    // does (undone and recorded): 0, or 6 for no such stencil.
+    int ToggleFrisketActive(int index);
+    // Opens the menu of the painting's index-th stencil at the pointer; the
+    // stencil carries out the choice.
+    int ShowStencilMenu(int index);
 
 protected:
     int AddToCategory(int group) override;
@@ -31,4 +72,18 @@ private:
     // A stencil of the item's image placed at the point (window pixels;
     // (-1, -1) at random, (-2, -2) under the pointer), or null.
     static CFrisketWidget* MakeStencil(const gCFRef& item, gCPoint where);
+    // The painting's stencil the tile (or one of its buttons) stands for, or null.
+    static CFrisketWidget* StencilOfTile(CWidget* widget);
+    // The painting's stencils listed again when they are on the page.
+    void RefreshStencils();
+    // The tile's shown button pictures whether its stencil shows.
+    void ShowVisibility(CWidget& tile, const CFrisketWidget& stencil);
+    // The same for the stencil's tile, when the page shows it.
+    void ShowVisibilityOf(const CFrisketWidget* stencil);
+    CPV3PushButton* AddTileButton(CWidget& tile, uint32_t id, int32_t image, int index);
+
+    std::vector<std::unique_ptr<CPV3PushButton>> m_aStencilButtons;
+    // 0 while the stencils' changes are not followed (all of a painting's
+    // stencils being hidden at once).
+    int32_t m_fRefreshTiles = 1;
 };

@@ -1,5 +1,6 @@
 #include "ui/CModalScope.h"
 #include "framework/CAppBase.h"
+#include "platform/PlatformBackend.h"
 #include "widgets/CBackdrop.h"
 #include "widgets/CWidget.h"
 
@@ -18,12 +19,23 @@ CModalScope::~CModalScope()
         CBackdrop::EndModalOf(m_pWidget);
 }
 
+CFollowedPress::CFollowedPress()
+{
+    platform::PlatformBackend::Get().Input().FollowPress(true);
+}
+
+CFollowedPress::~CFollowedPress()
+{
+    platform::PlatformBackend::Get().Input().FollowPress(false);
+}
+
 bool TrackLeftButton(CWidget* widget, ETrackPump pump, const std::function<void()>& step)
 {
     if (!widget)
         return false;
     const std::weak_ptr<int> life = widget->LifeToken();
     CModalScope modal(widget);
+    const CFollowedPress followed;
     CAppBase* app = CAppBase::m_pApp;
     while (app && !app->IsAppClosing() && app->LButtonStillDown() && !life.expired()) {
         if (pump == ETrackPump::kHeartbeat)

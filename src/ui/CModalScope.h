@@ -22,6 +22,16 @@ private:
     bool m_fPushed = false;
 };
 
+// For as long as it lives the held press is the program's to follow: no
+// window that the pointer reaches meanwhile takes it for a press of its own.
+class CFollowedPress {
+public:
+    CFollowedPress();
+    ~CFollowedPress();
+    CFollowedPress(const CFollowedPress&) = delete;
+    CFollowedPress& operator=(const CFollowedPress&) = delete;
+};
+
 // How a press is followed while the left button stays down: the program's
 // heartbeat goes on (the other widgets keep running), or only the desktop's
 // pointer events are handed on.

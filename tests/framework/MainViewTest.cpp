@@ -85,6 +85,18 @@ TEST_F(MainViewTest, DragWithoutPressGetsItsPressFirst) {
     EXPECT_EQ(Calls(), (Log{"LDown 1,1", "LDown 3,3", "Move 3,3"}));
 }
 
+TEST_F(MainViewTest, ADragThatALoopFollowsGetsNoPressInAnotherWindow) {
+    // The press went down in another window of the program, whose loop
+    // follows it while the pointer crosses this one.
+    platform::InputState& input = platform::PlatformBackend::Get().Input();
+    input.FollowPress(true);
+    Drag(5, 6, 1);
+    Press(platform::kButtonLeft, false, 5, 6);
+    input.FollowPress(false);
+    Drag(7, 8, 1);
+    EXPECT_EQ(Calls(), (Log{"Move 5,6", "LUp 5,6", "LDown 7,8", "Move 7,8"}));
+}
+
 TEST_F(MainViewTest, PressesAndDragsStoreTabletPoints) {
     ASSERT_EQ(m_pApp->InitServices(), 0);
     CTabletServices* services = m_pApp->TabletServices();

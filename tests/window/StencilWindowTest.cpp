@@ -1,19 +1,23 @@
 // Stencils as a user reaches them from the Stencils menu: a ruler guides a
 // stroke along its edge and keeps paint off itself, a stencil made from
 // a layer's paint keeps a new stroke off the margin round that paint, one
-// made from a selection keeps it inside the selected rectangle, and
-// a ruler's menu puts it into the toolbox, whose panel then shows it, and
-// a stencil's image goes into the stencil library under the name typed.
+// made from a selection keeps it inside the selected rectangle, a ruler's
+// menu puts it into the toolbox, whose panel then shows it, a stencil's
+// image goes into the stencil library under the name typed, the stencil
+// pane lists the painting's own stencils, and the move tool hands a stencil
+// to the transform overlay.
 #include "support/ScratchFolder.h"
 #include "window/FoundFile.h"
 #include "window/ShotKeeping.h"
 #include "window/ToolPod.h"
+#include "window/WindowDesktop.h"
 #include "window/WindowSession.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -25,6 +29,7 @@ namespace {
 // pass over its separators). Stencil From Selection follows them, greyed
 // without a selection: the keys pass over it then, so the items after it
 // are reached with the same keys whenever nothing is selected.
+constexpr int kToolsMenu = 4, kMoveItem = 3;
 constexpr int kViewMenu = 5, kCreateRulerItem = 16, kFromLayerItem = 17, kFromSelectionItem = 18,
               kLoadStencilItem = 18, kStencilPanelItem = 19, kToggleToolboxItem = 28;
 // In a ruler's menu the keys pass over the greyed Invert and Add to
@@ -35,6 +40,12 @@ constexpr int kAddToLibrary = 10;
 // In the stencil library's window, the middle of the first tile of the
 // page: the first image of the first category (the circle of "Shapes").
 constexpr int kFirstTileX = 220, kFirstTileY = 92;
+// The pane's group of the painting's own stencils, the first of its fixed groups.
+constexpr int kStencilsGroupX = 80, kStencilsGroupY = 77;
+// That group's page: its first tile's corner, the step to the next tile,
+// and where a tile's shown and menu buttons lie in it.
+constexpr int kTileLeft = 175, kTileTop = 29, kTileStep = 80, kShownButtonX = 44, kOptionsButtonX = 67,
+              kTileButtonY = 11;
 // A ruler is 65 pixels thick at the view's zoom.
 constexpr int kRulerThickness = 65;
 // A change of colour that paint makes and a stencil's light does.
@@ -318,9 +329,10 @@ TEST(StencilWindow, AStencilDraggedOutOfTheLibraryMasksPaint)
 
     // Out of the library onto the painting's left part, which the library leaves free.
     const int dropX = painting.x + painting.width / 5, dropY = painting.CentreY();
-    // At a hand's pace: the stencil is made as the pointer leaves the
-    // library, and motions that come before it are there go to the canvas.
-    session.Drag(box.x + kFirstTileX, box.y + kFirstTileY, dropX, dropY, 120);
+    // Quickly: the pointer is over the painting long before the stencil is
+    // made, and the held button is still the library's.
+    const int fromX = box.x + kFirstTileX, fromY = box.y + kFirstTileY;
+    session.Drag(fromX, fromY, dropX, dropY, 12);
     session.ParkPointer();
     // The library closes again from the menu, so that nothing stands over the painting.
     session.ChooseMenuItem(kViewMenu, kStencilPanelItem);
@@ -332,6 +344,12 @@ TEST(StencilWindow, AStencilDraggedOutOfTheLibraryMasksPaint)
     ASSERT_GT(stencil.width, 80) << "no stencil was dragged out";
     EXPECT_NEAR(stencil.CentreX(), dropX, stencil.width / 4) << "the stencil is not where it was dropped";
     EXPECT_NEAR(stencil.CentreY(), dropY, stencil.height / 4);
+    // Nothing was painted on the way from the library to the drop.
+    const int wayX = stencil.x + stencil.width + 30;
+    ASSERT_LT(wayX + 10, fromX) << "no way between the stencil and the library's tile to look at";
+    const int wayY = fromY + (dropY - fromY) * (wayX - fromX) / (dropX - fromX);
+    const ScreenBox way{wayX - 10, wayY - 10, 20, 20};
+    EXPECT_EQ(Changed(plain, dropped, way, kPaintedDistance), 0) << "the drag painted on its way";
 
     // A stroke across the circle's middle paints round it, not in it.
     const int y = stencil.CentreY();
@@ -487,4 +505,104 @@ TEST(StencilWindow, AStencilsImageGoesIntoTheLibraryUnderTheNameTyped)
     EXPECT_EQ(saved->parent_path().filename(), "Shapes") << *saved;
     EXPECT_GT(std::filesystem::file_size(*saved), 60u);
     EXPECT_TRUE(session.Running());
+}
+
+TEST(StencilWindow, ThePanesTilesOfThePaintingsStencilsHideOneAndOpenTheOthersMenu)
+{
+    WindowSession session;
+    ASSERT_TRUE(session.Start({}, "Untitled"));
+    Screenshot plain, withSquare, withBoth;
+    ScreenBox square, ruler;
+    ASSERT_NO_FATAL_FAILURE(LoadSquare(session, plain, withSquare, square));
+    ASSERT_NO_FATAL_FAILURE(CreateRuler(session, withSquare, withBoth, ruler));
+    const ScreenBox painting = session.Painting();
+    // The square's part below the ruler, which the pane leaves free.
+    const int below = std::max(ruler.y + ruler.height, square.y) + 5;
+    const ScreenBox bare{square.x + 10, below, square.width - 20, square.y + square.height - 5 - below};
+    ASSERT_GT(bare.height, 20) << "the ruler covers the square";
+    const auto bluish = [](uint32_t p) { return int(p & 0xFF) > int(p >> 16 & 0xFF) + 30; };
+    const int blueBefore = withBoth.CountWhere(ruler, bluish);
+
+    const std::vector<WindowInfo> known = session.Windows();
+    session.ChooseMenuItem(kViewMenu, kStencilPanelItem);
+    const std::optional<WindowInfo> pane = session.WaitForNewSettledWindow(known);
+    ASSERT_TRUE(pane) << "View ▸ Toggle Stencil Panel showed no pane";
+    const ScreenBox box = pane->box;
+    const Screenshot library = session.ShootWhenStill(box);
+    session.Click(box.x + kStencilsGroupX, box.y + kStencilsGroupY);
+    session.ParkPointer();
+    ASSERT_TRUE(session.WaitUntil([&] { return session.Shoot(box) != library; })) << "the group showed nothing";
+    KeepShot(session.ShootWhenStill(box), "stencil-pane-painting.png");
+
+    // The first tile's shown button hides the square, the first stencil made.
+    session.Click(box.x + kTileLeft + kShownButtonX, box.y + kTileTop + kTileButtonY);
+    session.ParkPointer();
+    ASSERT_TRUE(session.WaitUntil([&] {
+        return Changed(plain, session.Shoot(painting), bare, kShownDistance) < bare.width * bare.height / 20;
+    })) << "the tile's shown button left the square on the painting";
+    KeepShot(session.ShootWhenStill(box), "stencil-pane-hidden.png");
+
+    // The second tile's menu acts on the ruler: Guide turns it blue.
+    session.ClickForMenu(box.x + kTileLeft + kTileStep + kOptionsButtonX, box.y + kTileTop + kTileButtonY);
+    KeepShot(session.ShootWhenStill(session.Main().box), "stencil-pane-menu.png");
+    session.MenuKey("Down", 3);
+    session.Key("Return");
+    session.ParkPointer();
+    ASSERT_TRUE(session.WaitUntil([&] { return session.Shoot(ruler).CountWhere(ruler, bluish) > blueBefore + 1000; }))
+        << "the tile's menu did not make the ruler a guide";
+
+    session.ChooseMenuItem(kViewMenu, kStencilPanelItem);
+    ASSERT_TRUE(session.WaitForWindowGone(pane->id)) << "the pane stayed up";
+    session.ParkPointer();
+    const Screenshot before = session.ShootWhenStill(painting);
+    KeepShot(before, "stencil-pane-square-hidden.png");
+    // Paint goes where the hidden square lay.
+    const int y = bare.CentreY();
+    session.Drag(square.x - 40, y, square.x + square.width + 40, y, 24);
+    session.ParkPointer();
+    const ScreenBox row{square.x + 10, y - 3, square.width - 20, 7};
+    ASSERT_TRUE(session.WaitUntil([&] { return session.Shoot(row) != before.Crop(row); }));
+    const Screenshot painted = session.ShootWhenStill(painting);
+    KeepShot(painted, "stencil-pane-painted-through.png");
+    EXPECT_GT(Changed(before, painted, row, kPaintedDistance), row.width * 3) << "the hidden square still masks";
+}
+
+TEST(StencilWindow, TheMoveToolHandsAStencilToTheOverlayWhoseEscapeLetsItGoAsItWas)
+{
+    WindowSession session;
+    ASSERT_TRUE(session.Start({}, "Untitled"));
+    Screenshot plain, withSquare;
+    ScreenBox square;
+    ASSERT_NO_FATAL_FAILURE(LoadSquare(session, plain, withSquare, square));
+    const ScreenBox painting = session.Painting();
+    session.ChooseMenuItem(kToolsMenu, kMoveItem);
+
+    // A click with the move tool picks the stencil up: the Transform pane
+    // comes and the overlay's handles stand round the stencil.
+    const std::vector<WindowInfo> known = session.Windows();
+    session.Press(square.CentreX(), square.CentreY());
+    session.Release();
+    std::optional<WindowInfo> pane = session.WaitForNewSettledWindow(known);
+    ASSERT_TRUE(pane) << "the move tool's click on the stencil showed no Transform pane";
+    WindowDesktop::Shared()->Tool(
+        {"xdotool", "windowmove", "--sync", std::to_string(pane->id), "0", std::to_string(pane->box.y)});
+    pane = session.WaitForWindowSettled(pane->id);
+    ASSERT_TRUE(pane);
+    session.ParkPointer();
+    // Round the stencil, away from the tool pod that now shows the move tool.
+    const ScreenBox around = square.Inset(-12, -12, -12, -12);
+    const auto shownAt = [&] { return ChangedBox(withSquare, session.Shoot(around), around, kShownDistance); };
+    ASSERT_TRUE(session.WaitUntil([&] {
+        const ScreenBox handles = shownAt();
+        return handles.width >= square.width && handles.x <= square.x - 2 && handles.y <= square.y - 2;
+    })) << "no handles round the stencil";
+    const Screenshot held = session.ShootWhenStill(session.Main().box);
+    KeepShot(held, "stencil-overlay-attached.png");
+
+    // Escape lets it go as it was.
+    session.Key("Escape");
+    EXPECT_TRUE(session.WaitForWindowGone(pane->id)) << "Escape did not close the Transform pane";
+    session.ParkPointer();
+    EXPECT_TRUE(session.WaitUntil([&] { return shownAt().Empty(); })) << "the stencil did not stay as it was";
+    KeepShot(session.ShootWhenStill(painting), "stencil-overlay-cancelled.png");
 }
