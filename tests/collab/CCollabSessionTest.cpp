@@ -3,6 +3,7 @@
 // straight to the other's queue, as the peer link does over the network.
 #include "LayerSessionFixture.h"
 #include "LossyLink.h"
+#include "LoopbackICE.h"
 #include "base/gCMemFile.h"
 #include "base/gUUID.h"
 #include "collab/CCollabMessage.h"
@@ -29,6 +30,8 @@ std::map<const CCollabContact*, SPeer> g_Peers;
 std::map<const CCollabContact*, bool> g_Broken;
 // The side of a lossy link a contact's messages go into, for those listed.
 std::map<const CCollabContact*, LossySide*> g_Lossy;
+// The real ICE link a contact's messages go over, for those listed.
+std::map<const CCollabContact*, CCollabICEConnection*> g_ICE;
 
 class LoopLink : public CCollabLink {
 public:
@@ -47,6 +50,8 @@ public:
             return kErrFileReadWrite;
         if (LossySide* side = g_Lossy[m_pContact])
             return side->m_cTransfer.NetSend(message);
+        if (CCollabICEConnection* link = g_ICE[m_pContact])
+            return link->NetSend(message);
         const SPeer& peer = g_Peers[m_pContact];
         (void)peer.pManager->QueueNetMessage(peer.nSenderID, message->Data(), size_t(message->Length()));
         message.reset();
@@ -176,9 +181,13 @@ protected:
     void TearDown() override
     {
         m_pLossy.reset();
+        m_aICE.clear();
+        if (m_fICE)
+            CCollabICE::Instance().Shutdown();
         g_Peers.clear();
         g_Broken.clear();
         g_Lossy.clear();
+        g_ICE.clear();
         CCollabLink::SetMaker(nullptr);
         platform::PlatformBackend::Get().UseClock(nullptr);
         CollabTest::TearDown();
@@ -211,6 +220,53 @@ protected:
             for (CCollabManager* manager : {&m_Ada, &m_Bob, &m_Carol})
                 ASSERT_EQ(manager->Heartbeat(), kErrNone);
         }
+        if (m_fICE)
+            SettleOverICE();
+    }
+    // Over real links, heartbeats (of the links too) until nothing arrived
+    // for a while and nothing waits.
+    void SettleOverICE()
+    {
+        int quiet = 0;
+        for (int arrived = -1; quiet < 50; std::this_thread::sleep_for(std::chrono::milliseconds(10))) {
+            for (auto& link : m_aICE)
+                (void)link->Heartbeat();
+            for (CCollabManager* manager : {&m_Ada, &m_Bob, &m_Carol})
+                ASSERT_EQ(manager->Heartbeat(), kErrNone);
+            const int now = m_nArrived;
+            quiet = now == arrived && !m_Ada.WaitingMessages() && !m_Bob.WaitingMessages() ? quiet + 1 : 0;
+            arrived = now;
+        }
+    }
+    // Ada and Bob linked over libnice through the test's own coturn, relay
+    // only, on loopback; the links' own events are the test's to drop.
+    void LinkThroughTurn()
+    {
+        platform::PlatformBackend::Get().UseClock(nullptr);
+        uint16_t port = 0;
+        ASSERT_TRUE(loopbackice::Start(m_Turn, m_Folder, port)) << "coturn did not start";
+        SICESettings settings = loopbackice::RelayOnly(port);
+        settings.aLocalAddresses = {"127.0.0.1"};
+        settings.sReceiveFolder = m_Folder.Path();
+        ASSERT_EQ(CCollabICE::Instance().Initialize(settings), kErrNone);
+        m_fICE = true;
+        for (auto [manager, contact] : {std::pair{&m_Ada, m_pBobAtAda}, std::pair{&m_Bob, m_pAdaAtBob}}) {
+            m_aICE.push_back(std::make_unique<CCollabICEConnection>(
+                eICEPaintConnection, CCollabICE::Instance(), [this, manager](std::unique_ptr<CCollabIncoming> message) {
+                    if (!message->nTransfer)
+                        return;
+                    ++m_nArrived;
+                    manager->QueueNetMessage(std::move(message));
+                }));
+            ASSERT_EQ(m_aICE.back()->CreateFor(contact->m_nID), kErrNone);
+            g_ICE[contact] = m_aICE.back().get();
+        }
+        std::string offer, answer;
+        ASSERT_TRUE(loopbackice::Negotiate(*m_aICE[0], *m_aICE[1], offer, answer)) << offer << answer;
+        ASSERT_TRUE(loopbackice::WaitUntil([&] {
+            return m_aICE[0]->ConnectionEstablished() && m_aICE[1]->ConnectionEstablished() &&
+                   m_aICE[0]->IsRelayed() == 1 && m_aICE[1]->IsRelayed() == 1;
+        })) << "no relayed link";
     }
     // What arrived at one side of the lossy link, sent to the contact
     // `to`, into that peer's queue.
@@ -297,6 +353,12 @@ protected:
     CCollabContact* m_pAdaAtBob = nullptr;
     CCollabContact* m_pCarolAtBob = nullptr;
     std::unique_ptr<LossyPair> m_pLossy; // between Ada and Bob, when set
+    // Real links between Ada and Bob, when m_fICE: Ada's, then Bob's.
+    bool m_fICE = false;
+    ScratchFolder m_Folder;
+    ChildProcess m_Turn;
+    std::vector<std::unique_ptr<CCollabICEConnection>> m_aICE;
+    std::atomic<int> m_nArrived{0};
 };
 
 } // namespace
@@ -643,6 +705,14 @@ TEST_F(CCollabSessionTest, BothSidesEndWithTheSameCellsOverALossyLink)
     g_Lossy[m_pBobAtAda] = &m_pLossy->a;
     g_Lossy[m_pAdaAtBob] = &m_pLossy->b;
     PaintOnBothSidesAndCompare();
+}
+
+// The same over real links that reach each other only through a TURN relay.
+TEST_F(CCollabSessionTest, BothSidesEndWithTheSameCellsOverARelayedLink)
+{
+    LinkThroughTurn();
+    if (!HasFatalFailure())
+        PaintOnBothSidesAndCompare();
 }
 
 // The noise pane on one side's shared painting.
