@@ -10,16 +10,14 @@
 #include "collab/CCollabICETCP.h"
 #include "collab/CCollabManager.h"
 #include "collab/CCollabMessage.h"
+#include "LoopbackICE.h"
 #include "support/ChildProcess.h"
 #include "support/ScratchFolder.h"
-#include <arpa/inet.h>
 #include <chrono>
 #include <condition_variable>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
 
@@ -134,29 +132,7 @@ private:
     std::thread m_Thread;
 };
 
-bool WaitUntil(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(30))
-{
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
-}
-
-uint16_t FreeUdpPort()
-{
-    const int s = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    (void)bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    getsockname(s, reinterpret_cast<sockaddr*>(&address), &length);
-    close(s);
-    return ntohs(address.sin_port);
-}
+using loopbackice::WaitUntil;
 
 class CollabICELinks : public ::testing::Test {
 protected:
@@ -177,13 +153,8 @@ protected:
         bob = std::make_unique<CCollabICEConnection>(kind, CCollabICE::Instance(), bobInbox.Sink());
         ASSERT_EQ(alice->CreateFor(1), kErrNone);
         ASSERT_EQ(bob->CreateFor(2), kErrNone);
-        ASSERT_EQ(alice->InitializeSession(1), kErrNone);
-        ASSERT_EQ(bob->InitializeSession(0), kErrNone);
         std::string offer, answer;
-        ASSERT_EQ(alice->CreateCandidates(offer), kErrNone);
-        ASSERT_EQ(bob->CreateCandidates(answer), kErrNone);
-        ASSERT_EQ(bob->ReceivedText(offer), kErrNone) << offer;
-        ASSERT_EQ(alice->ReceivedText(answer), kErrNone) << answer;
+        ASSERT_TRUE(loopbackice::Negotiate(*alice, *bob, offer, answer)) << offer << answer;
         // Only loopback is offered.
         for (const std::string* text : {&offer, &answer}) {
             Text::SDescription read;
@@ -192,8 +163,6 @@ protected:
             for (const auto& candidate : read.aCandidates)
                 EXPECT_EQ(candidate.sAddress, "127.0.0.1") << *text;
         }
-        ASSERT_EQ(bob->StartNegotiation(), kErrNone);
-        ASSERT_EQ(alice->StartNegotiation(), kErrNone);
         ASSERT_TRUE(WaitUntil([&] { return alice->ConnectionEstablished() && bob->ConnectionEstablished(); }));
     }
     // Messages both ways arrive whole and in order, heartbeats going.
@@ -263,26 +232,10 @@ TEST_F(CollabICELinks, FileLinkCarriesFilesBothWays)
 // coturn on loopback, relay-only links: the relay path is the only one.
 TEST_F(CollabICELinks, RelayOnlyLinkGoesThroughTurn)
 {
-    const uint16_t port = FreeUdpPort();
-    const std::string config = folder / "turnserver.conf";
-    std::ofstream(config) << "listening-ip=127.0.0.1\nrelay-ip=127.0.0.1\nlistening-port=" << port
-                          << "\nmin-port=" << 50000 + port % 10000 << "\nmax-port=" << 50100 + port % 10000
-                          << "\nlt-cred-mech\nuser=painter:turn-secret\nrealm=pictova.test\n"
-                             "no-tls\nno-dtls\nno-tcp\nno-cli\nallow-loopback-peers\nno-multicast-peers\n"
-                             "userdb="
-                          << folder / "turndb" << "\npidfile=" << folder / "turn.pid" << "\nlog-file=" << folder / "turn.log" << "\nsimple-log\n";
     ChildProcess turn;
-    ASSERT_TRUE(turn.Start({"turnserver", "-c", config}));
-    ASSERT_TRUE(WaitUntil([&] {
-        std::ifstream log(folder / "turn.log");
-        return std::string(std::istreambuf_iterator<char>(log), {}).find("Total General servers") != std::string::npos;
-    })) << "coturn did not start";
-    SICESettings settings;
-    settings.sTurnServer = "127.0.0.1:" + std::to_string(port);
-    settings.sTurnUser = "painter";
-    settings.sTurnPassword = "turn-secret";
-    settings.fRelayOnly = true;
-    Link(settings);
+    uint16_t port = 0;
+    ASSERT_TRUE(loopbackice::Start(turn, folder, port)) << "coturn did not start";
+    Link(loopbackice::RelayOnly(port));
     EXPECT_TRUE(WaitUntil([&] { return alice->IsRelayed() == 1 && bob->IsRelayed() == 1; }));
     Exchange();
 }

@@ -2,6 +2,8 @@
 // process: each one's paint link to the other hands the bytes of a message
 // straight to the other's queue, as the peer link does over the network.
 #include "LayerSessionFixture.h"
+#include "LossyLink.h"
+#include "LoopbackICE.h"
 #include "base/gCMemFile.h"
 #include "base/gUUID.h"
 #include "collab/CCollabMessage.h"
@@ -26,6 +28,10 @@ struct SPeer {
 std::map<const CCollabContact*, SPeer> g_Peers;
 // A link whose sending fails, for the contacts listed here.
 std::map<const CCollabContact*, bool> g_Broken;
+// The side of a lossy link a contact's messages go into, for those listed.
+std::map<const CCollabContact*, LossySide*> g_Lossy;
+// The real ICE link a contact's messages go over, for those listed.
+std::map<const CCollabContact*, CCollabICEConnection*> g_ICE;
 
 class LoopLink : public CCollabLink {
 public:
@@ -42,6 +48,10 @@ public:
     {
         if (g_Broken[m_pContact])
             return kErrFileReadWrite;
+        if (LossySide* side = g_Lossy[m_pContact])
+            return side->m_cTransfer.NetSend(message);
+        if (CCollabICEConnection* link = g_ICE[m_pContact])
+            return link->NetSend(message);
         const SPeer& peer = g_Peers[m_pContact];
         (void)peer.pManager->QueueNetMessage(peer.nSenderID, message->Data(), size_t(message->Length()));
         message.reset();
@@ -170,8 +180,14 @@ protected:
     }
     void TearDown() override
     {
+        m_pLossy.reset();
+        m_aICE.clear();
+        if (m_fICE)
+            CCollabICE::Instance().Shutdown();
         g_Peers.clear();
         g_Broken.clear();
+        g_Lossy.clear();
+        g_ICE.clear();
         CCollabLink::SetMaker(nullptr);
         platform::PlatformBackend::Get().UseClock(nullptr);
         CollabTest::TearDown();
@@ -190,12 +206,78 @@ protected:
         (void)aAtB->m_cLinks.ICECreateInstance(eICEPaintConnection, *aAtB);
         return bAtA;
     }
-    // Heartbeats of all three until no message waits.
+    // Heartbeats of all three until no message waits; on a lossy link
+    // between Ada and Bob, its time runs between the rounds and what it
+    // carried reaches the other side.
     void Settle()
     {
-        for (int round = 0; round < 20; ++round)
+        for (int round = 0; round < (m_pLossy ? 400 : 20); ++round) {
+            if (m_pLossy) {
+                m_pLossy->RunFor(LossyPair::kBeat);
+                Hand(m_pLossy->b, m_pBobAtAda);
+                Hand(m_pLossy->a, m_pAdaAtBob);
+            }
             for (CCollabManager* manager : {&m_Ada, &m_Bob, &m_Carol})
                 ASSERT_EQ(manager->Heartbeat(), kErrNone);
+        }
+        if (m_fICE)
+            SettleOverICE();
+    }
+    // Over real links, heartbeats (of the links too) until nothing arrived
+    // for a while and nothing waits.
+    void SettleOverICE()
+    {
+        int quiet = 0;
+        for (int arrived = -1; quiet < 50; std::this_thread::sleep_for(std::chrono::milliseconds(10))) {
+            for (auto& link : m_aICE)
+                (void)link->Heartbeat();
+            for (CCollabManager* manager : {&m_Ada, &m_Bob, &m_Carol})
+                ASSERT_EQ(manager->Heartbeat(), kErrNone);
+            const int now = m_nArrived;
+            quiet = now == arrived && !m_Ada.WaitingMessages() && !m_Bob.WaitingMessages() ? quiet + 1 : 0;
+            arrived = now;
+        }
+    }
+    // Ada and Bob linked over libnice through the test's own coturn, relay
+    // only, on loopback; the links' own events are the test's to drop.
+    void LinkThroughTurn()
+    {
+        platform::PlatformBackend::Get().UseClock(nullptr);
+        uint16_t port = 0;
+        ASSERT_TRUE(loopbackice::Start(m_Turn, m_Folder, port)) << "coturn did not start";
+        SICESettings settings = loopbackice::RelayOnly(port);
+        settings.aLocalAddresses = {"127.0.0.1"};
+        settings.sReceiveFolder = m_Folder.Path();
+        ASSERT_EQ(CCollabICE::Instance().Initialize(settings), kErrNone);
+        m_fICE = true;
+        for (auto [manager, contact] : {std::pair{&m_Ada, m_pBobAtAda}, std::pair{&m_Bob, m_pAdaAtBob}}) {
+            m_aICE.push_back(std::make_unique<CCollabICEConnection>(
+                eICEPaintConnection, CCollabICE::Instance(), [this, manager](std::unique_ptr<CCollabIncoming> message) {
+                    if (!message->nTransfer)
+                        return;
+                    ++m_nArrived;
+                    manager->QueueNetMessage(std::move(message));
+                }));
+            ASSERT_EQ(m_aICE.back()->CreateFor(contact->m_nID), kErrNone);
+            g_ICE[contact] = m_aICE.back().get();
+        }
+        std::string offer, answer;
+        ASSERT_TRUE(loopbackice::Negotiate(*m_aICE[0], *m_aICE[1], offer, answer)) << offer << answer;
+        ASSERT_TRUE(loopbackice::WaitUntil([&] {
+            return m_aICE[0]->ConnectionEstablished() && m_aICE[1]->ConnectionEstablished() &&
+                   m_aICE[0]->IsRelayed() == 1 && m_aICE[1]->IsRelayed() == 1;
+        })) << "no relayed link";
+    }
+    // What arrived at one side of the lossy link, sent to the contact
+    // `to`, into that peer's queue.
+    static void Hand(LossySide& side, const CCollabContact* to)
+    {
+        const SPeer& peer = g_Peers[to];
+        for (auto& message : side.m_aArrived) {
+            message->nContact = peer.nSenderID;
+            peer.pManager->QueueNetMessage(std::move(message));
+        }
+        side.m_aArrived.clear();
     }
     // Ada starts a paint session and paints her first layer as paint does
     // before her painting leaves; Bob joins. Each side's shared painting.
@@ -212,6 +294,51 @@ protected:
         EXPECT_EQ(m_Bob.State(), CCollabManager::kJoined);
         return {ada, m_Bob.Documents().SharedCanvas(m_BobPaintings.open.front().id)};
     }
+    // Ada shares a painting she started; both paint on their own layers
+    // and Bob tries Ada's; both end with the same cells on every layer.
+    void PaintOnBothSidesAndCompare()
+    {
+        using layersession::CellAt;
+        using layersession::SameCells;
+        // Ada painted before the session; her painting is the one shared.
+        const auto [ada, bob] = PaintTogether([](CLayer& first) {
+            CellAt(first, 3, 4) = CPaintCell{0xFF204060, 12, 0x81, 9};
+            CellAt(first, 47, 39) = CPaintCell{0x80FFFFFF, 0, 0, 0};
+        });
+        ASSERT_NE(ada, nullptr);
+        ASSERT_NE(bob, nullptr);
+        ASSERT_EQ(m_Bob.State(), CCollabManager::kJoined);
+        auto* adaFirst = dynamic_cast<CLayer*>(ada->LayerManager().Layer(0));
+        // Ada's layer and the layer she added for bob, with the same UIDs.
+        ASSERT_EQ(ada->LayerManager().LayerCount(), 2);
+        ASSERT_EQ(bob->LayerManager().LayerCount(), 2);
+        for (int32_t i = 0; i < 2; ++i) {
+            EXPECT_EQ(ada->LayerManager().LayerUID(i), bob->LayerManager().LayerUID(i));
+            EXPECT_NE(ada->LayerManager().Layer(i)->m_fOwned, bob->LayerManager().Layer(i)->m_fOwned) << i;
+        }
+        auto* bobFirst = dynamic_cast<CLayer*>(bob->LayerManager().Layer(0));
+        EXPECT_TRUE(SameCells(*adaFirst, *bobFirst));
+
+        // Bob paints on his layer, the active one; Ada paints on hers meanwhile.
+        ASSERT_EQ(bob->LayerManager().ActiveIndex(), 1);
+        auto* bobSecond = dynamic_cast<CLayer*>(bob->LayerManager().Layer(1));
+        for (int32_t x = 10; x < 30; ++x)
+            CellAt(*bobSecond, x, 20) = CPaintCell{0xFF0000FF, uint16_t(x), 0, 0};
+        ASSERT_EQ(m_Bob.ProcessData(CCollabManager::kDataActiveLayerPainted, nullptr, 0, 1), kErrNone);
+        CellAt(*adaFirst, 30, 30) = CPaintCell{0xFF00FF00, 1, 1, 1};
+        ASSERT_EQ(m_Ada.ProcessData(CCollabManager::kDataActiveLayerPainted, nullptr, 0, 1), kErrNone);
+        Settle();
+        EXPECT_TRUE(SameCells(*adaFirst, *bobFirst));
+        EXPECT_TRUE(SameCells(*dynamic_cast<CLayer*>(ada->LayerManager().Layer(1)), *bobSecond));
+        EXPECT_EQ(CellAt(*dynamic_cast<CLayer*>(ada->LayerManager().Layer(1)), 29, 20).m_nHeight, 29);
+
+        // Bob cannot paint over Ada's layer from his side: his change stays his.
+        CellAt(*bobFirst, 0, 0) = CPaintCell{0xFFFFFFFF, 0, 0, 0};
+        bob->LayerManager().SetActiveLayer(0);
+        ASSERT_EQ(m_Bob.ProcessData(CCollabManager::kDataActiveLayerPainted, nullptr, 0, 1), kErrNone);
+        Settle();
+        EXPECT_EQ(CellAt(*adaFirst, 0, 0).m_nColour, 0u);
+    }
     static void Deliver(CCollabManager& to, int32_t from, uint32_t type, const std::vector<uint8_t>& payload)
     {
         std::vector<uint8_t> bytes{uint8_t(type), uint8_t(type >> 8), uint8_t(type >> 16), uint8_t(type >> 24)};
@@ -225,6 +352,13 @@ protected:
     CCollabContact* m_pBobAtAda = nullptr;
     CCollabContact* m_pAdaAtBob = nullptr;
     CCollabContact* m_pCarolAtBob = nullptr;
+    std::unique_ptr<LossyPair> m_pLossy; // between Ada and Bob, when set
+    // Real links between Ada and Bob, when m_fICE: Ada's, then Bob's.
+    bool m_fICE = false;
+    ScratchFolder m_Folder;
+    ChildProcess m_Turn;
+    std::vector<std::unique_ptr<CCollabICEConnection>> m_aICE;
+    std::atomic<int> m_nArrived{0};
 };
 
 } // namespace
@@ -561,46 +695,24 @@ TEST(CollabPaintSessionPane, TheStatusLineFollowsTheSessionState)
 
 TEST_F(CCollabSessionTest, BothSidesEndWithTheSameCellsOnEveryLayer)
 {
-    using layersession::CellAt;
-    using layersession::SameCells;
-    // Ada painted before the session; her painting is the one shared.
-    const auto [ada, bob] = PaintTogether([](CLayer& first) {
-        CellAt(first, 3, 4) = CPaintCell{0xFF204060, 12, 0x81, 9};
-        CellAt(first, 47, 39) = CPaintCell{0x80FFFFFF, 0, 0, 0};
-    });
-    ASSERT_NE(ada, nullptr);
-    ASSERT_NE(bob, nullptr);
-    ASSERT_EQ(m_Bob.State(), CCollabManager::kJoined);
-    auto* adaFirst = dynamic_cast<CLayer*>(ada->LayerManager().Layer(0));
-    // Ada's layer and the layer she added for bob, with the same UIDs.
-    ASSERT_EQ(ada->LayerManager().LayerCount(), 2);
-    ASSERT_EQ(bob->LayerManager().LayerCount(), 2);
-    for (int32_t i = 0; i < 2; ++i) {
-        EXPECT_EQ(ada->LayerManager().LayerUID(i), bob->LayerManager().LayerUID(i));
-        EXPECT_NE(ada->LayerManager().Layer(i)->m_fOwned, bob->LayerManager().Layer(i)->m_fOwned) << i;
-    }
-    auto* bobFirst = dynamic_cast<CLayer*>(bob->LayerManager().Layer(0));
-    EXPECT_TRUE(SameCells(*adaFirst, *bobFirst));
+    PaintOnBothSidesAndCompare();
+}
 
-    // Bob paints on his layer, the active one; Ada paints on hers meanwhile.
-    ASSERT_EQ(bob->LayerManager().ActiveIndex(), 1);
-    auto* bobSecond = dynamic_cast<CLayer*>(bob->LayerManager().Layer(1));
-    for (int32_t x = 10; x < 30; ++x)
-        CellAt(*bobSecond, x, 20) = CPaintCell{0xFF0000FF, uint16_t(x), 0, 0};
-    ASSERT_EQ(m_Bob.ProcessData(CCollabManager::kDataActiveLayerPainted, nullptr, 0, 1), kErrNone);
-    CellAt(*adaFirst, 30, 30) = CPaintCell{0xFF00FF00, 1, 1, 1};
-    ASSERT_EQ(m_Ada.ProcessData(CCollabManager::kDataActiveLayerPainted, nullptr, 0, 1), kErrNone);
-    Settle();
-    EXPECT_TRUE(SameCells(*adaFirst, *bobFirst));
-    EXPECT_TRUE(SameCells(*dynamic_cast<CLayer*>(ada->LayerManager().Layer(1)), *bobSecond));
-    EXPECT_EQ(CellAt(*dynamic_cast<CLayer*>(ada->LayerManager().Layer(1)), 29, 20).m_nHeight, 29);
+// The same over a link that loses, repeats, reorders and damages datagrams.
+TEST_F(CCollabSessionTest, BothSidesEndWithTheSameCellsOverALossyLink)
+{
+    m_pLossy = std::make_unique<LossyPair>(eICEPaintConnection, LossyOdds{0.05, 0.05, 0.05, 0.02}, 7);
+    g_Lossy[m_pBobAtAda] = &m_pLossy->a;
+    g_Lossy[m_pAdaAtBob] = &m_pLossy->b;
+    PaintOnBothSidesAndCompare();
+}
 
-    // Bob cannot paint over Ada's layer from his side: his change stays his.
-    CellAt(*bobFirst, 0, 0) = CPaintCell{0xFFFFFFFF, 0, 0, 0};
-    bob->LayerManager().SetActiveLayer(0);
-    ASSERT_EQ(m_Bob.ProcessData(CCollabManager::kDataActiveLayerPainted, nullptr, 0, 1), kErrNone);
-    Settle();
-    EXPECT_EQ(CellAt(*adaFirst, 0, 0).m_nColour, 0u);
+// The same over real links that reach each other only through a TURN relay.
+TEST_F(CCollabSessionTest, BothSidesEndWithTheSameCellsOverARelayedLink)
+{
+    LinkThroughTurn();
+    if (!HasFatalFailure())
+        PaintOnBothSidesAndCompare();
 }
 
 // The noise pane on one side's shared painting.
