@@ -1,5 +1,7 @@
 #include "app/CCollabAsset.h"
 #include "app/AppStrings.h"
+#include "framework/ErrorReport.h"
+#include "framework/gCCmdTarget.h"
 #include "raster/CImage.h"
 #include <map>
 #include <utility>
@@ -55,6 +57,19 @@ gCString CCollabAsset::GetAssetNameFromType(uint32_t kind)
         break;
     }
     return name;
+}
+
+int32_t CCollabAsset::ChosenContact(uint32_t contact)
+{
+    constexpr int kDataSelectedContact = int(0xFF001269);
+    constexpr uint32_t kStrNoContact = 3000000945u;
+    auto id = int32_t(contact);
+    if (id == 0)
+        (void)gCCmdTarget::GetUIData(kDataSelectedContact, &id, sizeof id);
+    if (id > 0)
+        return id;
+    (void)gMessageBox(AppEntry(kStrNoContact), TextOf(u"Message"));
+    return 0;
 }
 
 int CCollabAsset::IsResourceKind(uint32_t kind)

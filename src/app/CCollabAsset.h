@@ -25,6 +25,9 @@ struct CCollabAsset {
                               kGradient = 0x67726164, kToolPreset = 0x70727374, kPattern = 0x7074726E;
     // 1 for a resource kind.
     static int IsResourceKind(uint32_t kind);
+    // The contact an asset goes to: the given one, or for 0 the one chosen
+    // in the friends list; 0 when there is none, after telling the user.
+    static int32_t ChosenContact(uint32_t contact);
 
     // A new record takes the next asset id of the run (the first is 1).
     CCollabAsset();

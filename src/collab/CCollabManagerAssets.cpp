@@ -1,7 +1,6 @@
 // Assets of the chat: sending one over a friend's file link with a copy in
 // the chat's history, the painting's preview as one, a received file taken
 // into the history, and a received asset used in the painting.
-#include "app/AppStrings.h"
 #include "app/CCollabAsset.h"
 #include "app/CColourHi.h"
 #include "base/ErrorCodes.h"
@@ -22,18 +21,15 @@
 #include "collab/CollabText.h"
 #include "formats/gCImageIO.h"
 #include "framework/CAppBase.h"
-#include "framework/ErrorReport.h"
 #include "raster/CImage.h"
 #include <algorithm>
 #include <memory>
 
 namespace {
 
-constexpr int kDataSelectedContact = int(0xFF001269);
 constexpr int kDataPreviewBounds = int(0xFF001288);
 constexpr int kDataColourRecord = int(0xFF001191);
 constexpr int kDataAssetFinished = int(0xFF001289);
-constexpr uint32_t kStrNoContact = 3000000945u;
 constexpr uint32_t kStrPackageRefused = 160339u;
 constexpr size_t kMaxAssetName = 255;
 constexpr int64_t kMaxColourBytes = 64;
@@ -67,16 +63,7 @@ bool IsAssetKind(uint32_t kind)
 
 int32_t CCollabManager::ResolveContact(uint32_t contact)
 {
-    auto id = int32_t(contact);
-    if (id == 0)
-        (void)gCCmdTarget::GetUIData(kDataSelectedContact, &id, sizeof id);
-    if (id <= 0) {
-        gCString title;
-        title = u"Message";
-        (void)gMessageBox(AppEntry(kStrNoContact), title);
-        return 0;
-    }
-    return id;
+    return CCollabAsset::ChosenContact(contact);
 }
 
 int CCollabManager::ReadColourAsset(gCStream& stream, int64_t length, CColourHi& colour)

@@ -11,12 +11,12 @@
 #include "platform/PlatformFileOps.h"
 #include "script/CScriptManager.h"
 #include "script/CScriptAnnotationManager.h"
+#include "script/DescriptorWrite.h"
 #include "script/CScriptEvents.h"
 #include "script/CScriptMessages.h"
 #include "script/CScriptRecorder.h"
 #include "ui/ZER3AVAzoride.h"
 #include "widgets/CBackdrop.h"
-#include <cerrno>
 #include <fcntl.h>
 #include <fstream>
 #include <iterator>
@@ -26,21 +26,6 @@ namespace {
 
 constexpr int kDataPrimaryPixel = int(0xFF001196);
 constexpr int kDataCanvas = int(0xFF00114C);
-
-int WriteAll(int fd, const void* bytes, size_t count)
-{
-    const auto* at = static_cast<const uint8_t*>(bytes);
-    while (count > 0) {
-        const ssize_t written = ::write(fd, at, count);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return kErrFileReadWrite;
-        at += written;
-        count -= size_t(written);
-    }
-    return kErrNone;
-}
 
 // The separator line of the record file's banners.
 std::u16string RuleLine()
@@ -97,7 +82,7 @@ int CScriptManager::InitTempRecordFile()
     if (const int rc = CreateRecordFile(m_nRecordFd, m_sTempRecordPath))
         return rc;
     // The file starts with the byte-order mark.
-    return WriteAll(m_nRecordFd, "\xFF\xFE", 2);
+    return scriptio::WriteAll(m_nRecordFd, "\xFF\xFE", 2);
 }
 
 int CScriptManager::RecordLine(std::u16string_view line)
@@ -119,7 +104,7 @@ int CScriptManager::RecordText(std::u16string_view text)
     held.clear();
     if (bytes.empty())
         return kErrNone;
-    if (const int rc = WriteAll(m_nRecordFd, bytes.data(), bytes.size()))
+    if (const int rc = scriptio::WriteAll(m_nRecordFd, bytes.data(), bytes.size()))
         return rc;
     m_fUnsavedRecording = 1;
     return kErrNone;

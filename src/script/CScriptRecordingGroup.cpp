@@ -2,6 +2,7 @@
 #include "base/ErrorCodes.h"
 #include "base/gCPersistencyUtils.h"
 #include "base/gCStream.h"
+#include "script/DescriptorWrite.h"
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
@@ -11,20 +12,6 @@ namespace {
 
 using PU = gCPersistencyUtils;
 constexpr int64_t kHeaderBytes = 12;
-
-int WriteAll(int fd, const char* at, size_t count)
-{
-    while (count > 0) {
-        const ssize_t written = ::write(fd, at, count);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return kErrFileReadWrite;
-        at += written;
-        count -= size_t(written);
-    }
-    return kErrNone;
-}
 
 // The record file's bytes into the stream, a piece at a time.
 int CopyFileInto(gCStream& stream, const std::string& path)
@@ -165,7 +152,7 @@ int CScriptRecordingGroup::CopyRecording(gCStream& stream, int64_t length, int r
         const int64_t count = left < kCopyPiece ? left : kCopyPiece;
         if (const int rc = stream.ReadBlock(piece.data(), count))
             return rc;
-        if (const int rc = WriteAll(recordFd, piece.data(), size_t(count)))
+        if (const int rc = scriptio::WriteAll(recordFd, piece.data(), size_t(count)))
             return rc;
         left -= count;
     }

@@ -6,7 +6,6 @@
 #include "canvas/CCanvas.h"
 #include "documents/CDocument.h"
 #include "documents/CDocumentManager.h"
-#include "framework/ErrorReport.h"
 #include "framework/gCCmdTarget.h"
 #include "raster/CAlphaStretcher.h"
 #include "raster/CImNav.h"
@@ -15,8 +14,7 @@
 
 namespace {
 
-constexpr int kDataSelectedContact = int(0xFF001269), kDataSendAsset = int(0xFF001287);
-constexpr uint32_t kStrNoContact = 3000000945u;
+constexpr int kDataSendAsset = int(0xFF001287);
 // The preview's side in the chat.
 constexpr int32_t kPreviewSide = 120;
 
@@ -45,13 +43,9 @@ int CTracingManager::UseAsset(gCStream& bytes, const gCFRef&, int32_t)
 
 int CTracingManager::SendAssetToChatContact(uint32_t contact)
 {
-    auto id = int32_t(contact);
-    if (id == 0)
-        (void)gCCmdTarget::GetUIData(kDataSelectedContact, &id, sizeof id);
-    if (id < 1) {
-        (void)gMessageBox(AppEntry(kStrNoContact), TextOf(u"Message"));
+    const int32_t id = CCollabAsset::ChosenContact(contact);
+    if (id < 1)
         return kErrNone;
-    }
     CDocument* document = CDocumentManager::RegisteredActive();
     auto* tracing = document ? dynamic_cast<CTracingManager*>(document->Canvas().TracingManager()) : nullptr;
     return tracing ? tracing->SendToChatContact(id) : int(kErrBadParam);

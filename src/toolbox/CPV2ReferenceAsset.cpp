@@ -3,7 +3,6 @@
 #include "app/AppStrings.h"
 #include "app/CCollabAsset.h"
 #include "base/ErrorCodes.h"
-#include "framework/ErrorReport.h"
 #include "base/gCStream.h"
 #include "documents/CDocumentManager.h"
 #include "framework/gCCmdTarget.h"
@@ -13,9 +12,8 @@
 
 namespace {
 
-constexpr int kDataSelectedContact = int(0xFF001269), kDataSendAsset = int(0xFF001287),
+constexpr int kDataSendAsset = int(0xFF001287),
               kDataPreviewBounds = int(0xFF001288);
-constexpr uint32_t kStrNoContact = 3000000945u;
 // The preview's bounds when no chat window gives them.
 constexpr int32_t kPreviewSide = 120;
 constexpr int64_t kRecordHead = 12;
@@ -24,13 +22,9 @@ constexpr int64_t kRecordHead = 12;
 
 int CPV2Reference::SendAssetToChatContact(uint32_t contact)
 {
-    auto id = int32_t(contact);
-    if (id == 0)
-        (void)gCCmdTarget::GetUIData(kDataSelectedContact, &id, sizeof id);
-    if (id < 1) {
-        (void)gMessageBox(AppEntry(kStrNoContact), TextOf(u"Message"));
+    const int32_t id = CCollabAsset::ChosenContact(contact);
+    if (id < 1)
         return kErrNone;
-    }
     CCollabAsset asset;
     if (const int rc = SaveData(asset.m_cData))
         return rc;

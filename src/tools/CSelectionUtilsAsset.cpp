@@ -6,7 +6,6 @@
 #include "base/ErrorCodes.h"
 #include "base/gCImageCodec.h"
 #include "canvas/CCanvas.h"
-#include "framework/ErrorReport.h"
 #include "framework/gCCmdTarget.h"
 #include "raster/CImNav.h"
 #include "raster/CImNav16.h"
@@ -17,9 +16,7 @@
 
 namespace {
 
-constexpr int kIdSelectedContact = int(0xFF001269);
 constexpr int kIdSendAsset = int(0xFF001287);
-constexpr uint32_t kNoContactMessage = 3000000945u;
 // The kind of a selection asset: 'selc'.
 constexpr uint32_t kSelectionAsset = 0x73656C63u;
 // The preview: a square where the tool's icon goes, and the selection
@@ -74,15 +71,9 @@ int CSelectionUtils::SendAssetToChatContact(CCanvas* canvas, uint32_t contact)
 {
     if (!canvas || !canvas->m_fHasSelectionMask)
         return kErrNone;
-    int32_t id = int32_t(contact);
-    if (id == 0)
-        (void)gCCmdTarget::GetUIData(kIdSelectedContact, &id, sizeof id);
-    if (id <= 0) {
-        gCString title;
-        title = u"Message";
-        gMessageBox(AppEntry(kNoContactMessage), title);
+    const int32_t id = CCollabAsset::ChosenContact(contact);
+    if (id <= 0)
         return kErrNone;
-    }
     int rc = kErrNone;
     std::unique_ptr<CImage8> masks = MaskingBytes(canvas->MaskImage(), rc);
     if (!masks)
