@@ -1,6 +1,7 @@
 // Assets of the chat: sending one over a friend's file link with a copy in
 // the chat's history, the painting's preview as one, a received file taken
 // into the history, and a received asset used in the painting.
+#include "app/AppStrings.h"
 #include "app/CCollabAsset.h"
 #include "app/CColourHi.h"
 #include "base/ErrorCodes.h"
