@@ -21,7 +21,9 @@ namespace fs = std::filesystem;
 
 // Window ▸ Actions is the item after Spray Variations; Record New Action… is
 // the second of its submenu.
-constexpr int kWindowMenu = 3, kActionsItem = 18;
+// Show All and Hide All References are greyed while the painting has no
+// reference windows, and the menu keys pass over greyed items.
+constexpr int kWindowMenu = 3, kActionsItem = 16;
 // File ▸ Record Script… and Save As… among the items the keys reach with one
 // painting (Close is disabled).
 constexpr int kRecordScriptItem = 9, kSaveAsItem = 8;

@@ -21,8 +21,10 @@ namespace {
 
 // The menus: Window is the fourth, Tools the fifth. The Tools menu ends
 // with Warp Layer… and Bitmap Brush Designer…; its fifth item is the
-// sticker spray. Spray Variations is the Window menu's eighteenth item.
-constexpr int kWindowMenu = 3, kToolsMenu = 4, kSprayItem = 4, kSprayVariationsItem = 17;
+// sticker spray. Spray Variations is the Window menu's eighteenth item, the
+// sixteenth the keys reach: Show All and Hide All References before it are
+// greyed while the painting has no reference windows.
+constexpr int kWindowMenu = 3, kToolsMenu = 4, kSprayItem = 4, kSprayVariationsItem = 15;
 constexpr int kWarpFromEnd = 2, kDesignerFromEnd = 1;
 // A pane's title bar.
 constexpr int kTitle = 30;

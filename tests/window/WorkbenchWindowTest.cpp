@@ -18,7 +18,9 @@ namespace {
 // The Window menu is the fourth; Custom Colour Pickers is its ninth item,
 // Docking Trays its twentieth and Retract All Panels its twenty-first (the keys
 // pass over separators).
-constexpr int kWindowMenu = 3, kPickerPaneItem = 8, kTraysItem = 20, kRetractItem = 21;
+// Show All and Hide All References are greyed while the painting has no
+// reference windows, and the menu keys pass over greyed items.
+constexpr int kWindowMenu = 3, kPickerPaneItem = 8, kTraysItem = 18, kRetractItem = 19;
 // A pane's title bar is 30 high and its drag area starts at the left.
 constexpr int kTitleMiddle = 15, kDragX = 20;
 // A tray is 210 wide and starts under the bar, 52 down.
