@@ -90,19 +90,23 @@ TEST(PresetsWindow, APresetSavedWithItsSizeBringsTheSizeBackWhenItsTileIsClicked
 
     // A much smaller brush: a drag to the left on the tool pod. The pod
     // follows the pointer on the heartbeat, so a drag that a busy desktop
-    // delivers at once is tried again, slower.
+    // delivers at once may change the pod's look (its read-out) and not
+    // the size: the stroke tells, and the drag is tried again, slower.
     const ScreenBox canvas = session.Canvas();
     const int podX = canvas.x + kPodMargin + kToolPodHalfWidth, podY = canvas.y + canvas.height - kPodMargin - 17;
     const ScreenBox podBox{podX - 40, podY - 20, 80, 40};
-    const Screenshot podBefore = session.ShootWhenStill(podBox);
-    for (int steps : {40, 120}) {
-        session.Drag(podX, podY, podX - 90, podY, steps);
+    int smallWidth = firstWidth;
+    const struct { int steps; double at; } tries[] = {{40, 0.45}, {120, 0.55}, {240, 0.65}};
+    for (const auto& attempt : tries) {
+        const Screenshot podBefore = session.ShootWhenStill(podBox);
+        session.Drag(podX, podY, podX - 90, podY, attempt.steps);
         session.ParkPointer();
-        if (session.WaitUntil([&] { return session.Shoot(podBox) != podBefore; }, std::chrono::seconds(20)))
+        session.WaitUntil([&] { return session.Shoot(podBox) != podBefore; }, std::chrono::seconds(20));
+        Keep(session.ShootWhenStill(podBox), "pod");
+        smallWidth = StrokeWidth(session, attempt.at);
+        if (smallWidth < firstWidth / 2)
             break;
     }
-    Keep(session.ShootWhenStill(podBox), "pod");
-    const int smallWidth = StrokeWidth(session, 0.5);
     EXPECT_LT(smallWidth, firstWidth / 2) << "the size did not change";
 
     // The preset's tile in the presets pane brings the saved size back.
