@@ -18,6 +18,7 @@ class gCMemFile;
 class gCStream;
 class CPV3FrisketManager;
 class CStencilView;
+class CWidgetEffectFrisketShadow;
 
 // One stencil: a shape floating over the canvas of one painting that hides
 // the paint of strokes passing over it (modes 0 and 1) and whose edges
@@ -182,6 +183,13 @@ public:
     // A number's digits and points laid along the direction, centred on the point.
     static int RenderText(const char* text, gCRPoint centre, gCRPoint dir, CImNav& nav,
                           const CPV6FrisketWidgetRulerCharArray& glyphs);
+    // Gives the stencil its drop shadow (once it is in the widget tree): 0 or 5.
+    int AttachShadow();
+    // The drop shadow under the stencil; null before AttachShadow.
+    CWidgetEffectFrisketShadow* ShadowEffect() const;
+    // The quick shadow while the stencil is dragged, turned or scaled, the
+    // full one at rest: 0, or the code of the shadow's rebuild.
+    int SetDragShadow(int dragging, int redraw);
     // Takes the widget (and so the stencil) out of its parent, which deletes it.
     int DeleteMe(int redraw) override;
 
@@ -190,6 +198,9 @@ private:
     // a margin, limited to 200 pixels around the canvas widget.
     gCRect FrameIn(const CStencilView& view) const;
     int BuildPyramid();
+    // Lights an image stencil's drawn coverage (alpha and low 16 bits) and
+    // colours it: 0, or 5 when memory runs out.
+    int Emboss(CImNav& nav) const;
     void MarkRebuild() { m_fRebuild = 1; }
     int ReadRecord(gCStream& stream, uint32_t tag, int64_t length);
     int ReadMask(gCMemFile& png);
