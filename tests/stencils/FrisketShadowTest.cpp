@@ -1,6 +1,7 @@
 // A stencil's drop shadow: its area and margins for the resting and the
 // quick shadow, its blur against the cascade it stands for, and the pixels
 // of shadow and widget drawn together against the rule for each pixel.
+#include "StencilManagerFixture.h"
 #include "base/CPixel.h"
 #include "raster/CImNav.h"
 #include "raster/CImNav8.h"
@@ -244,4 +245,24 @@ TEST_F(FrisketShadow, OpaquePixelsHideTheShadowAndClearOnesShowOnlyIt)
     CImNav(&target).Fill(CPixel(0xFFFFFFFFu));
     ASSERT_EQ(shadow->RenderEffect(shadow->Area(), &target, 0), 0);
     EXPECT_EQ(got.Row(16 + 4)[16 + 5].m_nValue, 0xFFFFFFFFu) << "a hidden widget draws nothing";
+}
+
+TEST_F(StencilManagerTest, AStencilRestsOnItsFullShadowAndDragsOnTheQuickOne)
+{
+    CFrisketWidget* ruler = Ruler();
+    CWidgetEffectFrisketShadow* shadow = ruler->ShadowEffect();
+    ASSERT_NE(shadow, nullptr);
+    EXPECT_EQ(shadow->Opacity(), 148);
+    EXPECT_EQ(shadow->DoB(), 0);
+    EXPECT_EQ(shadow->Margin(), 4);
+    ASSERT_NE(shadow->Shadow(), nullptr) << "made from the ruler's image as it was drawn";
+    EXPECT_EQ(shadow->Shadow()->m_nWidth, ruler->Width() + 8);
+    CXFormOverlayManager::CXFormParams params;
+    params.m_ptOffset = {150, 100};
+    params.m_rScaleX = params.m_rScaleY = 1;
+    ASSERT_EQ(m_Manager.XFormChange(0, params, CXFormOverlayManager::kStateDragging), 0);
+    EXPECT_EQ(shadow->DoB(), 1) << "the overlay drags the stencil";
+    EXPECT_EQ(shadow->Margin(), 10);
+    ASSERT_EQ(m_Manager.XFormChange(0, params, CXFormOverlayManager::kStateDragEnd), 0);
+    EXPECT_EQ(shadow->DoB(), 0);
 }
