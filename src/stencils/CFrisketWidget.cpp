@@ -4,7 +4,6 @@
 #include "raster/CImNav8.h"
 #include "raster/CImage8.h"
 #include "stencils/CPV3FrisketManager.h"
-#include "stencils/CWidgetEffectFrisketShadow.h"
 #include <algorithm>
 #include <cmath>
 #include <new>
@@ -17,12 +16,6 @@ struct SModeLook {
     uint32_t colour;
     int32_t opacity;
 };
-
-// The shadow at rest and while dragged: radius, offset (pixels), and the
-// shadow's opacity.
-constexpr float kRestRadius = 1.5f, kDragRadius = 4.0f;
-constexpr gCPoint kRestOffset{1, 1}, kDragOffset{3, 3};
-constexpr int32_t kShadowOpacity = 148;
 
 constexpr SModeLook kModeLooks[] = {{0xFFFF0909u, 180}, {0xFFFFFFFFu, 200}, {0xFF4CADFFu, 180}};
 
@@ -247,35 +240,4 @@ int CFrisketWidget::DeleteMe(int redraw)
     if (redraw)
         parent->PassRedraw();
     return rc;
-}
-
-int CFrisketWidget::AttachShadow()
-{
-    if (ShadowEffect())
-        return kErrNone;
-    auto* shadow = new (std::nothrow) CWidgetEffectFrisketShadow;
-    if (!shadow)
-        return kErrOutOfMemory;
-    (void)shadow->SetShadowRadiusA(kRestRadius, 0);
-    (void)shadow->SetShadowOffsetA(kRestOffset, 0);
-    (void)shadow->SetShadowRadiusB(kDragRadius, 0);
-    (void)shadow->SetShadowOffsetB(kDragOffset, 0);
-    (void)shadow->SetOpacity(kShadowOpacity, 0);
-    const int rc = AddEffectU(shadow, 0, 0);
-    if (rc) {
-        delete shadow;
-        SetRenderProc(nullptr, nullptr);
-    }
-    return rc;
-}
-
-CWidgetEffectFrisketShadow* CFrisketWidget::ShadowEffect() const
-{
-    return dynamic_cast<CWidgetEffectFrisketShadow*>(EffectUnder(0));
-}
-
-int CFrisketWidget::SetDragShadow(int dragging, int redraw)
-{
-    CWidgetEffectFrisketShadow* shadow = ShadowEffect();
-    return shadow ? shadow->SetDoB(dragging, redraw) : int(kErrNone);
 }

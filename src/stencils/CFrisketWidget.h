@@ -1,4 +1,5 @@
 #pragma once
+#include "base/CTimeStep.h"
 #include "base/gCGeometry.h"
 #include "base/gCString.h"
 #include "documents/CFrisketBase.h"
@@ -190,6 +191,12 @@ public:
     // The quick shadow while the stencil is dragged, turned or scaled, the
     // full one at rest: 0, or the code of the shadow's rebuild.
     int SetDragShadow(int dragging, int redraw);
+    // Brings the stencil to the front; with animate it flashes fully opaque
+    // and settles to its mode's opacity within a second, else it takes
+    // that opacity at once.
+    void MakeActive(int animate);
+    // Drives the flash: 0.
+    int Heartbeat() override;
     // Takes the widget (and so the stencil) out of its parent, which deletes it.
     int DeleteMe(int redraw) override;
 
@@ -232,5 +239,7 @@ private:
     int32_t m_fLoadedVisible = 1;
     int64_t m_nLoadedUniqueID = -1;
     CCanvas* m_pCanvas = nullptr;
+    // The stencil's opacity while it flashes.
+    CTimeStep m_tsOpacity{180, 180, 0, 0, 0};
     static inline uint32_t m_nFrisketIDSeed = 1;
 };

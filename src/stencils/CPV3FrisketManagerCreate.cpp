@@ -130,6 +130,7 @@ int CPV3FrisketManager::AddFrisketToUI(CFrisketWidget* stencil, float scale, flo
         return rc;
     if (const int rc = RemaskFrisket(stencil))
         return rc;
+    stencil->MakeActive(0);
     container->PassRedraw();
     return kErrNone;
 }

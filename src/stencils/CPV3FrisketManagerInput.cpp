@@ -88,6 +88,7 @@ int CPV3FrisketManager::FriskMoveProc(CFrisketWidget& stencil)
     // A press on a ruler's end drags that end, whatever the keys.
     drag.HoldGrip(stencil, CStencilView(*canvas), CStencilDrag::GripAt(stencil, CStencilView(*canvas), press));
     bool recorded = m_fPlacingNewStencil != 0;
+    stencil.MakeActive(0);
     (void)stencil.SetDragShadow(1, 0);
     const bool alive = TrackLeftButton(&stencil, ETrackPump::kHeartbeat, [&] {
         const CStencilDrag::SInput input = ReadInput();
@@ -154,6 +155,7 @@ int CPV3FrisketManager::RightDrag(CFrisketWidget& stencil)
                 if (std::abs(at.x - press.x) < kRightDragStart && std::abs(at.y - press.y) < kRightDragStart)
                     continue;
                 dragging = true;
+                stencil.MakeActive(0);
                 (void)stencil.SetDragShadow(1, 0);
                 drag.Restart(stencil, CStencilView(*canvas), PointerInWindow());
                 RecordChange(&stencil);

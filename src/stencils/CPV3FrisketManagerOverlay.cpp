@@ -48,6 +48,7 @@ int CPV3FrisketManager::SetXFormOverlay(int32_t index)
     if (index < 0 || index >= int32_t(m_aFriskets.size()))
         return kErrBadParam;
     CFrisketWidget& stencil = *m_aFriskets[size_t(index)];
+    stencil.MakeActive(1);
     ZER3AVAzoride* ui = ZER3AVAzoride::Current();
     const CCanvas* canvas = stencil.Canvas();
     if (!ui || !canvas)
@@ -132,6 +133,7 @@ int CPV3FrisketManager::XFormChange(int64_t index, const CXFormParams& params, i
     SOverlayEdit& edit = m_OverlayEdit;
     switch (code) {
     case EState::kStateDragStart:
+        stencil.MakeActive(0);
         (void)stencil.SetDragShadow(1, 0);
         edit.fRecorded = m_fPlacingNewStencil != 0;
         edit.rcMask = stencil.ClientAreaInCanvas();

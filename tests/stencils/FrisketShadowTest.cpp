@@ -266,3 +266,16 @@ TEST_F(StencilManagerTest, AStencilRestsOnItsFullShadowAndDragsOnTheQuickOne)
     ASSERT_EQ(m_Manager.XFormChange(0, params, CXFormOverlayManager::kStateDragEnd), 0);
     EXPECT_EQ(shadow->DoB(), 0);
 }
+
+TEST_F(StencilManagerTest, AnActivatedStencilFlashesOpaqueOrTakesItsModesOpacity)
+{
+    CFrisketWidget* ruler = Ruler();
+    EXPECT_EQ(ruler->Opacity(), 180u);
+    ruler->MakeActive(1);
+    EXPECT_EQ(ruler->Opacity(), 255u) << "the flash starts beyond opaque";
+    ruler->SetModeBase(CFrisketWidget::kModeMaskAndGuide);
+    ruler->MakeActive(0);
+    EXPECT_EQ(ruler->Opacity(), 200u) << "without the flash, the mode's opacity at once";
+    EXPECT_EQ(ruler->Heartbeat(), 0);
+    EXPECT_EQ(ruler->Opacity(), 200u) << "and no flash left running";
+}
