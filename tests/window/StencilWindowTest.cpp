@@ -51,17 +51,24 @@ constexpr int kRulerThickness = 65;
 // A change of colour that paint makes and a stencil's light does.
 constexpr int kPaintedDistance = 40, kShownDistance = 12;
 
-// The smallest box of the area holding every pixel that differs by more than the distance.
-ScreenBox ChangedBox(const Screenshot& a, const Screenshot& b, const ScreenBox& area, int distance)
+// The smallest box of the area holding every pixel (x, y) where the test holds.
+template <class F>
+ScreenBox BoxWhere(const ScreenBox& area, F holds)
 {
     int left = area.x + area.width, top = area.y + area.height, right = area.x - 1, bottom = area.y - 1;
     for (int y = area.y; y < area.y + area.height; ++y)
         for (int x = area.x; x < area.x + area.width; ++x)
-            if (ColourDistance(a.Pixel(x, y), b.Pixel(x, y)) > distance) {
+            if (holds(x, y)) {
                 left = std::min(left, x), right = std::max(right, x);
                 top = std::min(top, y), bottom = std::max(bottom, y);
             }
     return right < left ? ScreenBox{} : ScreenBox{left, top, right - left + 1, bottom - top + 1};
+}
+
+// The smallest box of the area holding every pixel that differs by more than the distance.
+ScreenBox ChangedBox(const Screenshot& a, const Screenshot& b, const ScreenBox& area, int distance)
+{
+    return BoxWhere(area, [&](int x, int y) { return ColourDistance(a.Pixel(x, y), b.Pixel(x, y)) > distance; });
 }
 
 // How many pixels of the box differ by more than the distance.
@@ -143,13 +150,7 @@ int Brightness(uint32_t pixel)
 // The smallest box of the area holding every reddish pixel.
 ScreenBox RedBox(const Screenshot& shot, const ScreenBox& area)
 {
-    int left = area.x + area.width, top = area.y + area.height, right = area.x - 1, bottom = area.y - 1;
-    for (int y = area.y; y < area.y + area.height; ++y)
-        for (int x = area.x; x < area.x + area.width; ++x)
-            if (Reddish(shot.Pixel(x, y)))
-                left = std::min(left, x), right = std::max(right, x), top = std::min(top, y),
-                bottom = std::max(bottom, y);
-    return right < left ? ScreenBox{} : ScreenBox{left, top, right - left + 1, bottom - top + 1};
+    return BoxWhere(area, [&shot](int x, int y) { return Reddish(shot.Pixel(x, y)); });
 }
 
 // The mean green of the column's pixels within the rows either side of
