@@ -177,6 +177,9 @@ public:
     // A ruler's marks, numbers and unit names over its bar in the image
     // (its centre in image pixels); without a font only the marks: 0.
     int DrawGraduations(CImNav& nav, gCRPoint centre, const CStencilView& view) const;
+    // The ridged caps over a ruler's grips, the last 12 interface units of
+    // each end, centred across the bar: 0, or 5 when a cap cannot be drawn.
+    int DrawEndCaps(CImNav& nav, gCRPoint centre, const CStencilView& view) const;
     // A glyph centred on the point with its x axis along the direction; it
     // darkens the image by its coverage (black where it fully covers) and
     // keeps the image's alpha.

@@ -145,7 +145,9 @@ int CFrisketWidget::MakeSourceImage(CImage& image, const CStencilView& view, gCP
     if (m_nType == kKindRuler) {
         if (const int rc = CStencilRaster::Bar(BarIn(centre, view.Scale(), view.Turns()), rect, sink))
             return rc;
-        return DrawGraduations(nav, centre, view);
+        if (const int rc = DrawGraduations(nav, centre, view))
+            return rc;
+        return DrawEndCaps(nav, centre, view);
     }
     const auto coverage = [&nav](int32_t y, const uint8_t* c) {
         ShadowRow::CoverageWords(reinterpret_cast<uint32_t*>(nav.RowAddress(y)), c, nav.m_nWidth);

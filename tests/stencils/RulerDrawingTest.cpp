@@ -205,3 +205,26 @@ TEST_F(StencilFastMask, TheShownStencilGivesTheComputedCoverageAndBeyondItIsComp
     CImNav16 nav(&copied);
     EXPECT_EQ(nav.Row(corner.top)[corner.left], 0x77);
 }
+
+TEST_F(RulerDrawing, RidgedCapsShowTheGripsAtBothEndsOnly)
+{
+    CFrisketWidget ruler;
+    ASSERT_EQ(ruler.SetType(CFrisketWidget::kKindRuler), 0);
+    ASSERT_EQ(ruler.SetRulerLength(300, 0), 0);
+    const std::unique_ptr<CImage> drawn = Drawn(ruler, 400, 120);
+    CImNav nav(drawn.get());
+    // Along the middle of the bar (clear of marks and numbers) from x = 50 to 350.
+    const CPixel* row = nav.Row(60);
+    const uint32_t bar = row[200].Red();
+    const auto shadedIn = [&](int32_t from, int32_t to) {
+        int32_t n = 0;
+        for (int32_t x = from; x < to; ++x)
+            n += row[x].Red() + 20 < bar ? 1 : 0;
+        return n;
+    };
+    EXPECT_GE(shadedIn(50, 62), 3) << "ridges over the first end's grip";
+    EXPECT_GE(shadedIn(338, 350), 3) << "ridges over the other end's grip";
+    EXPECT_EQ(shadedIn(62, 338), 0) << "nothing between the grips";
+    EXPECT_NEAR(shadedIn(50, 62), shadedIn(338, 350), 1) << "the caps mirror each other";
+    EXPECT_EQ(nav.Row(60 - 20)[55].Red(), nav.Row(60 - 20)[200].Red()) << "the caps reach 15 units from the middle";
+}
