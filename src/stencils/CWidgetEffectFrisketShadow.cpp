@@ -76,7 +76,10 @@ int CWidgetEffectFrisketShadow::WidgetChanged(CImage* image)
     m_rcEffect = gCRect{-g, -g, w + g, h + g};
     const int rc = m_fDoB ? RebuildB(*image, w, h, g) : RebuildA(*image, w, h, g);
     const gCPoint o = m_fDoB ? m_ptOffsetB : m_ptOffsetA;
-    m_rcEffect = rc ? area : gCRect{-g + o.x, -g + o.y, w + g + o.x, h + g + o.y};
+    // The effect draws the widget's pixels too, so its area always holds them.
+    m_rcEffect = rc ? area
+                    : gCRect{std::min(0, -g + o.x), std::min(0, -g + o.y), std::max(w, w + g + o.x),
+                             std::max(h, h + g + o.y)};
     return rc;
 }
 

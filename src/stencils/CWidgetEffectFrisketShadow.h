@@ -17,7 +17,8 @@ class CWidget;
 // Shadow A is made at full resolution; shadow B from 4 x 4 averages at a
 // quarter of the resolution, so that it can follow a stencil being dragged.
 // Each reaches g = int(2.7 x its radius) pixels beyond the widget and is
-// moved by its offset; the effect's area is the widget grown by g and moved.
+// moved by its offset; the effect's area is the widget grown by g and moved
+// (and never less than the widget, whose pixels the effect draws).
 class CWidgetEffectFrisketShadow : public CWidgetEffectBase {
 public:
     CWidgetEffectFrisketShadow();

@@ -110,6 +110,9 @@ TEST_F(FrisketShadow, AreaIsTheWidgetGrownByTheMarginAndMovedByTheOffset)
     ASSERT_EQ(shadow->SetDoB(1, 0), 0);
     ASSERT_EQ(shadow->SetDoB(0, 0), 0);
     EXPECT_EQ(Text(shadow->Area()), rest) << "switching to the quick shadow and back";
+    ASSERT_EQ(shadow->SetShadowRadiusA(0, 0), 0);
+    ASSERT_EQ(shadow->SetShadowOffsetA(gCPoint{2, -1}, 0), 0);
+    EXPECT_EQ(Text(shadow->Area()), "0,-1,15,11") << "an unblurred shadow moved aside still leaves the widget drawn";
 }
 
 TEST_F(FrisketShadow, AnEmptyWidgetGetsNoShadow)
