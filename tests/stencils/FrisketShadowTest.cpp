@@ -239,7 +239,8 @@ TEST_F(FrisketShadow, OpaquePixelsHideTheShadowAndClearOnesShowOnlyIt)
     // A widget at full opacity under the shadow's own 148.
     ASSERT_EQ(shadow->RenderEffect(shadow->Area(), &target, 148), 0);
     CImNav got(&target), widget(m_Widget.Image());
-    EXPECT_EQ(got.Row(16 + 4)[16 + 5].m_nValue, widget.Row(4)[5].m_nValue) << "an opaque pixel replaces what is under it";
+    EXPECT_EQ(got.Row(16 + 4)[16 + 5].m_nValue, widget.Row(4)[5].m_nValue)
+        << "an opaque pixel replaces what is under it";
     const CPixel beside = got.Row(16 + 9)[16 + 11];
     EXPECT_EQ(beside.Red(), beside.Blue()) << "a clear pixel shows only the black shadow";
     EXPECT_LT(beside.Red(), 255u) << "the shadow falls down and right of the shape";
