@@ -74,6 +74,7 @@ int CWidgetEffectFrisketShadow::WidgetChanged(CImage* image)
         return kErrOutOfMemory;
     const gCRect area = m_rcEffect;
     m_rcEffect = gCRect{-g, -g, w + g, h + g};
+    m_nQuadRow = -1;
     const int rc = m_fDoB ? RebuildB(*image, w, h, g) : RebuildA(*image, w, h, g);
     const gCPoint o = m_fDoB ? m_ptOffsetB : m_ptOffsetA;
     // The effect draws the widget's pixels too, so its area always holds them.

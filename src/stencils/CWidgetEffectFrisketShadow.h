@@ -78,7 +78,9 @@ private:
     gCPoint m_ptOffsetA{8, 8};
     gCPoint m_ptOffsetB{8, 8};
     int32_t m_fDoB = 0;
-    // Rows of the drawing, kept between calls.
+    // Rows of the drawing, kept between calls: the quick shadow's two mask
+    // rows m_nQuadRow and the one after it in quarter pixels, and a row between.
     std::vector<uint8_t> m_aValues, m_aQuad;
+    int32_t m_nQuadRow = -1;
     std::vector<uint32_t> m_aRow;
 };

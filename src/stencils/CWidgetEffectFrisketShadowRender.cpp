@@ -32,13 +32,18 @@ void CWidgetEffectFrisketShadow::ShadowValues(int32_t y, int32_t x0, int32_t n, 
         const int32_t g = Margin(), sy = y + g - m_ptOffsetB.y - 4;
         if (sy < 0 || (sy >> 2) >= mh - 1 || mw < 2)
             return;
-        const uint8_t* top = mask.m_pData + size_t(sy >> 2) * size_t(mw);
         length = 4 * (mw - 1);
-        m_aQuad.resize(2 * size_t(length));
-        ShadowRow::Quadruple(m_aQuad.data(), top, mw - 1);
-        ShadowRow::Quadruple(m_aQuad.data() + length, top + mw, mw - 1);
-        ShadowRow::LerpRows(m_aQuad.data(), m_aQuad.data(), m_aQuad.data() + length, uint32_t(sy & 3) * 64, length);
-        source = m_aQuad.data();
+        // Four rows of the view share a pair of mask rows.
+        if (m_nQuadRow != sy >> 2 || m_aQuad.size() != 3 * size_t(length)) {
+            const uint8_t* top = mask.m_pData + size_t(sy >> 2) * size_t(mw);
+            m_aQuad.resize(3 * size_t(length));
+            ShadowRow::Quadruple(m_aQuad.data(), top, mw - 1);
+            ShadowRow::Quadruple(m_aQuad.data() + length, top + mw, mw - 1);
+            m_nQuadRow = sy >> 2;
+        }
+        uint8_t* lerped = m_aQuad.data() + 2 * length;
+        ShadowRow::LerpRows(lerped, m_aQuad.data(), m_aQuad.data() + length, uint32_t(sy & 3) * 64, length);
+        source = lerped;
         from = x0 + g - m_ptOffsetB.x - 4;
     }
     const int32_t first = std::max(0, -from), last = std::min(n, length - from);
