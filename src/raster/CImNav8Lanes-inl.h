@@ -24,8 +24,40 @@ HWY_INLINE V Lerp(D d, V a, V b, V f)
 {
     const auto gt = hn::Gt(a, b);
     const auto diff = hn::Sub(hn::Max(a, b), hn::Min(a, b));
-    const auto m = hn::ShiftRight<8>(hn::Add(hn::Mul(diff, f), hn::Set(d, 127u)));
+    const auto m = hn::ShiftRight<8>(hn::Add(hn::Mul(diff, f), hn::Set(d, hn::TFromD<D>(127))));
     return hn::IfThenElse(gt, hn::Sub(a, m), hn::Add(a, m));
+}
+
+// The bilinear blend of each lane's neighbours, paired as 16-bit halves:
+// left holds the top-left and, above it, the bottom-left neighbour, right
+// the top-right and bottom-right. Both rows' lerps across run at once on
+// 16-bit lanes, where the rounding lerp of bytes always fits.
+template <class DU>
+HWY_INLINE hn::Vec<DU> Blend(DU du, hn::Vec<DU> left, hn::Vec<DU> right, hn::Vec<DU> fx, hn::Vec<DU> fy)
+{
+    const auto low = hn::Set(du, 0xFFFFu);
+#if HWY_TARGET == HWY_SCALAR
+    // One lane has no halves to pair.
+    const auto top = Lerp(du, hn::And(left, low), hn::And(right, low), fx);
+    return Lerp(du, top, Lerp(du, hn::ShiftRight<16>(left), hn::ShiftRight<16>(right), fx), fy);
+#else
+    const hn::Repartition<uint16_t, DU> d16;
+    const auto across = hn::BitCast(du, Lerp(d16, hn::BitCast(d16, left), hn::BitCast(d16, right),
+                                             hn::BitCast(d16, hn::Or(fx, hn::ShiftLeft<16>(fx)))));
+    return Lerp(du, hn::And(across, low), hn::ShiftRight<16>(across), fy);
+#endif
+}
+
+// The blend of the lanes' points from their neighbours' rows: the low
+// bytes of top the top-left and top-right neighbour, of bottom the bottom
+// ones (the higher bytes are ignored).
+template <class DU>
+HWY_INLINE hn::Vec<DU> BlendRows(DU du, hn::Vec<DU> top, hn::Vec<DU> bottom, hn::Vec<DU> fx, hn::Vec<DU> fy)
+{
+    // Bytes top-left, top-right, bottom-left, bottom-right from low to high.
+    const auto quad = hn::Or(hn::And(top, hn::Set(du, 0xFFFFu)), hn::ShiftLeft<16>(bottom));
+    const auto pairs = hn::Set(du, 0x00FF00FFu);
+    return Blend(du, hn::And(quad, pairs), hn::And(hn::ShiftRight<8>(quad), pairs), fx, fy);
 }
 
 // The samples (0..255) of the navigator's rectangle at the 16.16 points
@@ -55,32 +87,26 @@ HWY_INLINE hn::Vec<hn::RebindToUnsigned<DI>> SubSample(DI di, const CImNav8& nav
     const auto inside = hn::And(hn::And(hn::Gt(ix, below), hn::Lt(hn::Add(ix, hn::Set(di, 1)), width)),
                                 hn::And(hn::And(hn::Gt(iy, below), hn::Lt(hn::Add(iy, hn::Set(di, 1)), height)),
                                         hn::Lt(under, hn::Set(di, nLastWord + 1))));
-    hn::Vec<decltype(du)> tl, tr, bl, br;
-    if (hn::AllTrue(di, inside)) {
-        // Both neighbours of a row in one 32-bit read at the pixel's byte.
-        const auto top = hn::GatherOffset(du, pBits, at);
-        const auto bottom = hn::GatherOffset(du, pBits, under);
-        tl = hn::And(top, bytes), tr = hn::And(hn::ShiftRight<8>(top), bytes);
-        bl = hn::And(bottom, bytes), br = hn::And(hn::ShiftRight<8>(bottom), bytes);
-    } else {
-        // Near the edges each neighbour is read alone, 0 outside the
-        // rectangle, and all four are 0 more than a pixel out.
-        const auto valid = hn::And(hn::And(hn::Gt(ix, hn::Set(di, -2)), hn::Gt(iy, hn::Set(di, -2))),
-                                   hn::And(hn::Lt(ix, width), hn::Lt(iy, height)));
-        const auto one = [&](int32_t ddx, int32_t ddy) {
-            const auto px = hn::Add(ix, hn::Set(di, ddx)), py = hn::Add(iy, hn::Set(di, ddy));
-            const auto in = hn::And(valid, hn::And(hn::And(hn::Gt(px, below), hn::Lt(px, width)),
-                                                   hn::And(hn::Gt(py, below), hn::Lt(py, height))));
-            const auto offset = hn::IfThenElseZero(in, offsetOf(px, py));
-            // A 32-bit read that ends inside the pixels, shifted to the byte.
-            const auto base = hn::Min(offset, lastWord);
-            const auto word = hn::GatherOffset(du, pBits, base);
-            const auto shift = hn::BitCast(du, hn::ShiftLeft<3>(hn::Sub(offset, base)));
-            return hn::IfThenElseZero(hn::RebindMask(du, in), hn::And(hn::Shr(word, shift), bytes));
-        };
-        tl = one(0, 0), tr = one(1, 0), bl = one(0, 1), br = one(1, 1);
-    }
-    return Lerp(du, Lerp(du, tl, tr, fx), Lerp(du, bl, br, fx), fy);
+    // Both neighbours of a row in one 32-bit read at the pixel's byte.
+    if (hn::AllTrue(di, inside))
+        return BlendRows(du, hn::GatherOffset(du, pBits, at), hn::GatherOffset(du, pBits, under), fx, fy);
+    // Near the edges each neighbour is read alone, 0 outside the rectangle,
+    // and all four are 0 more than a pixel out.
+    const auto valid = hn::And(hn::And(hn::Gt(ix, hn::Set(di, -2)), hn::Gt(iy, hn::Set(di, -2))),
+                               hn::And(hn::Lt(ix, width), hn::Lt(iy, height)));
+    const auto one = [&](int32_t ddx, int32_t ddy) {
+        const auto px = hn::Add(ix, hn::Set(di, ddx)), py = hn::Add(iy, hn::Set(di, ddy));
+        const auto in = hn::And(valid, hn::And(hn::And(hn::Gt(px, below), hn::Lt(px, width)),
+                                               hn::And(hn::Gt(py, below), hn::Lt(py, height))));
+        const auto offset = hn::IfThenElseZero(in, offsetOf(px, py));
+        // A 32-bit read that ends inside the pixels, shifted to the byte.
+        const auto base = hn::Min(offset, lastWord);
+        const auto word = hn::GatherOffset(du, pBits, base);
+        const auto shift = hn::BitCast(du, hn::ShiftLeft<3>(hn::Sub(offset, base)));
+        return hn::IfThenElseZero(hn::RebindMask(du, in), hn::And(hn::Shr(word, shift), bytes));
+    };
+    return Blend(du, hn::Or(one(0, 0), hn::ShiftLeft<16>(one(0, 1))), hn::Or(one(1, 0), hn::ShiftLeft<16>(one(1, 1))),
+                 fx, fy);
 }
 
 }  // namespace HWY_NAMESPACE

@@ -1,6 +1,9 @@
 // The vector body of the navigator's row sampler; a row's last, partial
 // group of lanes is sampled whole and only its points kept, the lanes
-// sampler reading inside the pixels at any point.
+// sampler reading inside the pixels at any point. A group whose points all
+// lie inside on one pair of rows, within a few pixels of each other (a
+// level or slightly turned row, not scaled far down), looks its neighbours
+// up in those rows' bytes rather than gathering them point by point.
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "raster/CImNav8Row.cpp"
 #include <hwy/foreach_target.h>  // IWYU pragma: keep
@@ -14,6 +17,52 @@ HWY_BEFORE_NAMESPACE();
 namespace ImNav8Row {
 namespace HWY_NAMESPACE {
 namespace hn = hwy::HWY_NAMESPACE;
+
+#if HWY_TARGET != HWY_SCALAR
+// The samples of a group of points px (whole pixels ix, fractions fx and
+// fy), all on the rows iy and iy + 1 and between the columns left and
+// left + 14; sixteen bytes from left on are pixels of both rows.
+template <class DU>
+HWY_INLINE hn::Vec<DU> SameRows(DU du, const CImNav8& nav, int32_t left, int32_t iy, hn::Vec<DU> ix,
+                                hn::Vec<DU> fx, hn::Vec<DU> fy)
+{
+    const hn::Repartition<uint8_t, DU> d8;
+    const auto* pTop = static_cast<const uint8_t*>(nav.m_pData) + ptrdiff_t(iy) * nav.m_nRowBytes + left;
+    // Each lane takes the bytes at its column and the next; the others 0.
+    const auto column = hn::Sub(ix, hn::Set(du, uint32_t(left)));
+    const auto from = hn::BitCast(
+        d8, hn::Or(hn::Or(column, hn::ShiftLeft<8>(hn::Add(column, hn::Set(du, 1u)))), hn::Set(du, 0x80800000u)));
+    const auto top = hn::BitCast(du, hn::TableLookupBytesOr0(hn::LoadDup128(d8, pTop), from));
+    const auto bottom = hn::BitCast(du, hn::TableLookupBytesOr0(hn::LoadDup128(d8, pTop + nav.m_nRowBytes), from));
+    return ImNav8Lanes::HWY_NAMESPACE::BlendRows(du, top, bottom, fx, fy);
+}
+#endif
+
+// The samples of the group of points from (x0, y0) on: from the rows'
+// bytes where the group allows, else through the lanes sampler.
+template <class DI>
+HWY_INLINE hn::Vec<hn::RebindToUnsigned<DI>> Group(DI di, const CImNav8& nav, uint32_t x0, uint32_t y0, int32_t dx,
+                                                   int32_t dy, hn::Vec<DI> px, hn::Vec<DI> py)
+{
+#if HWY_TARGET != HWY_SCALAR
+    const hn::RebindToUnsigned<DI> du;
+    const int64_t last = int64_t(hn::Lanes(di)) - 1;
+    const int64_t xEnd = int64_t(int32_t(x0)) + last * dx, yEnd = int64_t(int32_t(y0)) + last * dy;
+    const int64_t left = std::min<int64_t>(int32_t(x0), xEnd) >> 16, right = std::max<int64_t>(int32_t(x0), xEnd) >> 16;
+    const int64_t iy = int64_t(int32_t(y0)) >> 16;
+    // One pair of rows (no point wraps), every neighbour inside, and the
+    // sixteen bytes read from each row inside the pixels.
+    if (iy == yEnd >> 16 && iy >= 0 && iy + 1 < nav.m_nHeight && left >= 0 && right + 1 < nav.m_nWidth &&
+        right - left <= 14 && (iy + 1) * nav.m_nRowBytes + left + 15 < int64_t(nav.m_nRowBytes) * (nav.m_nHeight - 1) + nav.m_nWidth &&
+        xEnd == int32_t(xEnd) && yEnd == int32_t(yEnd)) {
+        const auto bytes = hn::Set(du, 0xFFu);
+        return SameRows(du, nav, int32_t(left), int32_t(iy), hn::BitCast(du, hn::ShiftRight<16>(px)),
+                        hn::And(hn::BitCast(du, hn::ShiftRight<8>(px)), bytes),
+                        hn::And(hn::BitCast(du, hn::ShiftRight<8>(py)), bytes));
+    }
+#endif
+    return ImNav8Lanes::HWY_NAMESPACE::SubSample(di, nav, px, py);
+}
 
 void SubSample(const CImNav8& nav, int32_t x, int32_t y, int32_t dx, int32_t dy, uint8_t* pOut, int32_t n)
 {
@@ -30,7 +79,7 @@ void SubSample(const CImNav8& nav, int32_t x, int32_t y, int32_t dx, int32_t dy,
         const uint32_t x0 = uint32_t(x) + uint32_t(i) * uint32_t(dx), y0 = uint32_t(y) + uint32_t(i) * uint32_t(dy);
         const auto px = hn::BitCast(di, hn::Add(hn::Set(du, x0), laneX));
         const auto py = hn::BitCast(di, hn::Add(hn::Set(du, y0), laneY));
-        const auto out = hn::DemoteTo(d8, hn::BitCast(di, ImNav8Lanes::HWY_NAMESPACE::SubSample(di, nav, px, py)));
+        const auto out = hn::DemoteTo(d8, hn::BitCast(di, Group(di, nav, x0, y0, dx, dy, px, py)));
         if (n - i >= nLanes) {
             hn::StoreU(out, d8, pOut + i);
         } else {
