@@ -28,6 +28,19 @@ void MaxLowByte(uint16_t* pRow, const uint8_t* pCoverage, int32_t n)
     ScalarMaxLowByte(pRow + i, pCoverage + i, n - i);
 }
 
+void SetLowByte(uint16_t* pRow, const uint8_t* pCoverage, int32_t n)
+{
+    const hn::ScalableTag<uint16_t> d;
+    const hn::Rebind<uint8_t, decltype(d)> d8;
+    const int32_t N = int32_t(hn::Lanes(d));
+    const auto high = hn::Set(d, uint16_t(0xFF00));
+    int32_t i = 0;
+    for (; i + N <= n; i += N)
+        hn::StoreU(hn::Or(hn::And(hn::LoadU(d, pRow + i), high), hn::PromoteTo(d, hn::LoadU(d8, pCoverage + i))), d,
+                   pRow + i);
+    ScalarSetLowByte(pRow + i, pCoverage + i, n - i);
+}
+
 // The alphas of the pixels as 16-bit values (0..255), lane by lane.
 template <class D16, class D32>
 hn::Vec<D16> Alphas(D16 d, D32 d32, const uint32_t* pPixels)
@@ -86,6 +99,7 @@ HWY_AFTER_NAMESPACE();
 #if HWY_ONCE
 namespace StencilRow {
 HWY_EXPORT(MaxLowByte);
+HWY_EXPORT(SetLowByte);
 HWY_EXPORT(Tint);
 HWY_EXPORT(MaxLowByteFromAlpha);
 HWY_EXPORT(SetLowByteFromAlpha);
@@ -103,6 +117,11 @@ void MaxLowByteFromAlpha(uint16_t* pRow, const uint32_t* pPixels, int32_t n)
 void MaxLowByte(uint16_t* pRow, const uint8_t* pCoverage, int32_t n)
 {
     HWY_DYNAMIC_DISPATCH(MaxLowByte)(pRow, pCoverage, n);
+}
+
+void SetLowByte(uint16_t* pRow, const uint8_t* pCoverage, int32_t n)
+{
+    HWY_DYNAMIC_DISPATCH(SetLowByte)(pRow, pCoverage, n);
 }
 
 void Tint(uint32_t* pRow, const uint8_t* pCoverage, uint32_t rgb, int32_t n)
