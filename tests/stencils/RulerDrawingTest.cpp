@@ -125,18 +125,28 @@ TEST_F(RulerDrawing, OnlyMarksInsideTheImageAreDrawnAndTheAlphaStaysTheCoverage)
 
 using StencilFastMask = StencilManagerTest;
 
+namespace {
+
+// A 41 x 31 mask whose pixels the level gives from their distance to the
+// centre of an ellipse a little wider than high.
+template <class F>
+std::unique_ptr<CImage8> Ellipse(const F& level)
+{
+    auto mask = std::make_unique<CImage8>(41, 31);
+    CImNav8 nav(mask.get());
+    for (int32_t y = 0; y < 31; ++y)
+        for (int32_t x = 0; x < 41; ++x)
+            nav.Row(y)[x] = uint8_t(level(std::hypot(x - 20.0, (y - 15) * 1.3)));
+    return mask;
+}
+
+} // namespace
+
 TEST_F(StencilFastMask, TheShownStencilGivesTheComputedCoverageAndBeyondItIsComputed)
 {
-    auto disc = std::make_unique<CImage8>(41, 31);
-    {
-        CImNav8 nav(disc.get());
-        for (int32_t y = 0; y < 31; ++y)
-            for (int32_t x = 0; x < 41; ++x)
-                nav.Row(y)[x] = std::hypot(x - 20.0, (y - 15) * 1.3) < 14 ? 255 : 0;
-    }
     auto* image = new CFrisketWidget;
     image->SetCanvas(&m_Canvas);
-    ASSERT_EQ(image->SetImage(std::move(disc)), 0);
+    ASSERT_EQ(image->SetImage(Ellipse([](double r) { return r < 14 ? 255 : 0; })), 0);
     ASSERT_EQ(m_Manager.AddFrisketToUI(image, 1.7f, 0.3f, gCRPoint{-40, 10}), 0);
     ASSERT_EQ(image->SetFlipX(1, 1), 0);
     CFrisketWidget* ruler = Ruler();
@@ -213,16 +223,9 @@ TEST_F(StencilFastMask, TheShownStencilGivesTheComputedCoverageAndBeyondItIsComp
 // cleared byte gives.
 TEST_F(StencilFastMask, AwayFromZoomOneTheRemaskIsTheComputedCoverageOfAll)
 {
-    auto disc = std::make_unique<CImage8>(41, 31);
-    {
-        CImNav8 nav(disc.get());
-        for (int32_t y = 0; y < 31; ++y)
-            for (int32_t x = 0; x < 41; ++x)
-                nav.Row(y)[x] = uint8_t(std::max(0.0, 255 - 12 * std::hypot(x - 20.0, (y - 15) * 1.3)));
-    }
     auto* image = new CFrisketWidget;
     image->SetCanvas(&m_Canvas);
-    ASSERT_EQ(image->SetImage(std::move(disc)), 0);
+    ASSERT_EQ(image->SetImage(Ellipse([](double r) { return std::max(0, int(255 - 12 * r)); })), 0);
     ASSERT_EQ(m_Manager.AddFrisketToUI(image, 2.3f, 0.13f, gCRPoint{-60, 10}), 0);
     ASSERT_EQ(image->SetFlipY(1, 1), 0);
     CFrisketWidget* ruler = Ruler();
