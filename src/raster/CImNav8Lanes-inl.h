@@ -29,9 +29,10 @@ HWY_INLINE V Lerp(D d, V a, V b, V f)
 }
 
 // The bilinear blend of each lane's neighbours, paired as 16-bit halves:
-// left holds the top-left and, above it, the bottom-left neighbour, right
-// the top-right and bottom-right. Both rows' lerps across run at once on
-// 16-bit lanes, where the rounding lerp of bytes always fits.
+// left holds the top-left neighbour in its low half and the bottom-left in
+// its high half, right the top-right and bottom-right. Both rows' lerps
+// across run at once on 16-bit lanes, where the rounding lerp of bytes
+// always fits.
 template <class DU>
 HWY_INLINE hn::Vec<DU> Blend(DU du, hn::Vec<DU> left, hn::Vec<DU> right, hn::Vec<DU> fx, hn::Vec<DU> fy)
 {
@@ -81,7 +82,8 @@ HWY_INLINE hn::Vec<hn::RebindToUnsigned<DI>> SubSample(DI di, const CImNav8& nav
     // Offsets wrap rather than overflow for points far out; only those of
     // points inside are used.
     const auto offsetOf = [&](hn::Vec<DI> px, hn::Vec<DI> py) {
-        return hn::BitCast(di, hn::Add(hn::Mul(hn::BitCast(du, py), hn::Set(du, uint32_t(stride))), hn::BitCast(du, px)));
+        const auto rowAt = hn::Mul(hn::BitCast(du, py), hn::Set(du, uint32_t(stride)));
+        return hn::BitCast(di, hn::Add(rowAt, hn::BitCast(du, px)));
     };
     const auto at = offsetOf(ix, iy), under = offsetOf(ix, hn::Add(iy, hn::Set(di, 1)));
     const auto inside = hn::And(hn::And(hn::Gt(ix, below), hn::Lt(hn::Add(ix, hn::Set(di, 1)), width)),

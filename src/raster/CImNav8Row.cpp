@@ -13,6 +13,29 @@
 #include "raster/CImNav8Row.h"
 #include <algorithm>
 
+#ifndef PICTOVA_RASTER_IMNAV8_ROW_ONCE
+#define PICTOVA_RASTER_IMNAV8_ROW_ONCE
+namespace {
+
+// Whether a group's points from (x0, y0) to (xEnd, yEnd) (16.16, in the
+// 32-bit range, so that none wraps) lie on one pair of rows with every
+// neighbour inside and within 15 columns from left on, the sixteen bytes
+// from there on in both rows being pixels; left and iy get that column and
+// the upper row.
+bool OnOneRowPair(const CImNav8& nav, int64_t x0, int64_t y0, int64_t xEnd, int64_t yEnd, int32_t& left, int32_t& iy)
+{
+    const int64_t low = std::min(x0, xEnd) >> 16, high = std::max(x0, xEnd) >> 16, row = y0 >> 16;
+    const int64_t stride = nav.m_nRowBytes, lastByte = stride * (nav.m_nHeight - 1) + nav.m_nWidth - 1;
+    if (xEnd != int32_t(xEnd) || yEnd != int32_t(yEnd) || row != yEnd >> 16 || row < 0 || row + 1 >= nav.m_nHeight ||
+        low < 0 || high + 1 >= nav.m_nWidth || high - low > 14 || (row + 1) * stride + low + 15 > lastByte)
+        return false;
+    left = int32_t(low), iy = int32_t(row);
+    return true;
+}
+
+} // namespace
+#endif
+
 HWY_BEFORE_NAMESPACE();
 namespace ImNav8Row {
 namespace HWY_NAMESPACE {
@@ -47,16 +70,11 @@ HWY_INLINE hn::Vec<hn::RebindToUnsigned<DI>> Group(DI di, const CImNav8& nav, ui
 #if HWY_TARGET != HWY_SCALAR
     const hn::RebindToUnsigned<DI> du;
     const int64_t last = int64_t(hn::Lanes(di)) - 1;
-    const int64_t xEnd = int64_t(int32_t(x0)) + last * dx, yEnd = int64_t(int32_t(y0)) + last * dy;
-    const int64_t left = std::min<int64_t>(int32_t(x0), xEnd) >> 16, right = std::max<int64_t>(int32_t(x0), xEnd) >> 16;
-    const int64_t iy = int64_t(int32_t(y0)) >> 16;
-    // One pair of rows (no point wraps), every neighbour inside, and the
-    // sixteen bytes read from each row inside the pixels.
-    if (iy == yEnd >> 16 && iy >= 0 && iy + 1 < nav.m_nHeight && left >= 0 && right + 1 < nav.m_nWidth &&
-        right - left <= 14 && (iy + 1) * nav.m_nRowBytes + left + 15 < int64_t(nav.m_nRowBytes) * (nav.m_nHeight - 1) + nav.m_nWidth &&
-        xEnd == int32_t(xEnd) && yEnd == int32_t(yEnd)) {
+    const int64_t xStart = int32_t(x0), yStart = int32_t(y0);
+    int32_t left = 0, iy = 0;
+    if (OnOneRowPair(nav, xStart, yStart, xStart + last * dx, yStart + last * dy, left, iy)) {
         const auto bytes = hn::Set(du, 0xFFu);
-        return SameRows(du, nav, int32_t(left), int32_t(iy), hn::BitCast(du, hn::ShiftRight<16>(px)),
+        return SameRows(du, nav, left, iy, hn::BitCast(du, hn::ShiftRight<16>(px)),
                         hn::And(hn::BitCast(du, hn::ShiftRight<8>(px)), bytes),
                         hn::And(hn::BitCast(du, hn::ShiftRight<8>(py)), bytes));
     }
