@@ -76,6 +76,19 @@ void BM_StencilMaskImage(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * int64_t(kWidth) * kHeight * 2);
 }
 
+// pixman composing the source into the A8 destination of the canvas's size
+// with the operator, timed; both images are released afterwards.
+void TimePixman(benchmark::State& state, pixman_op_t op, pixman_image_t* source, pixman_image_t* dest)
+{
+    for (auto _ : state) {
+        pixman_image_composite32(op, source, nullptr, dest, 0, 0, 0, 0, 0, 0, kWidth, kHeight);
+        benchmark::ClobberMemory();
+    }
+    pixman_image_unref(source);
+    pixman_image_unref(dest);
+    state.SetBytesProcessed(state.iterations() * int64_t(kWidth) * kHeight);
+}
+
 // The peer: pixman's bilinear sample of the disc, scaled and turned the
 // same way about the canvas's centre, into an A8 image of the canvas's size.
 void BM_PixmanBilinearA8Disc(benchmark::State& state)
@@ -100,13 +113,7 @@ void BM_PixmanBilinearA8Disc(benchmark::State& state)
     pixman_transform_from_pixman_f_transform(&transform, &forward);
     pixman_image_set_transform(source, &transform);
     pixman_image_set_filter(source, PIXMAN_FILTER_BILINEAR, nullptr, 0);
-    for (auto _ : state) {
-        pixman_image_composite32(PIXMAN_OP_SRC, source, nullptr, dest, 0, 0, 0, 0, 0, 0, kWidth, kHeight);
-        benchmark::ClobberMemory();
-    }
-    pixman_image_unref(source);
-    pixman_image_unref(dest);
-    state.SetBytesProcessed(state.iterations() * int64_t(kWidth) * kHeight);
+    TimePixman(state, PIXMAN_OP_SRC, source, dest);
 }
 
 void BM_StencilMaskRuler(benchmark::State& state)
@@ -151,13 +158,7 @@ void BM_PixmanAddA8Mask(benchmark::State& state)
         pixman_image_create_bits(PIXMAN_a8, kWidth, kHeight, reinterpret_cast<uint32_t*>(from.data()), kWidth);
     pixman_image_t* dest =
         pixman_image_create_bits(PIXMAN_a8, kWidth, kHeight, reinterpret_cast<uint32_t*>(to.data()), kWidth);
-    for (auto _ : state) {
-        pixman_image_composite32(PIXMAN_OP_ADD, source, nullptr, dest, 0, 0, 0, 0, 0, 0, kWidth, kHeight);
-        benchmark::ClobberMemory();
-    }
-    pixman_image_unref(source);
-    pixman_image_unref(dest);
-    state.SetBytesProcessed(state.iterations() * int64_t(kWidth) * kHeight);
+    TimePixman(state, PIXMAN_OP_ADD, source, dest);
 }
 
 void BM_MemcpyMask(benchmark::State& state)
