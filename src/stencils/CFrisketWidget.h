@@ -161,6 +161,11 @@ public:
     // the canvas mask over the rectangle (canvas pixels), never lowering
     // it: 0, or 5 when the mask cannot be opened.
     int CreateMask(CImage16* mask, gCRect rect) const;
+    // The first stencil over a cleared area: the stencil byte over the part
+    // of the rectangle an image stencil may cover becomes its coverage,
+    // whatever it held, sparing a pass that clears it; written gets that
+    // part. Other kinds write nothing (written empty). 0, or 5.
+    int ReplaceMask(CImage16* mask, gCRect rect, gCRect& written) const;
     // The bar of a ruler, or the sampling of an image stencil, in a grid
     // of zoom grid pixels per canvas pixel, turned by the view's turns,
     // with its centre at the point.

@@ -83,14 +83,22 @@ CStencilRaster::SImage CFrisketWidget::ImageIn(gCRPoint centre, float zoom, floa
             m_fFlipX,         m_fFlipY, m_fInvert};
 }
 
-int CFrisketWidget::CreateMask(CImage16* mask, gCRect rect) const
+namespace {
+
+// The stencil's coverage over the rectangle (canvas pixels) of the mask's
+// stencil byte through the row procedure; written gets the part it reached.
+int WriteCoverage(const CFrisketWidget& stencil, CImage16* mask, gCRect rect,
+                  void (*row)(uint16_t*, const uint8_t*, int32_t), gCRect& written)
 {
-    if (!mask || (m_nType == kKindImage && LevelCount() < 2) || (m_nType != kKindImage && m_nType != kKindRuler))
+    written = {};
+    const bool ruler = stencil.Type() == CFrisketWidget::kKindRuler;
+    if (!mask || (stencil.Type() == CFrisketWidget::kKindImage && stencil.LevelCount() < 2) ||
+        (stencil.Type() != CFrisketWidget::kKindImage && !ruler))
         return kErrNone;
-    const gCRPoint centre{float(mask->Width()) / 2 + m_ptPosition.x, float(mask->Height()) / 2 + m_ptPosition.y};
-    const CStencilRaster::SBar bar = BarIn(centre, 1.0f, 0.0f);
-    const CStencilRaster::SImage image = ImageIn(centre, 1.0f, 0.0f);
-    const bool ruler = m_nType == kKindRuler;
+    const gCRPoint centre{float(mask->Width()) / 2 + stencil.Position().x,
+                          float(mask->Height()) / 2 + stencil.Position().y};
+    const CStencilRaster::SBar bar = stencil.BarIn(centre, 1.0f, 0.0f);
+    const CStencilRaster::SImage image = stencil.ImageIn(centre, 1.0f, 0.0f);
     const gCRect bounds = ruler ? CStencilRaster::BarBounds(bar) : CStencilRaster::ImageBounds(image);
     const gCRect whole{0, 0, mask->Width(), mask->Height()};
     rect = CStencilRaster::Intersect(CStencilRaster::Intersect(rect, bounds), whole);
@@ -100,10 +108,30 @@ int CFrisketWidget::CreateMask(CImage16* mask, gCRect rect) const
     if (!nav.m_pData)
         return kErrOutOfMemory;
     const int32_t width = rect.right - rect.left;
-    const auto sink = [&nav, &rect, width](int32_t y, const uint8_t* coverage) {
-        StencilRow::MaxLowByte(nav.Row(y - rect.top), coverage, width);
+    const auto sink = [&nav, &rect, width, row](int32_t y, const uint8_t* coverage) {
+        row(nav.Row(y - rect.top), coverage, width);
     };
-    return ruler ? CStencilRaster::Bar(bar, rect, sink) : CStencilRaster::Image(image, rect, sink);
+    const int rc = ruler ? CStencilRaster::Bar(bar, rect, sink) : CStencilRaster::Image(image, rect, sink);
+    written = rc == kErrNone ? rect : gCRect{};
+    return rc;
+}
+
+} // namespace
+
+int CFrisketWidget::CreateMask(CImage16* mask, gCRect rect) const
+{
+    gCRect written{};
+    return WriteCoverage(*this, mask, rect, StencilRow::MaxLowByte, written);
+}
+
+int CFrisketWidget::ReplaceMask(CImage16* mask, gCRect rect, gCRect& written) const
+{
+    // A ruler's bar leaves the rows beyond it unwritten.
+    if (m_nType != kKindImage) {
+        written = {};
+        return kErrNone;
+    }
+    return WriteCoverage(*this, mask, rect, StencilRow::SetLowByte, written);
 }
 
 gCRect CFrisketWidget::FrameIn(const CStencilView& view) const

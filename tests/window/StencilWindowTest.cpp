@@ -50,6 +50,9 @@ constexpr int kTileLeft = 175, kTileTop = 29, kTileStep = 80, kShownButtonX = 44
 constexpr int kRulerThickness = 65;
 // A change of colour that paint makes and a stencil's light does.
 constexpr int kPaintedDistance = 40, kShownDistance = 12;
+// The zoom-out button on the bar over the canvas, from the canvas's
+// top-right corner: right of the zoom read-out and its zoom-in button.
+constexpr int kZoomOutFromRight = 55, kBarMiddle = 10 + 17;
 
 // The smallest box of the area holding every pixel (x, y) where the test holds.
 template <class F>
@@ -208,10 +211,13 @@ TEST(StencilWindow, ARulerGuidesAStrokeAlongItsEdgeAndKeepsPaintOffItself)
     EXPECT_EQ(Changed(withRuler, stroke, inside, kPaintedDistance), 0) << "paint landed on the ruler";
 }
 
-TEST(StencilWindow, AStencilFromALayerMasksPaintAroundTheLayersPaint)
+namespace {
+
+// A stroke on the painting made into a stencil (Stencils ▸ Make Stencil
+// From Layer); a second stroke across the stencil's margin paints left of
+// it and nothing under it. The shots are kept under the prefix.
+void LayerStencilMasksAStroke(const WindowSession& session, const std::string& shots)
 {
-    WindowSession session;
-    ASSERT_TRUE(session.Start({}, "Untitled"));
     const ScreenBox painting = session.Painting();
     const int cx = painting.CentreX(), cy = painting.CentreY();
     const Screenshot blank = session.ShootWhenStill(painting);
@@ -223,7 +229,7 @@ TEST(StencilWindow, AStencilFromALayerMasksPaintAroundTheLayersPaint)
     Screenshot painted, withStencil;
     ASSERT_TRUE(Choose(session, kFromLayerItem, painted, withStencil))
         << "Stencils ▸ Make Stencil From Layer showed nothing";
-    KeepShot(withStencil, "stencil-from-layer.png");
+    KeepShot(withStencil, shots + ".png");
     const ScreenBox stencil = ChangedBox(painted, withStencil, painting, kShownDistance);
     ASSERT_GT(stencil.width, 150) << "no stencil round the stroke";
 
@@ -234,11 +240,35 @@ TEST(StencilWindow, AStencilFromALayerMasksPaintAroundTheLayersPaint)
     const ScreenBox row{stencil.x - 50, y - 3, stencil.width + 100, 7};
     ASSERT_TRUE(session.WaitUntil([&] { return session.Shoot(row) != withStencil.Crop(row); }));
     const Screenshot after = session.ShootWhenStill(painting);
-    KeepShot(after, "stencil-from-layer-stroke.png");
+    KeepShot(after, shots + "-stroke.png");
     const ScreenBox left{stencil.x - 40, y - 3, 30, 7};
     const ScreenBox masked{stencil.x + 20, y - 3, stencil.width - 40, 7};
     EXPECT_GT(Changed(withStencil, after, left, kPaintedDistance), 30) << "no paint left of the stencil";
     EXPECT_EQ(Changed(withStencil, after, masked, kPaintedDistance), 0) << "paint landed under the stencil";
+}
+
+} // namespace
+
+TEST(StencilWindow, AStencilFromALayerMasksPaintAroundTheLayersPaint)
+{
+    WindowSession session;
+    ASSERT_TRUE(session.Start({}, "Untitled"));
+    LayerStencilMasksAStroke(session, "stencil-from-layer");
+}
+
+// Zoomed out, the stencil's coverage in the painting's mask is computed
+// from its image rather than copied from what shows: it masks all the same.
+TEST(StencilWindow, AStencilFromALayerMasksPaintZoomedOut)
+{
+    WindowSession session;
+    ASSERT_TRUE(session.Start({}, "Untitled"));
+    const ScreenBox canvas = session.Canvas();
+    const Screenshot before = session.ShootWhenStill(canvas);
+    session.Click(canvas.x + canvas.width - kZoomOutFromRight, canvas.y + kBarMiddle);
+    session.ParkPointer();
+    ASSERT_TRUE(session.WaitUntil([&] { return session.Shoot(canvas) != before; })) << "the view did not zoom out";
+    KeepShot(session.ShootWhenStill(canvas), "stencil-zoomed-out.png");
+    LayerStencilMasksAStroke(session, "stencil-from-layer-zoomed-out");
 }
 
 // A rectangle selected with the selection tool becomes a stencil that masks
