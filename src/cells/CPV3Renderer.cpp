@@ -186,8 +186,10 @@ struct CPV3Renderer::SSparklePass {
 
 int CPV3Renderer::Render(CImage* pImage, CRenderCanvas& canvas, const SRenderArgs& args)
 {
-    if (m_fRenderSuspended)
+    if (m_fRenderSuspended) {
+        ++m_nHeldRenders;
         return kErrNone;
+    }
     m_DynamicRenderer.DeleteTempMaps(0);
     if (!pImage)
         return kErrBadParam;
