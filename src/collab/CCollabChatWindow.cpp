@@ -112,7 +112,7 @@ float CCollabChatWindow::AddMessage(CWidget* group, const CCollabContact::CChatE
     const float pictureWidth = asset ? AddPreview(body, *asset, height) : 0;
     // A press on a received asset pops its menu.
     if (asset && entry.m_fOutgoing == 0 && m_pOwner &&
-        m_pOwner->AddBorderlessButton(body, int32_t(kAssetMessage), 0, 0, -1))
+        m_pOwner->AddBorderlessButton(Pressable(body), int32_t(kAssetMessage), 0, 0, -1))
         body->SetUserData(1, uint64_t(uint32_t(asset->m_nAssetID)));
     const Layout::SSpan span = Layout::BubbleSpan(own, measured, pictureWidth, room, 2 * Layout::kBubbleInset);
     const float width = span.rRight - span.rLeft;
@@ -152,10 +152,12 @@ float CCollabChatWindow::AddPreview(CWidget* body, const CCollabAsset& asset, fl
         return 0;
     shown->SetActive(0);
     CCollabPicture::ShowInWidget(shown, preview);
-    // A file on its way shows how much of it has gone over.
+    // A file on its way shows how much of it has gone over; a received one
+    // that lies in a file has come.
     const CCollabChatAsset followed{uint32_t(asset.m_nAssetID), m_nFriendID};
+    const bool arrived = asset.m_fReceived && !asset.m_cFile.Reference().IsEmpty();
     float fraction = 0;
-    if (CCollabProgressRing::AskProgress(followed, fraction) == CCollabProgressRing::kRunning) {
+    if (!arrived && CCollabProgressRing::AskProgress(followed, fraction) == CCollabProgressRing::kRunning) {
         constexpr auto kRing = float(CCollabProgressRing::kSide);
         if (auto* ring = PlaceWidget<CCollabProgressRing>(body, kAssetRing, Layout::kBubbleInset + (w - kRing) / 2,
                                                           height + (h - kRing) / 2, kRing, kRing))

@@ -24,6 +24,10 @@ std::deque<Entry> History(const std::vector<int32_t>& senders)
 
 TEST(CCollabChatLayoutTest, AWindowStartsWithTheNewestTwentyThenAddsWhatCameAfterTheLastShown)
 {
+    // Entry ids count up through the run, and 0 means that nothing is shown:
+    // an entry made first keeps the ids below clear of it, whichever test
+    // the run starts with.
+    (void)History({0});
     const std::deque<Entry> many = History(std::vector<int32_t>(35, 0));
     EXPECT_EQ(Layout::FirstEntryToAdd(many, 0), 15u);
     const std::deque<Entry> few = History({0, 1, 0});

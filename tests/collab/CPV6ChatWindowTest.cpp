@@ -88,11 +88,29 @@ TEST_F(CollabPaneTest, BubblesHaveTailsOnTheSendersSideAndAFileOnItsWayARingThat
     picture->m_nType = CCollabAsset::kImage;
     picture->m_sName = S(u"sky.png");
     bob->m_aHistory.emplace_back(0, S(u"sky.png"), 1, Entry::kAsset).SetChatAsset(std::move(picture));
+    // Bob's picture, come and filed.
+    auto filed = std::make_unique<CCollabAsset>();
+    filed->m_nContactID = bob->m_nID;
+    filed->m_fReceived = 1;
+    filed->m_nTransferID = 8;
+    filed->m_nType = CCollabAsset::kImage;
+    filed->m_sName = S(u"sea.png");
+    filed->m_cFile = gCFRef(S(u"/nowhere/sea.png"));
+    const int32_t filedID = filed->m_nAssetID;
+    bob->m_aHistory.emplace_back(0, S(u"sea.png"), 0, Entry::kAsset).SetChatAsset(std::move(filed));
     CPV6ChatWindow pane;
     ASSERT_EQ(pane.SetupRoot(&UI(), nullptr, bob->m_nID), kErrNone);
     ASSERT_EQ(pane.Show(0, 0, bob->m_nID, &UI()), kErrNone);
     const std::vector<CWidget*> groups = Groups(pane);
-    ASSERT_EQ(groups.size(), 2u);
+    ASSERT_EQ(groups.size(), 3u);
+    // A press on bob's picture reaches the pane with its asset's id; it has
+    // come, so no ring stands over it.
+    CWidget* received = Bubbles(groups[2]).at(0);
+    const CWidget* pressed = received->FindByID(CCollabChatWindow::kBubbleBody);
+    ASSERT_TRUE(pressed);
+    EXPECT_TRUE(pressed->EventsHandled() & CWidget::kEventLeftButton);
+    EXPECT_EQ(pressed->GetUserData(1), uint64_t(filedID));
+    EXPECT_FALSE(received->FindByID(CCollabChatWindow::kAssetRing));
 
     // Bob's tail at his bubble's left, the user's at the right of the body;
     // the server's error has none.

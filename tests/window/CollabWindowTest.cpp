@@ -1243,6 +1243,17 @@ TEST_F(CollabWindowTest, APictureSentInChatShowsItsRingAndTheFriendSavesItFromIt
         << "no tail at the bubble's bottom right";
     EXPECT_LT(RightmostIn(sending, bubble.y, &OwnBubble), RightmostIn(sending, bottom - 20, &OwnBubble))
         << "the bubble's top right corner is round";
+    // The band grows round the disc as the file goes over (looked at, for
+    // a file that may also go over at once).
+    const ScreenBox disc = ring.Inset(-2, -2, -2, -2);
+    const auto banded = [&] {
+        const Screenshot now = m_Session.Shoot(disc);
+        return now.CountWhere(disc, &UnderRing) < 10 || now.CountWhere(disc, [](uint32_t p) {
+            return (p >> 16 & 0xFF) > 170 && (p >> 8 & 0xFF) > 120 && (p & 0xFF) > 120;
+        }) > 20;
+    };
+    if (m_Session.WaitUntil(banded))
+        m_Session.Shoot(chat->box).Save(shots + "ada-sending-band.png");
 
     // Bob has it: ada's ring is gone.
     ASSERT_TRUE(bob.WaitUntil([&] {
