@@ -83,6 +83,7 @@ void CCollabProgressRing::Follow(const CCollabChatAsset& asset, float fraction)
 {
     m_cAsset = asset;
     m_rFraction = fraction;
+    // No pixel of the ring is opaque: a press goes through to the bubble.
     SetOpaqueThreshold(255);
     EnableEvent(kEventHeartbeat, 1);
     if (Image())

@@ -256,6 +256,41 @@ protected:
         session.Key("Return");
         ASSERT_TRUE(session.WaitForWindowGone(pane->id)) << "OK left the pane up";
     }
+    // The button at the point opens a menu whose first item asks for a file
+    // (`item` names it): the chooser is answered with the path and goes.
+    void ChooseFileThroughMenu(int x, int y, const std::string& path, const std::string& item)
+    {
+        const std::vector<WindowInfo> known = m_Session.Windows();
+        m_Session.Click(x, y);
+        ASSERT_TRUE(m_Session.WaitForNewWindow(known)) << "the button for " << item << " opened no menu";
+        m_Session.MenuKey("Down");
+        m_Session.Key("Return");
+        const std::optional<WindowInfo> chooser = m_Session.WaitForWindow("Open");
+        ASSERT_TRUE(chooser) << item << " asked for no file";
+        ASSERT_TRUE(m_Session.WaitForFocus(chooser->id));
+        ASSERT_TRUE(m_Session.ChooseInFileChooser(*chooser, path));
+        ASSERT_TRUE(m_Session.WaitForWindowGone(chooser->id));
+    }
+    // Ada and bob, friends on the server, each in a program of their own,
+    // log in through their log-in panes (shots prefixed "ada-" and "bob-");
+    // waits until ada sees bob online.
+    void StartAdaAndBob(WindowSession& bob, const std::string& shots)
+    {
+        ASSERT_TRUE(m_Server.Start()) << m_Server.Error();
+        ASSERT_TRUE(m_Server.AddAccount("ada", "s3cret")) << m_Server.Error();
+        ASSERT_TRUE(m_Server.AddAccount("bob", "b0b")) << m_Server.Error();
+        ASSERT_TRUE(m_Server.AddFriends("ada", "bob")) << m_Server.Error();
+        ASSERT_TRUE(s_sSecretsError.empty()) << s_sSecretsError;
+        ASSERT_NO_FATAL_FAILURE(StartWithLivePainting(false, m_Session));
+        ASSERT_NO_FATAL_FAILURE(StartWithLivePainting(false, bob));
+        ASSERT_TRUE(m_Session.Activate());
+        ASSERT_NO_FATAL_FAILURE(LogInThroughPane(m_Session, "ada", "s3cret", shots + "ada-"));
+        ASSERT_TRUE(bob.Activate());
+        ASSERT_NO_FATAL_FAILURE(LogInThroughPane(bob, "bob", "b0b", shots + "bob-"));
+        ASSERT_TRUE(
+            m_Session.WaitUntil([&] { return Log().find("presence received: bob@localhost -- 0") != std::string::npos; }))
+            << "bob did not show online; the session log says: " << Log();
+    }
     // The save prompt's Don't Save: the middle of its three buttons (Cancel,
     // Don't Save, Save), found by their top edges, a row that runs along
     // each button and breaks between them.
@@ -499,16 +534,8 @@ TEST_F(CollabWindowTest, APictureChosenOnTheAccountPaneReachesTheFriend)
     const Screenshot plain = m_Session.ShootWhenStill(pane->box);
     plain.Save(std::string(PICTOVA_BUILD_ROOT) + "/window-shots-collab-account.png");
 
-    known = m_Session.Windows();
-    m_Session.Click(pane->box.x + kPictureButtonX, pane->box.y + kTitle + kPictureButtonY);
-    ASSERT_TRUE(m_Session.WaitForNewWindow(known)) << "the picture button opened no menu";
-    m_Session.MenuKey("Down");
-    m_Session.Key("Return");
-    const std::optional<WindowInfo> chooser = m_Session.WaitForWindow("Open");
-    ASSERT_TRUE(chooser) << "Choose Picture… asked for no file";
-    ASSERT_TRUE(m_Session.WaitForFocus(chooser->id));
-    ASSERT_TRUE(m_Session.ChooseInFileChooser(*chooser, picture));
-    ASSERT_TRUE(m_Session.WaitForWindowGone(chooser->id));
+    ASSERT_NO_FATAL_FAILURE(ChooseFileThroughMenu(pane->box.x + kPictureButtonX,
+                                                  pane->box.y + kTitle + kPictureButtonY, picture, "Choose Picture…"));
     ASSERT_TRUE(m_Session.WaitUntil([&] { return m_Session.Shoot(pane->box) != plain; })) << "the picture did not show";
     m_Session.ShootWhenStill(pane->box, 10).Save(std::string(PICTOVA_BUILD_ROOT) + "/window-shots-collab-account-picture.png");
 
@@ -587,22 +614,10 @@ TEST_F(CollabWindowTest, AFriendsChatFromTheFriendsListGoesBothWays)
 // reaches bob, and both programs export it.
 TEST_F(CollabWindowTest, TwoPaintersShareAPaintingAndAStrokeReachesTheOther)
 {
-    ASSERT_TRUE(m_Server.Start()) << m_Server.Error();
-    ASSERT_TRUE(m_Server.AddAccount("ada", "s3cret")) << m_Server.Error();
-    ASSERT_TRUE(m_Server.AddAccount("bob", "b0b")) << m_Server.Error();
-    ASSERT_TRUE(m_Server.AddFriends("ada", "bob")) << m_Server.Error();
-    ASSERT_TRUE(s_sSecretsError.empty()) << s_sSecretsError;
     const std::string shots = std::string(PICTOVA_BUILD_ROOT) + "/window-shots-collab-together-";
     WindowSession bob;
-    ASSERT_NO_FATAL_FAILURE(StartWithLivePainting(false, m_Session));
-    ASSERT_NO_FATAL_FAILURE(StartWithLivePainting(false, bob));
+    ASSERT_NO_FATAL_FAILURE(StartAdaAndBob(bob, shots));
     const auto bobLog = [&] { return SessionLog(bob.DataFolder()); };
-    ASSERT_TRUE(m_Session.Activate());
-    ASSERT_NO_FATAL_FAILURE(LogInThroughPane(m_Session, "ada", "s3cret", shots + "ada-"));
-    ASSERT_TRUE(bob.Activate());
-    ASSERT_NO_FATAL_FAILURE(LogInThroughPane(bob, "bob", "b0b", shots + "bob-"));
-    ASSERT_TRUE(m_Session.WaitUntil([&] { return Log().find("presence received: bob@localhost -- 0") != std::string::npos; }))
-        << "bob did not show online; the session log says: " << Log();
 
     // Ada invites: the link is made over loopback, then bob is asked.
     ASSERT_TRUE(m_Session.Activate());
@@ -976,22 +991,10 @@ TEST_F(CollabWindowTest, TheToolSettingsPanesMenuSendsTheToolToAFriend)
 // painting shows it veiled.
 TEST_F(CollabWindowTest, AReferenceWindowAndTheTracingImageSentFromTheirMenusReachTheFriendsPainting)
 {
-    ASSERT_TRUE(m_Server.Start()) << m_Server.Error();
-    ASSERT_TRUE(m_Server.AddAccount("ada", "s3cret")) << m_Server.Error();
-    ASSERT_TRUE(m_Server.AddAccount("bob", "b0b")) << m_Server.Error();
-    ASSERT_TRUE(m_Server.AddFriends("ada", "bob")) << m_Server.Error();
-    ASSERT_TRUE(s_sSecretsError.empty()) << s_sSecretsError;
     const std::string shots = std::string(PICTOVA_BUILD_ROOT) + "/window-shots-collab-reference-";
     WindowSession bob;
-    ASSERT_NO_FATAL_FAILURE(StartWithLivePainting(false, m_Session));
-    ASSERT_NO_FATAL_FAILURE(StartWithLivePainting(false, bob));
+    ASSERT_NO_FATAL_FAILURE(StartAdaAndBob(bob, shots));
     const auto bobLog = [&] { return SessionLog(bob.DataFolder()); };
-    ASSERT_TRUE(m_Session.Activate());
-    ASSERT_NO_FATAL_FAILURE(LogInThroughPane(m_Session, "ada", "s3cret", shots + "ada-"));
-    ASSERT_TRUE(bob.Activate());
-    ASSERT_NO_FATAL_FAILURE(LogInThroughPane(bob, "bob", "b0b", shots + "bob-"));
-    ASSERT_TRUE(m_Session.WaitUntil([&] { return Log().find("presence received: bob@localhost -- 0") != std::string::npos; }))
-        << "bob did not show online; the session log says: " << Log();
     const ScreenBox bobWindow = bob.Main().box;
     const ScreenBox corner{bobWindow.x + bobWindow.width / 2, bobWindow.y, bobWindow.width / 2, bobWindow.height / 4};
     const Screenshot quiet = bob.ShootWhenStill(corner);
@@ -1164,26 +1167,14 @@ int RightmostIn(const Screenshot& shot, int y, bool (*match)(uint32_t))
 // picture where bob chooses, byte for byte.
 TEST_F(CollabWindowTest, APictureSentInChatShowsItsRingAndTheFriendSavesItFromItsMenu)
 {
-    ASSERT_TRUE(m_Server.Start()) << m_Server.Error();
-    ASSERT_TRUE(m_Server.AddAccount("ada", "s3cret")) << m_Server.Error();
-    ASSERT_TRUE(m_Server.AddAccount("bob", "b0b")) << m_Server.Error();
-    ASSERT_TRUE(m_Server.AddFriends("ada", "bob")) << m_Server.Error();
-    ASSERT_TRUE(s_sSecretsError.empty()) << s_sSecretsError;
     const std::string shots = std::string(PICTOVA_BUILD_ROOT) + "/window-shots-collab-chat-picture-";
     WindowSession bob;
     // Bob's pictures folder, which the desktop names.
     std::filesystem::create_directories(bob.ConfigFolder());
     std::filesystem::create_directories(bob.HomeFolder() + "/Pictures");
     std::ofstream(bob.ConfigFolder() + "/user-dirs.dirs") << "XDG_PICTURES_DIR=\"$HOME/Pictures\"\n";
-    ASSERT_NO_FATAL_FAILURE(StartWithLivePainting(false, m_Session));
-    ASSERT_NO_FATAL_FAILURE(StartWithLivePainting(false, bob));
+    ASSERT_NO_FATAL_FAILURE(StartAdaAndBob(bob, shots));
     const auto bobLog = [&] { return SessionLog(bob.DataFolder()); };
-    ASSERT_TRUE(m_Session.Activate());
-    ASSERT_NO_FATAL_FAILURE(LogInThroughPane(m_Session, "ada", "s3cret", shots + "ada-"));
-    ASSERT_TRUE(bob.Activate());
-    ASSERT_NO_FATAL_FAILURE(LogInThroughPane(bob, "bob", "b0b", shots + "bob-"));
-    ASSERT_TRUE(m_Session.WaitUntil([&] { return Log().find("presence received: bob@localhost -- 0") != std::string::npos; }))
-        << "bob did not show online; the session log says: " << Log();
 
     // Collaboration ▸ Friends List, the friend's options menu, Chat.
     const auto openChat = [&](const WindowSession& side, const std::string& name) -> std::optional<WindowInfo> {
@@ -1213,15 +1204,8 @@ TEST_F(CollabWindowTest, APictureSentInChatShowsItsRingAndTheFriendSavesItFromIt
     // The attach button's Send Picture… and the chooser send the picture.
     const std::string picture = m_Session.HomeFolder() + "/roses.png";
     ASSERT_TRUE(WriteNoisyRedPicture(picture, 1800));
-    std::vector<WindowInfo> known = m_Session.Windows();
-    m_Session.Click(chat->box.x + kAttachX, chat->box.y + kTitle + kAttachY);
-    ASSERT_TRUE(m_Session.WaitForNewWindow(known)) << "the attach button opened no menu";
-    m_Session.MenuKey("Down");
-    m_Session.Key("Return");
-    const std::optional<WindowInfo> chooser = m_Session.WaitForWindow("Open");
-    ASSERT_TRUE(chooser) << "Send Picture… asked for no file";
-    ASSERT_TRUE(m_Session.WaitForFocus(chooser->id));
-    ASSERT_TRUE(m_Session.ChooseInFileChooser(*chooser, "~/roses.png"));
+    ASSERT_NO_FATAL_FAILURE(ChooseFileThroughMenu(chat->box.x + kAttachX, chat->box.y + kTitle + kAttachY,
+                                                  "~/roses.png", "Send Picture…"));
 
     // While the file goes over, the ring darkens the middle of the preview.
     Screenshot sending;
@@ -1273,7 +1257,7 @@ TEST_F(CollabWindowTest, APictureSentInChatShowsItsRingAndTheFriendSavesItFromIt
     const Screenshot received = bob.ShootWhenStill(bobChat->box, 10);
     const ScreenBox shown = Where(received, &BareRed);
     ASSERT_GT(shown.width, 40) << "bob's chat shows no picture";
-    known = bob.Windows();
+    const std::vector<WindowInfo> known = bob.Windows();
     bob.Click(shown.CentreX(), shown.CentreY());
     ASSERT_TRUE(bob.WaitForNewWindow(known)) << "a press on the picture opened no menu";
     bob.ShootWhenStill(bob.Main().box, 10).Save(shots + "bob-menu.png");
