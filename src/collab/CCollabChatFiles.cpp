@@ -125,3 +125,23 @@ int CCollabChatFiles::ParseLogEntry(const CCollabContact& contact, CCollabContac
     }
     return kErrNone;
 }
+
+int CCollabChatFiles::SaveReceivedAsset(const CCollabAsset& asset, int pictures)
+{
+    gCFolderRef documents;
+    if (const int rc = pictures ? gCFileIO::GetOSUserImagesFolder(&documents)
+                                : gCFileIO::GetOSUserDocumentsFolder(&documents))
+        return rc;
+    if (!documents.Exists())
+        return kErrFileReadWrite;
+    gCFRef target;
+    if (const int rc = documents.GetFileRef(SafeFileName(asset.m_sName), target))
+        return rc;
+    // The user picks the place; a file that is there already stays as it is.
+    const int chosen = gCFileIO::InitSaveFRef(&target, nullptr);
+    if (chosen == kErrHandled || chosen == kErrCancelled)
+        return kErrNone;
+    if (chosen)
+        return kErrFileReadWrite;
+    return gCFileIO::FileCopy(asset.m_cFile.Reference(), target.Reference(), 1);
+}

@@ -40,6 +40,12 @@ public:
     // store; the lookup's code; else 0.
     static int CopyAssetToContactHistory(const CCollabContact& contact, CCollabAsset& asset, CImageBase* preview,
                                          gCFRef& file);
+    // A received asset's file copied where the user chooses (the pictures
+    // folder offered with `pictures`, else the documents folder, under its
+    // one-component name), never over a file: 0, also when the user
+    // cancels; kErrFileReadWrite without that folder or when the chooser
+    // fails; else the copy's code.
+    static int SaveReceivedAsset(const CCollabAsset& asset, int pictures);
     // Reads a chat log line into the entry, finding an asset entry's file
     // and preview: ParseLogEntry's code, the lookup's code, else 0.
     static int ParseLogEntry(const CCollabContact& contact, CCollabContact::CChatEntry& entry, const gCString& line);

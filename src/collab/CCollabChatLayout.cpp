@@ -1,6 +1,7 @@
 #include "collab/CCollabChatLayout.h"
 #include "base/ErrorCodes.h"
 #include <algorithm>
+#include <cmath>
 
 size_t CCollabChatLayout::FirstEntryToAdd(const std::deque<CEntry>& history, int32_t lastShownID)
 {
@@ -48,6 +49,26 @@ uint32_t CCollabChatLayout::BubbleColour(const CEntry& entry, uint32_t ownColour
     if (entry.m_nType == CEntry::kError)
         return kErrorColour;
     return entry.m_fOutgoing ? ownColour : friendColour;
+}
+
+CCollabChatLayout::SSpan CCollabChatLayout::TailSpan(int32_t own, const SSpan& body)
+{
+    if (own)
+        return {body.rRight, body.rRight + kTail};
+    return {body.rLeft - kTail, body.rLeft};
+}
+
+uint8_t CCollabChatLayout::TailAlpha(int32_t own, int32_t x, int32_t y, int32_t side)
+{
+    if (side <= 0 || x < 0 || y < 0 || x >= side || y >= side)
+        return 0;
+    // Distances in eighths of the side, from the upper outer corner to the
+    // pixel's centre: the curve fades from 7 to 8.
+    const float unit = float(side) / kTail;
+    const float dx = (own ? float(side) - (float(x) + 0.5f) : float(x) + 0.5f) / unit;
+    const float dy = (float(y) + 0.5f) / unit;
+    const float d = std::sqrt(dx * dx + dy * dy);
+    return uint8_t(std::clamp(std::lround((d - (kTail - 1)) * 255.0f), 0L, 255L));
 }
 
 int CCollabChatLayout::CheckPictureSize(int32_t width, int32_t height)

@@ -14,10 +14,10 @@ public:
     // A window that shows nothing yet starts with the newest 20 entries.
     static constexpr size_t kFirstShown = 20;
     // In interface units: the gap between messages, a group's padding
-    // around its stack and its least height; the bubble's inset and the
-    // margin that bounds a preview picture.
+    // around its stack and its least height; the bubble's inset, the
+    // margin that bounds a preview picture and the side of the tail.
     static constexpr float kMessageGap = 5, kGroupPadding = 10, kGroupMinHeight = 40, kBubbleInset = 8,
-                           kPreviewMargin = 16;
+                           kPreviewMargin = 16, kTail = 8;
     // An error the server returned shows in light red, without a tail.
     static constexpr uint32_t kErrorColour = 0xFFFF9090;
 
@@ -54,6 +54,13 @@ public:
     // the friend's colour; and whether it has a tail on the sender's side.
     static uint32_t BubbleColour(const CEntry& entry, uint32_t ownColour, uint32_t friendColour);
     static bool HasTail(const CEntry& entry) { return entry.m_nType != CEntry::kError; }
+    // The tail's square beside the body's bottom corner on the sender's
+    // side: right of the user's own bubbles, left of the friend's.
+    static SSpan TailSpan(int32_t own, const SSpan& body);
+    // The tail's cover (0 to 255) of the pixel (x, y) of its square of
+    // `side` pixels: full outside a quarter circle of 7/8 of the side
+    // around the square's upper outer corner, rising over the last eighth.
+    static uint8_t TailAlpha(int32_t own, int32_t x, int32_t y, int32_t side);
 
     // A picture to send must be at least 4 pixels each way: 0, else
     // kErrInvalidFile (nothing is sent).

@@ -5,9 +5,12 @@
 #include "base/gCFile.h"
 #include "formats/gCImageIO.h"
 #include "base/ErrorCodes.h"
+#include "collab/CCollabChatFiles.h"
 #include "collab/CCollabChatLayout.h"
 #include "collab/CCollabManager.h"
 #include "collab/CCollabPicture.h"
+#include "collab/CCollabProgressRing.h"
+#include "raster/CImNav.h"
 #include "raster/CImage.h"
 #include "text/CTxWidget.h"
 #include "ui/CPV2Control.h"
@@ -83,18 +86,21 @@ float CCollabChatWindow::AddMessage(CWidget* group, const CCollabContact::CChatE
     CWidget* stack = group->FindByID(kGroupStack);
     if (!stack)
         return -1;
-    const float room = BubbleRoom();
+    // The body may take the stack's width less its tail's room.
+    const float room = BubbleRoom() - Layout::kTail;
     const float top = m_rStackHeight > 0 ? m_rStackHeight + Layout::kMessageGap : 0;
     const int32_t own = entry.m_fOutgoing ? 1 : 0;
     const CCollabAsset* asset = entry.m_nType == CCollabContact::CChatEntry::kAsset ? entry.m_pAsset.get() : nullptr;
     const gCString text = asset ? asset->m_sName : entry.m_sText;
     const uint32_t colour = Layout::BubbleColour(entry, kOwnColour, kFriendColour);
-    CRoRectWidget* bubble = PlaceRoundedBox(stack, asset ? kAssetMessage : kTextMessage, 0, top, room, 20,
-                                            Layout::kBubbleInset, CPixel(colour));
+    CWidget* bubble = PlaceWidget<CWidget>(stack, asset ? kAssetMessage : kTextMessage, 0, top, BubbleRoom(), 20);
+    CRoRectWidget* body = bubble ? PlaceRoundedBox(bubble, kBubbleBody, 0, 0, room, 20, Layout::kBubbleInset,
+                                                   CPixel(colour))
+                                 : nullptr;
     const float inner = room - 2 * Layout::kBubbleInset;
-    CTxWidget* label = bubble ? PlaceTextLabel(bubble, asset ? kAssetName : kTextMessage + 1, text,
-                                               Layout::kBubbleInset, 4, inner, kCaption, kTextSize, 1)
-                              : nullptr;
+    CTxWidget* label = body ? PlaceTextLabel(body, asset ? kAssetName : kTextMessage + 1, text,
+                                             Layout::kBubbleInset, 4, inner, kCaption, kTextSize, 1)
+                            : nullptr;
     if (!label)
         return -1;
     const float scale = std::max(label->UIScale(), 0.01f);
@@ -102,39 +108,87 @@ float CCollabChatWindow::AddMessage(CWidget* group, const CCollabContact::CChatE
     const float textHeight = std::max(float(label->CalcUITextHeight(text, int(std::ceil(measured * scale)))), kCaption);
     label->Positioner().m_rWidth = measured;
     label->Positioner().m_rHeight = textHeight;
-    float height = textHeight + 8, pictureWidth = 0;
-    if (asset) {
-        const CImage* preview = asset->Preview();
-        float w = kPreviewSide, h = kPreviewSide;
-        if (preview && preview->Width() > 0 && preview->Height() > 0) {
-            const float fit = std::min(kPreviewSide / float(preview->Width()), kPreviewSide / float(preview->Height()));
-            w = std::max(1.0f, std::round(std::min(fit, 1.0f) * float(preview->Width())));
-            h = std::max(1.0f, std::round(std::min(fit, 1.0f) * float(preview->Height())));
-        }
-        auto* shown = PlaceWidget<CImWidget>(bubble, kAssetPreview, Layout::kBubbleInset, height, w, h);
-        if (shown) {
-            shown->SetActive(0);
-            CCollabPicture::ShowInWidget(shown, preview);
-            height += h + 6;
-            pictureWidth = w + Layout::kPreviewMargin;
-        }
-        // A press on a received asset uses it.
-        if (entry.m_fOutgoing == 0 && m_pOwner &&
-            m_pOwner->AddBorderlessButton(bubble, int32_t(kAssetMessage), 0, 0, -1))
-            bubble->SetUserData(1, uint64_t(uint32_t(asset->m_nAssetID)));
-    }
+    float height = textHeight + 8;
+    const float pictureWidth = asset ? AddPreview(body, *asset, height) : 0;
+    // A press on a received asset pops its menu.
+    if (asset && entry.m_fOutgoing == 0 && m_pOwner &&
+        m_pOwner->AddBorderlessButton(Pressable(body), int32_t(kAssetMessage), 0, 0, -1))
+        body->SetUserData(1, uint64_t(uint32_t(asset->m_nAssetID)));
     const Layout::SSpan span = Layout::BubbleSpan(own, measured, pictureWidth, room, 2 * Layout::kBubbleInset);
-    bubble->Positioner().m_rX = span.rLeft;
-    bubble->Positioner().m_rWidth = span.rRight - span.rLeft;
+    const float width = span.rRight - span.rLeft;
+    // The bubble holds the body and, on the sender's side, its tail.
+    bubble->Positioner().m_rX = own ? span.rLeft : 0;
+    bubble->Positioner().m_rWidth = width + Layout::kTail;
     bubble->Positioner().m_rHeight = height;
+    body->Positioner().m_rX = own ? 0 : Layout::kTail;
+    body->Positioner().m_rWidth = width;
+    body->Positioner().m_rHeight = height;
+    if (Layout::HasTail(entry)) {
+        (void)body->RemoveCornerFlags(own ? CRoRectWidget::kBottomRight : CRoRectWidget::kBottomLeft, 0, 0);
+        AddTail(bubble, own, body->Positioner().m_rX, body->Positioner().m_rX + width, height, colour);
+    }
     if (own)
         label->SetJustify(CTextRenderer::eJustifyRight, 0, 0);
     (void)bubble->RecalcSizePosition(0);
+    (void)body->ApplyChanges(1, 0);
     (void)label->RecalcSizePosition(0);
     m_rStackHeight = top + height;
     stack->Positioner().m_rHeight = m_rStackHeight;
     (void)stack->RecalcSizePosition(0);
     return height;
+}
+
+float CCollabChatWindow::AddPreview(CWidget* body, const CCollabAsset& asset, float& height)
+{
+    const CImage* preview = asset.Preview();
+    float w = kPreviewSide, h = kPreviewSide;
+    if (preview && preview->Width() > 0 && preview->Height() > 0) {
+        const float fit = std::min(kPreviewSide / float(preview->Width()), kPreviewSide / float(preview->Height()));
+        w = std::max(1.0f, std::round(std::min(fit, 1.0f) * float(preview->Width())));
+        h = std::max(1.0f, std::round(std::min(fit, 1.0f) * float(preview->Height())));
+    }
+    auto* shown = PlaceWidget<CImWidget>(body, kAssetPreview, Layout::kBubbleInset, height, w, h);
+    if (!shown)
+        return 0;
+    shown->SetActive(0);
+    CCollabPicture::ShowInWidget(shown, preview);
+    // A file on its way shows how much of it has gone over; a received one
+    // that lies in a file has come.
+    const CCollabChatAsset followed{uint32_t(asset.m_nAssetID), m_nFriendID};
+    const bool arrived = asset.m_fReceived && !asset.m_cFile.Reference().IsEmpty();
+    float fraction = 0;
+    if (!arrived && CCollabProgressRing::AskProgress(followed, fraction) == CCollabProgressRing::kRunning) {
+        constexpr auto kRing = float(CCollabProgressRing::kSide);
+        if (auto* ring = PlaceWidget<CCollabProgressRing>(body, kAssetRing, Layout::kBubbleInset + (w - kRing) / 2,
+                                                          height + (h - kRing) / 2, kRing, kRing))
+            ring->Follow(followed, fraction);
+    }
+    height += h + 6;
+    return w + Layout::kPreviewMargin;
+}
+
+void CCollabChatWindow::AddTail(CWidget* bubble, int32_t own, float bodyLeft, float bodyRight, float height,
+                                uint32_t colour)
+{
+    const Layout::SSpan tail = Layout::TailSpan(own, {bodyLeft, bodyRight});
+    auto* shape = PlaceWidget<CImWidget>(bubble, kBubbleTail, tail.rLeft, height - Layout::kTail, Layout::kTail,
+                                         Layout::kTail);
+    if (!shape || !shape->Image())
+        return;
+    shape->SetActive(0);
+    {
+        CImNav nav(shape->Image());
+        if (!nav.m_fLocked)
+            return;
+        const int32_t side = std::min(nav.m_nWidth, nav.m_nHeight);
+        const uint32_t alpha = colour >> 24;
+        for (int32_t y = 0; y < nav.m_nHeight; ++y) {
+            CPixel* row = nav.Row(y);
+            for (int32_t x = 0; x < nav.m_nWidth; ++x)
+                row[x] = CPixel(((alpha * Layout::TailAlpha(own, x, y, side) + 127) / 255) << 24 | (colour & 0xFFFFFF));
+        }
+    }
+    (void)shape->AlphaChanged(0);
 }
 
 void CCollabChatWindow::FitGroup(CWidget* group, float stackHeight)
@@ -185,14 +239,47 @@ void CCollabChatWindow::ScrollToEnd()
     }
 }
 
-int CCollabChatWindow::UseAsset(const CPV3Control* button) const
+CCollabAsset* CCollabChatWindow::ReceivedAsset(uint32_t assetID) const
+{
+    const CCollabContact* contact = ZER3AVAzoride::FindContact(m_nFriendID);
+    CCollabAsset* asset = contact ? contact->FindChatAssetID(assetID) : nullptr;
+    return asset && asset->m_fReceived && !asset->m_cFile.Reference().IsEmpty() ? asset : nullptr;
+}
+
+int CCollabChatWindow::PopAssetMenu(CPV3Control* button)
 {
     const CWidget* widget = button ? button->Widget() : nullptr;
-    const CCollabContact* contact = widget ? ZER3AVAzoride::FindContact(m_nFriendID) : nullptr;
-    CCollabAsset* asset = contact ? contact->FindChatAssetID(uint32_t(widget->GetUserData(1))) : nullptr;
-    if (!asset || asset->m_cFile.Reference().IsEmpty())
+    if (!widget || !m_pOwner || !ReceivedAsset(uint32_t(widget->GetUserData(1))))
+        return kErrHandled;
+    m_nMenuAsset = uint32_t(widget->GetUserData(1));
+    return m_pOwner->PopTitlebarMenu(button, kAssetMenu);
+}
+
+int CCollabChatWindow::AssetMenuChosen(int menuID, int itemID)
+{
+    if (uint32_t(menuID) != kAssetMenu)
+        return 0;
+    if (uint32_t(itemID) == kItemUseAsset)
+        (void)UseAsset(m_nMenuAsset);
+    else if (uint32_t(itemID) == kItemSaveAsset)
+        (void)SaveAsset(m_nMenuAsset);
+    return 1;
+}
+
+int CCollabChatWindow::UseAsset(uint32_t assetID) const
+{
+    CCollabAsset* asset = ReceivedAsset(assetID);
+    return asset ? gCCmdTarget::SetBackboneData(CCollabManager::kDataUseAsset, asset, int64_t(sizeof *asset))
+                 : int(kErrNone);
+}
+
+int CCollabChatWindow::SaveAsset(uint32_t assetID) const
+{
+    const CCollabAsset* asset = ReceivedAsset(assetID);
+    if (!asset)
         return kErrNone;
-    return gCCmdTarget::SetBackboneData(CCollabManager::kDataUseAsset, asset, int64_t(sizeof *asset));
+    const int pictures = asset->m_nType == CCollabAsset::kImage || asset->m_nType == CCollabAsset::kDocumentPreview;
+    return CCollabChatFiles::SaveReceivedAsset(*asset, pictures);
 }
 
 int CCollabChatWindow::ChoosePictureToSend()

@@ -12,14 +12,22 @@ class CWidget;
 // page show it: a list in a clip, groups of one sender's consecutive
 // messages in bubbles (the user's own at the right, the friend's at the
 // left, a server's error in light red), pictures and files with their
-// previews. It adds the entries not shown yet and scrolls to the newest;
-// a press on a received asset reaches the owning pane as a click of a
-// button of id kAssetMessage whose widget holds the asset's id in its user
-// data word 1.
+// previews. Each bubble has a small curved tail at its bottom corner on
+// the sender's side (but a server's error); a file that is still being
+// sent shows a ring over its preview that fills as the file goes over. It
+// adds the entries not shown yet and scrolls to the newest; a press on a
+// received asset reaches the owning pane as a click of a button of id
+// kAssetMessage whose widget holds the asset's id in its user data word 1,
+// and the pane pops the asset's menu (PopAssetMenu, AssetMenuChosen).
 class CCollabChatWindow {
 public:
     static constexpr uint32_t kGroup = 160280, kGroupPicture = 160281, kGroupStack = 160282, kTextMessage = 160283,
-                              kAssetMessage = 160285, kAssetPreview = 160286, kAssetName = 160287;
+                              kBubbleBody = 160284, kAssetMessage = 160285, kAssetPreview = 160286,
+                              kAssetName = 160287, kAssetRing = 160289, kBubbleTail = 160292;
+    // A received asset's menu: open or use it (a picture opens, a resource
+    // is filed among the friend's, a setting goes into the painting), or
+    // save a copy of its file.
+    static constexpr uint32_t kAssetMenu = 160297, kItemUseAsset = 3000000986u, kItemSaveAsset = 3000000992u;
     // The list's fill, the user's bubbles and the friend's.
     static constexpr uint32_t kListColour = 0xFF969696, kOwnColour = 0xFFDDEEFF, kFriendColour = 0xFFFFFFFF;
     // The side of a preview's square, in interface units.
@@ -43,9 +51,17 @@ public:
     // Adds the friend's entries not shown yet and scrolls to the newest:
     // 0; nothing for another friend's record.
     int Update(const CCollabContact* contact);
-    // Uses the received asset whose bubble the button covers: 0, or the
-    // manager's answer.
-    int UseAsset(const CPV3Control* button) const;
+    // Pops the menu of the received asset whose bubble the button covers:
+    // kErrHandled.
+    int PopAssetMenu(CPV3Control* button);
+    // The asset menu's item chosen for the asset it was popped for: 1 when
+    // the menu was the asset menu.
+    int AssetMenuChosen(int menuID, int itemID);
+    // Uses the friend's received asset of the id: 0, or the manager's answer.
+    int UseAsset(uint32_t assetID) const;
+    // Saves a copy of the friend's received asset where the user chooses:
+    // 0, or the copy's failure.
+    int SaveAsset(uint32_t assetID) const;
     // Asks for a picture and sends it to the friend: 0 (also when the user
     // cancels), or the failure of the file chooser.
     int ChoosePictureToSend();
@@ -60,6 +76,14 @@ private:
     CWidget* AddGroup(int32_t own, float top);
     // One entry's bubble at the bottom of the group's stack: its height.
     float AddMessage(CWidget* group, const CCollabContact::CChatEntry& entry);
+    // The asset's preview (and the ring over it while its file goes over)
+    // in the bubble's body below the caption: the preview's width, and the
+    // body's height grows by the preview's.
+    float AddPreview(CWidget* body, const CCollabAsset& asset, float& height);
+    // The tail of the colour at the body's bottom corner on the sender's side.
+    void AddTail(CWidget* bubble, int32_t own, float bodyLeft, float bodyRight, float height, uint32_t colour);
+    // The friend's received asset of the id that lies in a file, or null.
+    CCollabAsset* ReceivedAsset(uint32_t assetID) const;
     void FitGroup(CWidget* group, float stackHeight);
     void ScrollToEnd();
     float BubbleRoom() const;
@@ -71,6 +95,8 @@ private:
     float m_rWidth = 0, m_rHeight = 0;
     int32_t m_nFriendID = -1;
     int32_t m_nLastShownEntry = 0;
+    // The asset whose menu is up.
+    uint32_t m_nMenuAsset = 0;
     // The stack's height in the list's last group.
     float m_rStackHeight = 0;
 };

@@ -334,6 +334,7 @@ int CCollabManager::ProcessData(int id, const void* data, int64_t size, int set)
     case kDataUseAsset:
     case kDataDeleteAsset:
     case kDataAssetRequest:
+    case kDataAssetProgress:
         return AssetData(id, arg, set);
     case int(kDataContactByID):
     case int(kDataContactAt):

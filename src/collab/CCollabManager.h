@@ -222,9 +222,12 @@ public:
 
     // Assets of the chat (CCollabManagerAssets.cpp). Backbone data: send
     // an asset, use a received one in the painting, delete one, and send
-    // an asset of the painting (SAssetRequest).
+    // an asset of the painting (SAssetRequest); asked with an asset's
+    // CCollabAssetProgress, its transfer's state (-1 while none is known, 1
+    // running, 2 complete, 3 for an unknown asset) and share done.
     static constexpr int kDataSendAsset = int(0xFF001287), kDataUseAsset = int(0xFF00128B),
-                         kDataDeleteAsset = int(0xFF00128D), kDataAssetRequest = int(0xFF00128C);
+                         kDataDeleteAsset = int(0xFF00128D), kDataAssetRequest = int(0xFF00128C),
+                         kDataAssetProgress = int(0xFF001289);
     struct SAssetRequest {
         uint32_t nContact = 0;
         uint32_t nKind = 0;
@@ -275,11 +278,6 @@ public:
     // active painting's (at most kMaxAidBytes of it); a general file is
     // saved where the user chooses; a package is refused. 0 or the failure.
     int AddAssetToDocument(CCollabAsset& asset);
-    // A received file of no kind the painting takes, copied where the user
-    // chooses (the documents folder offered, under its one-component name),
-    // never over a file: 0, also when the user cancels; kErrFileReadWrite
-    // without a documents folder or when the chooser fails; else the copy's code.
-    int SaveReceivedAsset(const CCollabAsset& asset, int pictures = 0);
     static constexpr int64_t kMaxAidBytes = 1 << 20;
     // Deletes the asset's files and takes it out of the chat.
     int DeleteAsset(CCollabAsset* asset);
@@ -316,6 +314,8 @@ protected:
 
 private:
     int AssetData(int id, const CHFMBackbone::SArg& arg, int set);
+    // Fills the record with its asset's transfer state and share: kErrHandled.
+    int AssetProgress(CCollabAssetProgress& progress) const;
     bool ReceivedAsset(CCollabContact* sender, const CCollabIncoming& message, int& result);
     int OpenReceivedPicture(CCollabAsset& asset);
     int OpenSessionLog();

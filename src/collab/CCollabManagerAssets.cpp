@@ -30,7 +30,6 @@ namespace {
 
 constexpr int kDataPreviewBounds = int(0xFF001288);
 constexpr int kDataColourRecord = int(0xFF001191);
-constexpr int kDataAssetFinished = int(0xFF001289);
 constexpr uint32_t kStrPackageRefused = 160339u;
 constexpr size_t kMaxAssetName = 255;
 constexpr int64_t kMaxColourBytes = 64;
@@ -284,7 +283,7 @@ int CCollabManager::ReceivedAssetFile(CCollabContact* sender, uint32_t kind, con
     finished.m_nState = CCollabAssetProgress::kFinished;
     finished.m_rProgress = 1;
     finished.m_pAsset = &arrived;
-    (void)SetUIData(kDataAssetFinished, &finished, sizeof finished);
+    (void)SetUIData(kDataAssetProgress, &finished, sizeof finished);
     return kErrNone;
 }
 
@@ -317,26 +316,6 @@ int CCollabManager::OpenReceivedPicture(CCollabAsset& asset)
     return gCFileIO::OSExecute(shown, gCString());
 }
 
-int CCollabManager::SaveReceivedAsset(const CCollabAsset& asset, int pictures)
-{
-    gCFolderRef documents;
-    if (const int rc = pictures ? gCFileIO::GetOSUserImagesFolder(&documents)
-                                : gCFileIO::GetOSUserDocumentsFolder(&documents))
-        return rc;
-    if (!documents.Exists())
-        return kErrFileReadWrite;
-    gCFRef target;
-    if (const int rc = documents.GetFileRef(CCollabChatFiles::SafeFileName(asset.m_sName), target))
-        return rc;
-    // The user picks the place; a file that is there already stays as it is.
-    const int chosen = gCFileIO::InitSaveFRef(&target, nullptr);
-    if (chosen == kErrHandled || chosen == kErrCancelled)
-        return kErrNone;
-    if (chosen)
-        return kErrFileReadWrite;
-    return gCFileIO::FileCopy(asset.m_cFile.Reference(), target.Reference(), 1);
-}
-
 int CCollabManager::AddAssetToDocument(CCollabAsset& asset)
 {
     gCFile file;
@@ -354,9 +333,9 @@ int CCollabManager::AddAssetToDocument(CCollabAsset& asset)
         // With Control held, or for a file that is no picture, the user
         // keeps it among the pictures instead.
         if (CAppBase::m_pApp && CAppBase::m_pApp->IsCtrlKeyDown())
-            return SaveReceivedAsset(asset, 1);
+            return CCollabChatFiles::SaveReceivedAsset(asset, 1);
         const int rc = OpenReceivedPicture(asset);
-        return rc == kErrInvalidFile ? SaveReceivedAsset(asset, 1) : rc;
+        return rc == kErrInvalidFile ? CCollabChatFiles::SaveReceivedAsset(asset, 1) : rc;
     }
     case CCollabAsset::kSymmetry:
     case CCollabAsset::kGrid:
@@ -377,7 +356,7 @@ int CCollabManager::AddAssetToDocument(CCollabAsset& asset)
     }
     case CCollabAsset::kGeneral:
     case CCollabAsset::kNone:
-        return SaveReceivedAsset(asset);
+        return CCollabChatFiles::SaveReceivedAsset(asset, 0);
     case CCollabAsset::kPackage:
         // Resource packages from friends are not installed.
         ShowAppError(kErrNotImplemented, kStrPackageRefused);
@@ -410,6 +389,22 @@ int CCollabManager::DeleteAsset(CCollabAsset* asset)
     return kErrNone;
 }
 
+int CCollabManager::AssetProgress(CCollabAssetProgress& progress) const
+{
+    constexpr int32_t kUnknown = 3;
+    progress.m_nState = kUnknown;
+    progress.m_rProgress = 0;
+    const CCollabContact* contact =
+        progress.m_pAsset && progress.m_pAsset->m_nFriendID > 0 ? ContactBySessionID(progress.m_pAsset->m_nFriendID)
+                                                                : nullptr;
+    const CCollabAsset* asset = contact ? contact->FindChatAssetID(progress.m_pAsset->m_nID) : nullptr;
+    if (!asset)
+        return kErrHandled;
+    (void)contact->m_cLinks.AssetProgress(asset->m_nTransferID, asset->m_fReceived, progress.m_nState,
+                                          progress.m_rProgress);
+    return kErrHandled;
+}
+
 int CCollabManager::AssetData(int id, const CHFMBackbone::SArg& arg, int set)
 {
     switch (id) {
@@ -420,6 +415,10 @@ int CCollabManager::AssetData(int id, const CHFMBackbone::SArg& arg, int set)
     case kDataUseAsset:
         if (auto* asset = const_cast<CCollabAsset*>(arg.Record<CCollabAsset>()); asset && set)
             return AddAssetToDocument(*asset);
+        return kErrNone;
+    case kDataAssetProgress:
+        if (auto* progress = const_cast<CCollabAssetProgress*>(arg.Record<CCollabAssetProgress>()); progress && !set)
+            return AssetProgress(*progress);
         return kErrNone;
     case kDataDeleteAsset:
         if (auto* asset = const_cast<CCollabAsset*>(arg.Record<CCollabAsset>()); asset && set)

@@ -218,7 +218,7 @@ int CPV6ChatWindow::LocalButtonClicked(CPV3Control* control, gCPoint*)
     case kAttachButton:
         return PopTitlebarMenu(control, kAttachMenu);
     case kAssetMessage:
-        return m_Chat.UseAsset(control);
+        return m_Chat.PopAssetMenu(control);
     default:
         return kErrNone;
     }
@@ -226,6 +226,8 @@ int CPV6ChatWindow::LocalButtonClicked(CPV3Control* control, gCPoint*)
 
 int CPV6ChatWindow::LocalPopupMenuItemSelected(int menuID, int itemID)
 {
+    if (m_Chat.AssetMenuChosen(menuID, itemID))
+        return kErrHandled;
     if (uint32_t(menuID) == kAttachMenu) {
         if (uint32_t(itemID) == kItemSendPicture)
             (void)m_Chat.ChoosePictureToSend();

@@ -546,14 +546,18 @@ int CPV6CollabPane::LocalButtonClicked(CPV3Control* control, gCPoint*)
 {
     switch (control ? uint32_t(control->ControlID()) : 0) {
     case CCollabChatWindow::kAssetMessage:
-        (void)m_Chat.UseAsset(control);
-        return kErrHandled;
+        return m_Chat.PopAssetMenu(control);
     case kAttachButton:
         (void)m_Chat.ChoosePictureToSend();
         return kErrHandled;
     default:
         return kErrNone;
     }
+}
+
+int CPV6CollabPane::LocalPopupMenuItemSelected(int menuID, int itemID)
+{
+    return m_Chat.AssetMenuChosen(menuID, itemID) ? int(kErrHandled) : int(kErrNone);
 }
 
 // The menu's items are commands, which run once the menu closes.

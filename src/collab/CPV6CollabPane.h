@@ -78,6 +78,7 @@ protected:
     int PrepareForShow(int animate, int redraw, int64_t value) override;
     int LocalButtonMouseLDown(CPV3Control* control, gCPoint* point) override;
     int LocalButtonClicked(CPV3Control* control, gCPoint* point) override;
+    int LocalPopupMenuItemSelected(int menuID, int itemID) override;
     int LocalTitlebarMenuClicked(CPV3Control* control, gCPoint* point) override;
     // At the pointer: where the desktop gives no pointer position (Wayland),
     // at its last point in the program's window.

@@ -24,6 +24,10 @@ std::deque<Entry> History(const std::vector<int32_t>& senders)
 
 TEST(CCollabChatLayoutTest, AWindowStartsWithTheNewestTwentyThenAddsWhatCameAfterTheLastShown)
 {
+    // Entry ids count up through the run, and 0 means that nothing is shown:
+    // an entry made first keeps the ids below clear of it, whichever test
+    // the run starts with.
+    (void)History({0});
     const std::deque<Entry> many = History(std::vector<int32_t>(35, 0));
     EXPECT_EQ(Layout::FirstEntryToAdd(many, 0), 15u);
     const std::deque<Entry> few = History({0, 1, 0});
@@ -90,4 +94,36 @@ TEST(CCollabChatLayoutTest, APictureUnderFourPixelsEitherWayIsNotSent)
     EXPECT_EQ(Layout::CheckPictureSize(3, 100), kErrInvalidFile);
     EXPECT_EQ(Layout::CheckPictureSize(100, 3), kErrInvalidFile);
     EXPECT_EQ(Layout::CheckPictureSize(4, 4), kErrNone);
+}
+
+TEST(CCollabChatLayoutTest, TheTailStandsBesideTheBodyOnTheSendersSideAndCurvesAwayFromItsTop)
+{
+    const Layout::SSpan body{20, 120};
+    EXPECT_EQ(Layout::TailSpan(1, body).rLeft, 120) << "right of the user's own";
+    EXPECT_EQ(Layout::TailSpan(1, body).rRight, 128);
+    EXPECT_EQ(Layout::TailSpan(0, body).rLeft, 12) << "left of the friend's";
+    EXPECT_EQ(Layout::TailSpan(0, body).rRight, 20);
+
+    // The user's tail, right of the body: its column next to the body and
+    // its bottom row are the bubble's; its top outer corner is clear, and
+    // the curve between fades over a pixel.
+    struct SCase {
+        int32_t x, y, side;
+        int alpha;
+    };
+    for (const SCase& c : std::vector<SCase>{{0, 7, 8, 255},
+                                             {7, 7, 8, 132},
+                                             {0, 0, 8, 132},
+                                             {7, 0, 8, 0},
+                                             {4, 3, 8, 0},
+                                             {0, 3, 8, 255},
+                                             {15, 0, 16, 0},
+                                             {0, 15, 16, 255},
+                                             {8, 0, 8, 0},
+                                             {0, 0, 0, 0}})
+        EXPECT_EQ(Layout::TailAlpha(1, c.x, c.y, c.side), c.alpha) << c.x << ", " << c.y << " of " << c.side;
+    // The friend's is its mirror image.
+    for (int32_t y = 0; y < 8; ++y)
+        for (int32_t x = 0; x < 8; ++x)
+            ASSERT_EQ(Layout::TailAlpha(0, 7 - x, y, 8), Layout::TailAlpha(1, x, y, 8)) << x << ", " << y;
 }

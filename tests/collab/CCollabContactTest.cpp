@@ -3,43 +3,21 @@
 #include "app/CCollabContact.h"
 #include "base/gCMemFile.h"
 #include "collab/CollabFixture.h"
+#include "collab/FakeLink.h"
 
 namespace {
 
-// A link whose answers the test sets.
-class FakeLink : public CCollabLink {
-public:
-    int Create(CCollabContact&) override { return ++created, 0; }
-    int InitializeSession(int) override { return 9; }
-    int CreateCandidates(std::string& description) override { return description = "candidates", 0; }
-    int ReceivedSDP(const gCString&) override { return 0; }
-    int StartNegotiation() override { return 0; }
-    int NetSend(std::unique_ptr<gCMemFile>& message) override { return message.reset(), 0; }
-    int ConnectionEstablished() const override { return established; }
-    void Shutdown() override { ++shutdowns; }
-    int Heartbeat() override { return heartbeat; }
-    int IsRelayed() const override { return 1; }
-    int DataLinkStatus() const override { return 2; }
-    float FileProgressByID(uint32_t, int) const override { return progress; }
-
-    int created = 0, shutdowns = 0, established = 0, heartbeat = 0;
-    float progress = -1;
-};
-
-std::unique_ptr<CCollabLink> MakeFake(EICEConnectionType)
-{
-    return std::make_unique<FakeLink>();
-}
-
 class CCollabContactTest : public CollabTest {
 protected:
-    ~CCollabContactTest() override { CCollabLink::SetMaker(nullptr); }
     FakeLink& Link(CCollabContact& contact, EICEConnectionType type)
     {
-        CCollabLink::SetMaker(&MakeFake);
-        EXPECT_EQ(contact.m_cLinks.ICECreateInstance(type, contact), kErrNone);
-        return *static_cast<FakeLink*>(contact.m_cLinks.Link(type));
+        if (!m_pMaker)
+            m_pMaker = std::make_unique<FakeLinkMaker>();
+        FakeLink* link = FakeLinkMaker::Install(contact, type);
+        EXPECT_TRUE(link);
+        return *link;
     }
+    std::unique_ptr<FakeLinkMaker> m_pMaker;
 };
 
 } // namespace

@@ -256,6 +256,41 @@ protected:
         session.Key("Return");
         ASSERT_TRUE(session.WaitForWindowGone(pane->id)) << "OK left the pane up";
     }
+    // The button at the point opens a menu whose first item asks for a file
+    // (`item` names it): the chooser is answered with the path and goes.
+    void ChooseFileThroughMenu(int x, int y, const std::string& path, const std::string& item)
+    {
+        const std::vector<WindowInfo> known = m_Session.Windows();
+        m_Session.Click(x, y);
+        ASSERT_TRUE(m_Session.WaitForNewWindow(known)) << "the button for " << item << " opened no menu";
+        m_Session.MenuKey("Down");
+        m_Session.Key("Return");
+        const std::optional<WindowInfo> chooser = m_Session.WaitForWindow("Open");
+        ASSERT_TRUE(chooser) << item << " asked for no file";
+        ASSERT_TRUE(m_Session.WaitForFocus(chooser->id));
+        ASSERT_TRUE(m_Session.ChooseInFileChooser(*chooser, path));
+        ASSERT_TRUE(m_Session.WaitForWindowGone(chooser->id));
+    }
+    // Ada and bob, friends on the server, each in a program of their own,
+    // log in through their log-in panes (shots prefixed "ada-" and "bob-");
+    // waits until ada sees bob online.
+    void StartAdaAndBob(WindowSession& bob, const std::string& shots)
+    {
+        ASSERT_TRUE(m_Server.Start()) << m_Server.Error();
+        ASSERT_TRUE(m_Server.AddAccount("ada", "s3cret")) << m_Server.Error();
+        ASSERT_TRUE(m_Server.AddAccount("bob", "b0b")) << m_Server.Error();
+        ASSERT_TRUE(m_Server.AddFriends("ada", "bob")) << m_Server.Error();
+        ASSERT_TRUE(s_sSecretsError.empty()) << s_sSecretsError;
+        ASSERT_NO_FATAL_FAILURE(StartWithLivePainting(false, m_Session));
+        ASSERT_NO_FATAL_FAILURE(StartWithLivePainting(false, bob));
+        ASSERT_TRUE(m_Session.Activate());
+        ASSERT_NO_FATAL_FAILURE(LogInThroughPane(m_Session, "ada", "s3cret", shots + "ada-"));
+        ASSERT_TRUE(bob.Activate());
+        ASSERT_NO_FATAL_FAILURE(LogInThroughPane(bob, "bob", "b0b", shots + "bob-"));
+        ASSERT_TRUE(
+            m_Session.WaitUntil([&] { return Log().find("presence received: bob@localhost -- 0") != std::string::npos; }))
+            << "bob did not show online; the session log says: " << Log();
+    }
     // The save prompt's Don't Save: the middle of its three buttons (Cancel,
     // Don't Save, Save), found by their top edges, a row that runs along
     // each button and breaks between them.
@@ -499,16 +534,8 @@ TEST_F(CollabWindowTest, APictureChosenOnTheAccountPaneReachesTheFriend)
     const Screenshot plain = m_Session.ShootWhenStill(pane->box);
     plain.Save(std::string(PICTOVA_BUILD_ROOT) + "/window-shots-collab-account.png");
 
-    known = m_Session.Windows();
-    m_Session.Click(pane->box.x + kPictureButtonX, pane->box.y + kTitle + kPictureButtonY);
-    ASSERT_TRUE(m_Session.WaitForNewWindow(known)) << "the picture button opened no menu";
-    m_Session.MenuKey("Down");
-    m_Session.Key("Return");
-    const std::optional<WindowInfo> chooser = m_Session.WaitForWindow("Open");
-    ASSERT_TRUE(chooser) << "Choose Picture… asked for no file";
-    ASSERT_TRUE(m_Session.WaitForFocus(chooser->id));
-    ASSERT_TRUE(m_Session.ChooseInFileChooser(*chooser, picture));
-    ASSERT_TRUE(m_Session.WaitForWindowGone(chooser->id));
+    ASSERT_NO_FATAL_FAILURE(ChooseFileThroughMenu(pane->box.x + kPictureButtonX,
+                                                  pane->box.y + kTitle + kPictureButtonY, picture, "Choose Picture…"));
     ASSERT_TRUE(m_Session.WaitUntil([&] { return m_Session.Shoot(pane->box) != plain; })) << "the picture did not show";
     m_Session.ShootWhenStill(pane->box, 10).Save(std::string(PICTOVA_BUILD_ROOT) + "/window-shots-collab-account-picture.png");
 
@@ -587,22 +614,10 @@ TEST_F(CollabWindowTest, AFriendsChatFromTheFriendsListGoesBothWays)
 // reaches bob, and both programs export it.
 TEST_F(CollabWindowTest, TwoPaintersShareAPaintingAndAStrokeReachesTheOther)
 {
-    ASSERT_TRUE(m_Server.Start()) << m_Server.Error();
-    ASSERT_TRUE(m_Server.AddAccount("ada", "s3cret")) << m_Server.Error();
-    ASSERT_TRUE(m_Server.AddAccount("bob", "b0b")) << m_Server.Error();
-    ASSERT_TRUE(m_Server.AddFriends("ada", "bob")) << m_Server.Error();
-    ASSERT_TRUE(s_sSecretsError.empty()) << s_sSecretsError;
     const std::string shots = std::string(PICTOVA_BUILD_ROOT) + "/window-shots-collab-together-";
     WindowSession bob;
-    ASSERT_NO_FATAL_FAILURE(StartWithLivePainting(false, m_Session));
-    ASSERT_NO_FATAL_FAILURE(StartWithLivePainting(false, bob));
+    ASSERT_NO_FATAL_FAILURE(StartAdaAndBob(bob, shots));
     const auto bobLog = [&] { return SessionLog(bob.DataFolder()); };
-    ASSERT_TRUE(m_Session.Activate());
-    ASSERT_NO_FATAL_FAILURE(LogInThroughPane(m_Session, "ada", "s3cret", shots + "ada-"));
-    ASSERT_TRUE(bob.Activate());
-    ASSERT_NO_FATAL_FAILURE(LogInThroughPane(bob, "bob", "b0b", shots + "bob-"));
-    ASSERT_TRUE(m_Session.WaitUntil([&] { return Log().find("presence received: bob@localhost -- 0") != std::string::npos; }))
-        << "bob did not show online; the session log says: " << Log();
 
     // Ada invites: the link is made over loopback, then bob is asked.
     ASSERT_TRUE(m_Session.Activate());
@@ -976,22 +991,10 @@ TEST_F(CollabWindowTest, TheToolSettingsPanesMenuSendsTheToolToAFriend)
 // painting shows it veiled.
 TEST_F(CollabWindowTest, AReferenceWindowAndTheTracingImageSentFromTheirMenusReachTheFriendsPainting)
 {
-    ASSERT_TRUE(m_Server.Start()) << m_Server.Error();
-    ASSERT_TRUE(m_Server.AddAccount("ada", "s3cret")) << m_Server.Error();
-    ASSERT_TRUE(m_Server.AddAccount("bob", "b0b")) << m_Server.Error();
-    ASSERT_TRUE(m_Server.AddFriends("ada", "bob")) << m_Server.Error();
-    ASSERT_TRUE(s_sSecretsError.empty()) << s_sSecretsError;
     const std::string shots = std::string(PICTOVA_BUILD_ROOT) + "/window-shots-collab-reference-";
     WindowSession bob;
-    ASSERT_NO_FATAL_FAILURE(StartWithLivePainting(false, m_Session));
-    ASSERT_NO_FATAL_FAILURE(StartWithLivePainting(false, bob));
+    ASSERT_NO_FATAL_FAILURE(StartAdaAndBob(bob, shots));
     const auto bobLog = [&] { return SessionLog(bob.DataFolder()); };
-    ASSERT_TRUE(m_Session.Activate());
-    ASSERT_NO_FATAL_FAILURE(LogInThroughPane(m_Session, "ada", "s3cret", shots + "ada-"));
-    ASSERT_TRUE(bob.Activate());
-    ASSERT_NO_FATAL_FAILURE(LogInThroughPane(bob, "bob", "b0b", shots + "bob-"));
-    ASSERT_TRUE(m_Session.WaitUntil([&] { return Log().find("presence received: bob@localhost -- 0") != std::string::npos; }))
-        << "bob did not show online; the session log says: " << Log();
     const ScreenBox bobWindow = bob.Main().box;
     const ScreenBox corner{bobWindow.x + bobWindow.width / 2, bobWindow.y, bobWindow.width / 2, bobWindow.height / 4};
     const Screenshot quiet = bob.ShootWhenStill(corner);
@@ -1096,4 +1099,179 @@ TEST_F(CollabWindowTest, AReferenceWindowAndTheTracingImageSentFromTheirMenusRea
     ASSERT_TRUE(bob.WaitUntil([&] { return bob.Shoot(bob.Painting()).CountWhere(bob.Painting(), veiledRed) > 2000; }))
         << "Use laid no tracing image over bob's painting; his session log says: " << bobLog();
     bob.ShootWhenStill(bobWindow, 10).Save(shots + "bob-traced.png");
+}
+
+namespace {
+
+// The chat window: its attach button left of Send, below the list.
+constexpr int kAttachX = 340 - 10 - 64 - 30 - 6 + 15, kAttachY = 40 + 300 + 8 + 14;
+
+// A picture in shades of red with noise in every pixel, which no packer
+// makes small: a file that takes a while to go over.
+bool WriteNoisyRedPicture(const std::string& path, int side)
+{
+    std::vector<uint32_t> pixels(size_t(side) * size_t(side));
+    uint32_t seed = 12345;
+    for (uint32_t& pixel : pixels) {
+        seed = seed * 1664525u + 1013904223u;
+        pixel = (200 + (seed >> 26)) << 16 | ((seed >> 20) & 0x1F) << 8 | ((seed >> 12) & 0x1F);
+    }
+    return Screenshot(ScreenBox{0, 0, side, side}, std::move(pixels)).Save(path);
+}
+
+// The red picture's preview under the ring's dark disc, and bare.
+bool UnderRing(uint32_t p)
+{
+    const int r = int(p >> 16 & 0xFF), g = int(p >> 8 & 0xFF), b = int(p & 0xFF);
+    return r > 90 && r < 150 && g < 40 && b < 40;
+}
+bool BareRed(uint32_t p)
+{
+    const int r = int(p >> 16 & 0xFF), g = int(p >> 8 & 0xFF), b = int(p & 0xFF);
+    return r > 190 && g < 50 && b < 50;
+}
+// The user's own bubbles.
+bool OwnBubble(uint32_t p)
+{
+    return p == 0xDDEEFF;
+}
+
+// The box of the picture's pixels that match.
+ScreenBox Where(const Screenshot& shot, bool (*match)(uint32_t))
+{
+    const ScreenBox box = shot.Box();
+    int x0 = box.x + box.width, y0 = box.y + box.height, x1 = -1, y1 = -1;
+    for (int y = box.y; y < box.y + box.height; ++y)
+        for (int x = box.x; x < box.x + box.width; ++x)
+            if (match(shot.Pixel(x, y)))
+                x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+    return ScreenBox{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
+
+// The rightmost pixel of the row that matches; -1 for none.
+int RightmostIn(const Screenshot& shot, int y, bool (*match)(uint32_t))
+{
+    const ScreenBox box = shot.Box();
+    for (int x = box.x + box.width - 1; x >= box.x; --x)
+        if (match(shot.Pixel(x, y)))
+            return x;
+    return -1;
+}
+
+} // namespace
+
+// Ada sends bob a picture from her chat window's attach menu: while it goes
+// over, a dark ring stands over its preview in her bubble, whose tail juts
+// out at its bottom right; once bob has it, the ring is gone. In bob's chat
+// a press on the picture opens its menu, whose Save a Copy… writes the
+// picture where bob chooses, byte for byte.
+TEST_F(CollabWindowTest, APictureSentInChatShowsItsRingAndTheFriendSavesItFromItsMenu)
+{
+    const std::string shots = std::string(PICTOVA_BUILD_ROOT) + "/window-shots-collab-chat-picture-";
+    WindowSession bob;
+    // Bob's pictures folder, which the desktop names.
+    std::filesystem::create_directories(bob.ConfigFolder());
+    std::filesystem::create_directories(bob.HomeFolder() + "/Pictures");
+    std::ofstream(bob.ConfigFolder() + "/user-dirs.dirs") << "XDG_PICTURES_DIR=\"$HOME/Pictures\"\n";
+    ASSERT_NO_FATAL_FAILURE(StartAdaAndBob(bob, shots));
+    const auto bobLog = [&] { return SessionLog(bob.DataFolder()); };
+
+    // Collaboration ▸ Friends List, the friend's options menu, Chat.
+    const auto openChat = [&](const WindowSession& side, const std::string& name) -> std::optional<WindowInfo> {
+        std::vector<WindowInfo> known = side.Windows();
+        side.ChooseMenuItem(kCollaborationMenu, kFriendsListItem);
+        const std::optional<WindowInfo> shown = side.WaitForNewWindow(known);
+        const std::optional<WindowInfo> friends = shown ? side.WaitForWindowSettled(shown->id) : std::nullopt;
+        if (!friends)
+            return std::nullopt;
+        side.ShootWhenStill(friends->box, 10);
+        known = side.Windows();
+        side.Click(friends->box.x + kOptionsX, friends->box.y + kTitle + kOptionsY);
+        if (!side.WaitForNewWindow(known))
+            return std::nullopt;
+        side.MenuKey("Down");
+        side.Key("Return");
+        const std::optional<WindowInfo> opened = side.WaitForNewWindow(known);
+        const std::optional<WindowInfo> chat = opened ? side.WaitForWindowSettled(opened->id) : std::nullopt;
+        if (chat)
+            side.ShootWhenStill(chat->box, 10).Save(shots + name);
+        return chat;
+    };
+    ASSERT_TRUE(m_Session.Activate());
+    const std::optional<WindowInfo> chat = openChat(m_Session, "ada-chat.png");
+    ASSERT_TRUE(chat) << "ada's friends list opened no chat window";
+
+    // The attach button's Send Picture… and the chooser send the picture.
+    const std::string picture = m_Session.HomeFolder() + "/roses.png";
+    ASSERT_TRUE(WriteNoisyRedPicture(picture, 1800));
+    ASSERT_NO_FATAL_FAILURE(ChooseFileThroughMenu(chat->box.x + kAttachX, chat->box.y + kTitle + kAttachY,
+                                                  "~/roses.png", "Send Picture…"));
+
+    // While the file goes over, the ring darkens the middle of the preview.
+    Screenshot sending;
+    ASSERT_TRUE(m_Session.WaitUntil([&] {
+        sending = m_Session.Shoot(chat->box);
+        return sending.CountWhere(sending.Box(), &UnderRing) > 100;
+    })) << "no ring showed over the picture; the session log says: " << Log();
+    sending.Save(shots + "ada-sending.png");
+    const ScreenBox ring = Where(sending, &UnderRing);
+    const ScreenBox preview = Where(sending, &BareRed);
+    EXPECT_NEAR(ring.width, 32, 3) << "the ring's dark disc";
+    EXPECT_NEAR(ring.CentreX(), preview.CentreX(), 2) << "the ring stands over the preview's middle";
+    EXPECT_NEAR(ring.CentreY(), preview.CentreY(), 2);
+    // The user's bubble: its bottom row runs on past its body, into the tail.
+    const ScreenBox bubble = Where(sending, &OwnBubble);
+    ASSERT_FALSE(bubble.Empty());
+    const int bottom = bubble.y + bubble.height - 1;
+    EXPECT_GE(RightmostIn(sending, bottom, &OwnBubble), RightmostIn(sending, bottom - 20, &OwnBubble) + 4)
+        << "no tail at the bubble's bottom right";
+    EXPECT_LT(RightmostIn(sending, bubble.y, &OwnBubble), RightmostIn(sending, bottom - 20, &OwnBubble))
+        << "the bubble's top right corner is round";
+    // The band grows round the disc as the file goes over (looked at, for
+    // a file that may also go over at once).
+    const ScreenBox disc = ring.Inset(-2, -2, -2, -2);
+    const auto banded = [&] {
+        const Screenshot now = m_Session.Shoot(disc);
+        return now.CountWhere(disc, &UnderRing) < 10 || now.CountWhere(disc, [](uint32_t p) {
+            return (p >> 16 & 0xFF) > 170 && (p >> 8 & 0xFF) > 120 && (p & 0xFF) > 120;
+        }) > 20;
+    };
+    if (m_Session.WaitUntil(banded))
+        m_Session.Shoot(chat->box).Save(shots + "ada-sending-band.png");
+
+    // Bob has it: ada's ring is gone.
+    ASSERT_TRUE(bob.WaitUntil([&] {
+        return bobLog().find("Asset received from ada@localhost: roses") != std::string::npos;
+    })) << "the picture did not reach bob; his session log says: " << bobLog() << "; ada's says: " << Log();
+    ASSERT_TRUE(m_Session.WaitUntil([&] {
+        const Screenshot now = m_Session.Shoot(chat->box);
+        return now.CountWhere(now.Box(), &UnderRing) < 10;
+    })) << "the ring stayed once the picture was sent";
+    m_Session.ShootWhenStill(chat->box, 10).Save(shots + "ada-sent.png");
+
+    // Bob's chat: a press on the picture opens its menu; Save a Copy… and
+    // the chooser write it to bob's pictures.
+    ASSERT_TRUE(bob.Activate());
+    const std::optional<WindowInfo> bobChat = openChat(bob, "bob-chat.png");
+    ASSERT_TRUE(bobChat) << "bob's friends list opened no chat window";
+    const Screenshot received = bob.ShootWhenStill(bobChat->box, 10);
+    const ScreenBox shown = Where(received, &BareRed);
+    ASSERT_GT(shown.width, 40) << "bob's chat shows no picture";
+    const std::vector<WindowInfo> known = bob.Windows();
+    bob.Click(shown.CentreX(), shown.CentreY());
+    ASSERT_TRUE(bob.WaitForNewWindow(known)) << "a press on the picture opened no menu";
+    bob.ShootWhenStill(bob.Main().box, 10).Save(shots + "bob-menu.png");
+    bob.MenuKey("Down", 2);
+    bob.Key("Return");
+    const std::string copy = bob.HomeFolder() + "/Pictures/roses-copy.png";
+    ASSERT_TRUE(bob.SaveInChooser(copy)) << "Save a Copy… showed no chooser";
+    ASSERT_TRUE(bob.WaitUntil([&] { return std::filesystem::exists(copy); })) << "no copy was written";
+    const auto bytes = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream all;
+        all << in.rdbuf();
+        return all.str();
+    };
+    ASSERT_TRUE(bob.WaitUntil([&] { return bytes(copy) == bytes(picture); })) << "the copy differs from ada's picture";
+    bob.ShootWhenStill(bob.Main().box, 10).Save(shots + "bob-saved.png");
 }
