@@ -1068,6 +1068,9 @@ TEST_F(CollabWindowTest, AReferenceWindowAndTheTracingImageSentFromTheirMenusRea
     ASSERT_TRUE(tracingChooser) << "View ▸ Load Tracing Image showed no chooser";
     ASSERT_TRUE(m_Session.WaitForFocus(tracingChooser->id));
     ASSERT_TRUE(m_Session.ChooseInFileChooser(*tracingChooser, "~/halves.png"));
+    // The pointer rests where the chooser's button was, over the toolbar,
+    // whose tooltip could come up over the pane and take the click.
+    m_Session.ParkPointer();
     std::vector<WindowInfo> windows = m_Session.Windows();
     m_Session.ChooseMenuItem(kViewMenu, kTracePanelItem);
     const std::optional<WindowInfo> tracingPane = m_Session.WaitForNewSettledWindow(windows);
