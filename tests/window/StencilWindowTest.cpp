@@ -5,7 +5,7 @@
 // menu puts it into the toolbox, whose panel then shows it, a stencil's
 // image goes into the stencil library under the name typed, the stencil
 // pane lists the painting's own stencils, and the move tool hands a stencil
-// to the transform overlay.
+// to the transform overlay, whose handles move and scale it.
 #include "support/ScratchFolder.h"
 #include "window/FoundFile.h"
 #include "window/ShotKeeping.h"
@@ -17,6 +17,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -569,6 +570,10 @@ TEST(StencilWindow, ThePanesTilesOfThePaintingsStencilsHideOneAndOpenTheOthersMe
 
 TEST(StencilWindow, TheMoveToolHandsAStencilToTheOverlayWhoseEscapeLetsItGoAsItWas)
 {
+    // How far the drag inside the outline takes the stencil up, and how
+    // far its corner is then drawn out from its middle.
+    constexpr int kUp = 40;
+    constexpr double kGrow = 1.25;
     WindowSession session;
     ASSERT_TRUE(session.Start({}, "Untitled"));
     Screenshot plain, withSquare;
@@ -589,20 +594,56 @@ TEST(StencilWindow, TheMoveToolHandsAStencilToTheOverlayWhoseEscapeLetsItGoAsItW
     pane = session.WaitForWindowSettled(pane->id);
     ASSERT_TRUE(pane);
     session.ParkPointer();
-    // Round the stencil, away from the tool pod that now shows the move tool.
-    const ScreenBox around = square.Inset(-12, -12, -12, -12);
-    const auto shownAt = [&] { return ChangedBox(withSquare, session.Shoot(around), around, kShownDistance); };
+    // Round the stencil, away from the tool pod that now shows the move tool
+    // and from the pane; room for it moved up and grown.
+    const int left = std::max(square.x - 60, pane->box.x + pane->box.width + 1);
+    const ScreenBox around{left, square.y - kUp - 60, square.x + square.width + 60 - left, square.height + kUp + 120};
+    ASSERT_GT(square.x, around.x + 12) << "the pane stands over the stencil";
+    ASSERT_GE(around.y, painting.y) << "no room above the stencil";
+    ASSERT_LE(around.y + around.height, painting.y + painting.height) << "no room below the stencil";
+    // What differs from the painting as it was before and with the stencil.
+    const auto shownAt = [&](const Screenshot& was) { return ChangedBox(was, session.Shoot(around), around, kShownDistance); };
+    ScreenBox held;
     ASSERT_TRUE(session.WaitUntil([&] {
-        const ScreenBox handles = shownAt();
+        const ScreenBox handles = shownAt(withSquare);
+        held = shownAt(plain);
         return handles.width >= square.width && handles.x <= square.x - 2 && handles.y <= square.y - 2;
     })) << "no handles round the stencil";
-    const Screenshot held = session.ShootWhenStill(session.Main().box);
-    KeepShot(held, "stencil-overlay-attached.png");
+    KeepShot(session.ShootWhenStill(session.Main().box), "stencil-overlay-attached.png");
 
-    // Escape lets it go as it was.
+    // A drag from inside the outline takes the stencil and its handles up.
+    session.Drag(square.CentreX(), square.CentreY(), square.CentreX(), square.CentreY() - kUp, 16);
+    session.ParkPointer();
+    const auto movedBy = [&](const ScreenBox& now) {
+        return std::abs(now.x - held.x) <= 2 && std::abs(now.y - held.y + kUp) <= 2 &&
+               std::abs(now.width - held.width) <= 2 && std::abs(now.height - held.height) <= 2;
+    };
+    ScreenBox moved;
+    EXPECT_TRUE(session.WaitUntil([&] { return movedBy(moved = shownAt(plain)); }))
+        << "the drag inside the overlay did not move the stencil: it shows at " << moved.x << "," << moved.y
+        << ", was at " << held.x << "," << held.y;
+    KeepShot(session.ShootWhenStill(session.Main().box), "stencil-overlay-moved.png");
+
+    // Its bottom-right corner drawn out from its middle grows it about its middle.
+    const int mx = square.CentreX(), my = square.CentreY() - kUp;
+    const int cx = square.x + square.width, cy = square.y + square.height - kUp;
+    session.Drag(cx, cy, mx + int(std::lround((cx - mx) * kGrow)), my + int(std::lround((cy - my) * kGrow)), 20);
+    session.ParkPointer();
+    const auto grown = [&](const ScreenBox& now) {
+        return std::abs(now.width - held.width - int(std::lround(square.width * (kGrow - 1)))) <= 6 &&
+               std::abs(now.CentreX() - moved.CentreX()) <= 3 && std::abs(now.CentreY() - moved.CentreY()) <= 3;
+    };
+    ScreenBox larger;
+    EXPECT_TRUE(session.WaitUntil([&] { return grown(larger = shownAt(plain)); }))
+        << "the corner drag did not grow the stencil: it shows " << larger.width << " wide at " << larger.CentreX()
+        << "," << larger.CentreY() << ", was " << moved.width << " at " << moved.CentreX() << "," << moved.CentreY();
+    KeepShot(session.ShootWhenStill(session.Main().box), "stencil-overlay-grown.png");
+
+    // Escape lets it go as it was before the drags.
     session.Key("Escape");
     EXPECT_TRUE(session.WaitForWindowGone(pane->id)) << "Escape did not close the Transform pane";
     session.ParkPointer();
-    EXPECT_TRUE(session.WaitUntil([&] { return shownAt().Empty(); })) << "the stencil did not stay as it was";
+    EXPECT_TRUE(session.WaitUntil([&] { return shownAt(withSquare).Empty(); }))
+        << "the stencil did not come back as it was";
     KeepShot(session.ShootWhenStill(painting), "stencil-overlay-cancelled.png");
 }
