@@ -4,11 +4,13 @@
 // made from a selection keeps it inside the selected rectangle, a ruler's
 // menu puts it into the toolbox, whose panel then shows it, a stencil's
 // image goes into the stencil library under the name typed, the stencil
-// pane lists the painting's own stencils, and the move tool hands a stencil
-// to the transform overlay, whose handles move and scale it.
+// pane lists the painting's own stencils, the move tool hands a stencil
+// to the transform overlay, whose handles move and scale it, and a
+// stencil keeps its place on the paint when the painting is resized.
 #include "support/ScratchFolder.h"
 #include "window/FoundFile.h"
 #include "window/ShotKeeping.h"
+#include "window/StickerColours.h"
 #include "window/ToolPod.h"
 #include "window/WindowDesktop.h"
 #include "window/WindowSession.h"
@@ -128,6 +130,38 @@ void LoadSquare(const WindowSession& session, Screenshot& plain, Screenshot& wit
     ASSERT_GT(stencil.width, 80) << "no stencil on the painting";
 }
 
+
+// A white stencil's light on the paper, and the default paint.
+bool IsStencilLight(uint32_t p)
+{
+    const int r = int(p >> 16 & 0xFF), g = int(p >> 8 & 0xFF), b = int(p & 0xFF);
+    return r > g + 60 && std::abs(g - b) < 40;
+}
+
+bool IsPaint(uint32_t p)
+{
+    const int g = int(p >> 8 & 0xFF), b = int(p & 0xFF);
+    return g > b + 60;
+}
+
+// Where a stencil and a stroke across it show: the stencil's box, the
+// stroke's, and the gap the stencil left in the stroke along its middle row.
+struct SStencilOnStroke {
+    ScreenBox stencil, stroke;
+    int gapLeft = 0, gapRight = 0;
+};
+
+SStencilOnStroke StencilOnStroke(const Screenshot& shot, const ScreenBox& area)
+{
+    SStencilOnStroke s{Find(shot, area, IsStencilLight), Find(shot, area, IsPaint)};
+    const int y = s.stroke.CentreY(), middle = s.stencil.CentreX();
+    s.gapLeft = s.gapRight = middle;
+    while (s.gapLeft > s.stroke.x && !IsPaint(shot.Pixel(s.gapLeft - 1, y)))
+        --s.gapLeft;
+    while (s.gapRight < s.stroke.x + s.stroke.width - 1 && !IsPaint(shot.Pixel(s.gapRight + 1, y)))
+        ++s.gapRight;
+    return s;
+}
 } // namespace
 
 TEST(StencilWindow, ARulerGuidesAStrokeAlongItsEdgeAndKeepsPaintOffItself)
@@ -313,6 +347,64 @@ TEST(StencilWindow, AStencilLoadedFromDiskMasksPaintAndComesBackWithThePainting)
     KeepShot(again, "stencil-reopened.png");
     EXPECT_LT(Changed(painted, again, inner, kShownDistance), inner.width * inner.height / 10)
         << "the stencil came back looking otherwise";
+}
+
+// Edit ▸ Painting Size… scales the painting: a stencil scales with it and
+// keeps its place on the paint, still lying over the gap it left in a
+// stroke painted across it.
+TEST(StencilWindow, AStencilKeepsItsPlaceOnThePaintWhenThePaintingIsResized)
+{
+    WindowSession session;
+    ASSERT_TRUE(session.Start({}, "Untitled"));
+    Screenshot plain, withStencil;
+    ScreenBox square;
+    ASSERT_NO_FATAL_FAILURE(LoadSquare(session, plain, withStencil, square));
+    const ScreenBox painting = session.Painting();
+    const int y = square.CentreY();
+    const int x0 = std::max(painting.x + 100, square.x - 80);
+    const int x1 = std::min(painting.x + painting.width - 100, square.x + square.width + 80);
+    session.Drag(x0, y, x1, y, 24);
+    session.ParkPointer();
+    const ScreenBox row{x0, y - 3, x1 - x0, 7};
+    ASSERT_TRUE(session.WaitUntil([&] { return session.Shoot(row) != withStencil.Crop(row); }));
+    const Screenshot painted = session.ShootWhenStill(painting);
+    KeepShot(painted, "stencil-before-resize.png");
+    // Clear of the pods in the painting's corners.
+    const ScreenBox area = painting.Inset(90, 0, 90, 60);
+    const SStencilOnStroke before = StencilOnStroke(painted, area);
+    ASSERT_GT(before.stroke.width, square.width + 60) << "the stroke does not cross the stencil";
+    ASSERT_NEAR(before.gapLeft, before.stencil.x, 3) << "the stroke's paint reaches under the stencil";
+
+    const std::vector<WindowInfo> known = session.Windows();
+    // Edit's last item, Painting Size…: Up from the menu's top wraps round to it.
+    session.OpenMenu(1);
+    session.MenuKey("Up");
+    session.Key("Return");
+    const std::optional<WindowInfo> pane = session.WaitForNewWindow(known);
+    ASSERT_TRUE(pane) << "Edit ▸ Painting Size… showed no pane";
+    ASSERT_TRUE(session.WaitForFocus(pane->id));
+    session.Type("800");
+    session.Key("Tab");
+    session.Key("Return");
+    ASSERT_TRUE(session.WaitForWindowGone(pane->id)) << "Return did not close the pane";
+    session.ParkPointer();
+    ASSERT_TRUE(session.WaitUntil([&] {
+        const ScreenBox stroke = StencilOnStroke(session.Shoot(painting), area).stroke;
+        return !stroke.Empty() && stroke != before.stroke;
+    })) << "the resized painting shows no stroke";
+    const Screenshot resized = session.ShootWhenStill(painting);
+    KeepShot(resized, "stencil-after-resize.png");
+    const SStencilOnStroke after = StencilOnStroke(resized, area);
+    // The stroke is smaller by the painting's scale; the stencil by the same.
+    const double scale = double(after.stroke.width) / before.stroke.width;
+    ASSERT_LT(scale, 0.95) << "the painting was not made smaller";
+    EXPECT_NEAR(after.stencil.width, before.stencil.width * scale, 4) << "the stencil did not scale with the painting";
+    EXPECT_NEAR(after.stencil.height, before.stencil.height * scale, 4);
+    EXPECT_NEAR(after.gapLeft, after.stencil.x, 3) << "the stencil's left edge left the gap it made in the stroke";
+    EXPECT_NEAR(after.gapRight, after.stencil.x + after.stencil.width - 1, 3)
+        << "the stencil's right edge left the gap it made in the stroke";
+    EXPECT_GT(after.stroke.CentreY(), after.stencil.y + after.stencil.height / 4) << "the stencil moved off the stroke";
+    EXPECT_LT(after.stroke.CentreY(), after.stencil.y + after.stencil.height * 3 / 4) << "the stencil moved off the stroke";
 }
 
 TEST(StencilWindow, AStencilDraggedOutOfTheLibraryMasksPaint)
