@@ -104,6 +104,9 @@ private:
     // The canvas view is drawn again (with an image; shownOnly: also shown).
     void Rerender(bool shownOnly);
     int XFormChange(const CXFormOverlayManager::CXFormParams& params, int code);
+    // The canvas's middle, each half rounded half away from zero: where the
+    // overlay's offset counts from.
+    gCRPoint CanvasMiddle() const;
 
     CCanvas* m_pCanvas;
     CTracingImageDef m_Def;

@@ -404,7 +404,8 @@ TEST(StencilWindow, AStencilKeepsItsPlaceOnThePaintWhenThePaintingIsResized)
     EXPECT_NEAR(after.gapRight, after.stencil.x + after.stencil.width - 1, 3)
         << "the stencil's right edge left the gap it made in the stroke";
     EXPECT_GT(after.stroke.CentreY(), after.stencil.y + after.stencil.height / 4) << "the stencil moved off the stroke";
-    EXPECT_LT(after.stroke.CentreY(), after.stencil.y + after.stencil.height * 3 / 4) << "the stencil moved off the stroke";
+    EXPECT_LT(after.stroke.CentreY(), after.stencil.y + after.stencil.height * 3 / 4)
+        << "the stencil moved off the stroke";
 }
 
 TEST(StencilWindow, AStencilDraggedOutOfTheLibraryMasksPaint)
@@ -694,7 +695,9 @@ TEST(StencilWindow, TheMoveToolHandsAStencilToTheOverlayWhoseEscapeLetsItGoAsItW
     ASSERT_GE(around.y, painting.y) << "no room above the stencil";
     ASSERT_LE(around.y + around.height, painting.y + painting.height) << "no room below the stencil";
     // What differs from the painting as it was before and with the stencil.
-    const auto shownAt = [&](const Screenshot& was) { return ChangedBox(was, session.Shoot(around), around, kShownDistance); };
+    const auto shownAt = [&](const Screenshot& was) {
+        return ChangedBox(was, session.Shoot(around), around, kShownDistance);
+    };
     ScreenBox held;
     ASSERT_TRUE(session.WaitUntil([&] {
         const ScreenBox handles = shownAt(withSquare);

@@ -3,7 +3,8 @@
 // Toggle Trace Panel shows it in the tracing pane, whose opacity slider
 // makes the veil stronger. The pane's menu item Set No Tracing Scale puts
 // the transform overlay round the picture: a drag inside it moves the
-// picture, a corner drag scales it, and Return keeps the placement.
+// picture, Escape puts it back exactly, a corner drag scales it, and
+// Return keeps the placement.
 #include "window/ShotKeeping.h"
 #include "window/WindowDesktop.h"
 #include "window/WindowSession.h"
@@ -124,14 +125,16 @@ TEST(TracingWindow, ALoadedImageIsVeiledMadeStrongerAndPlacedByTheOverlay)
     ASSERT_TRUE(pane);
     // Set No Tracing Scale: the picture at its own scale, the overlay round it
     // and the Transform pane with it.
-    session.ClickForMenu(pane->box.x + pane->box.width - kMenuButtonInset, pane->box.y + kTitleMiddle);
-    session.MenuKey("Down", kFreeScaleDowns);
-    known = session.Windows();
-    session.Key("Return");
-    std::optional<WindowInfo> transform = session.WaitForNewSettledWindow(known);
+    const auto placeFreely = [&]() -> std::optional<WindowInfo> {
+        session.ClickForMenu(pane->box.x + pane->box.width - kMenuButtonInset, pane->box.y + kTitleMiddle);
+        session.MenuKey("Down", kFreeScaleDowns);
+        const std::vector<WindowInfo> before = session.Windows();
+        session.Key("Return");
+        const std::optional<WindowInfo> shown = session.WaitForNewSettledWindow(before);
+        return shown ? MovedAside(session, *shown) : shown;
+    };
+    std::optional<WindowInfo> transform = placeFreely();
     ASSERT_TRUE(transform) << "Set No Tracing Scale opened no Transform pane";
-    transform = MovedAside(session, *transform);
-    ASSERT_TRUE(transform);
     const std::vector<ScreenBox> panes{pane->box, transform->box};
     session.ParkPointer();
     const Screenshot free = session.ShootWhenStill(painting);
@@ -141,15 +144,40 @@ TEST(TracingWindow, ALoadedImageIsVeiledMadeStrongerAndPlacedByTheOverlay)
 
     // A drag from inside the outline moves the picture by the drag.
     const int x0 = red.x + red.width / 2, y0 = red.y + red.height / 2;
-    session.Drag(x0, y0, x0 + kShiftX, y0 + kShiftY, 20);
-    session.ParkPointer();
     const auto movedBy = [&](const ScreenBox& now) {
         return std::abs(now.x - red.x - kShiftX) <= 3 && std::abs(now.y - red.y - kShiftY) <= 3 &&
                std::abs(now.width - red.width) <= 3;
     };
-    EXPECT_TRUE(session.WaitUntil([&] { return movedBy(RedBox(session.Shoot(painting), panes)); }))
-        << "the picture did not follow the drag: its red half is at " << RedBox(session.Shoot(painting), panes).x
-        << "," << RedBox(session.Shoot(painting), panes).y << ", was at " << red.x << "," << red.y;
+    const auto dragInside = [&] {
+        session.Drag(x0, y0, x0 + kShiftX, y0 + kShiftY, 20);
+        session.ParkPointer();
+        return session.WaitUntil([&] { return movedBy(RedBox(session.Shoot(painting), panes)); });
+    };
+    EXPECT_TRUE(dragInside()) << "the picture did not follow the drag: its red half is at "
+                              << RedBox(session.Shoot(painting), panes).x << ","
+                              << RedBox(session.Shoot(painting), panes).y << ", was at " << red.x << "," << red.y;
+    KeepShot(session.ShootWhenStill(painting), "tracing-dragged.png");
+
+    // Escape puts it back exactly where the overlay took it: inside the red
+    // half the same pixels (its edge may show a pixel more without the
+    // outline over it).
+    session.Key("Escape");
+    EXPECT_TRUE(session.WaitForWindowGone(transform->id)) << "Escape did not close the Transform pane";
+    session.ParkPointer();
+    const ScreenBox inner = red.Inset(6, 6, 6, 6);
+    EXPECT_TRUE(session.WaitUntil([&] {
+        const Screenshot now = session.Shoot(painting);
+        const ScreenBox back = RedBox(now, panes);
+        return std::abs(back.x - red.x) <= 1 && std::abs(back.y - red.y) <= 1 &&
+               std::abs(back.x + back.width - red.x - red.width) <= 1 &&
+               std::abs(back.y + back.height - red.y - red.height) <= 1 && now.Crop(inner) == free.Crop(inner);
+    })) << "Escape left the picture's red half at " << RedBox(session.Shoot(painting), panes).x << ","
+        << RedBox(session.Shoot(painting), panes).y << ", not at " << red.x << "," << red.y;
+    KeepShot(session.ShootWhenStill(painting), "tracing-cancelled.png");
+
+    transform = placeFreely();
+    ASSERT_TRUE(transform) << "Set No Tracing Scale opened no Transform pane the second time";
+    EXPECT_TRUE(dragInside()) << "the second drag did not move the picture";
     const Screenshot movedShot = session.ShootWhenStill(painting);
     KeepShot(movedShot, "tracing-moved.png");
     const ScreenBox moved = RedBox(movedShot, panes);
