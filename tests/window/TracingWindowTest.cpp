@@ -80,17 +80,14 @@ std::optional<WindowInfo> MovedAside(const WindowSession& session, const WindowI
     return session.WaitForWindowSettled(pane.id);
 }
 
-} // namespace
-
-TEST(TracingWindow, ALoadedImageIsVeiledMadeStrongerAndPlacedByTheOverlay)
+// View ▸ Load Tracing Image with the two-halves picture from the home
+// folder: the painting as it shows veiled.
+void LoadTracingImage(const WindowSession& session, Screenshot& veiled)
 {
-    WindowSession session;
-    ASSERT_TRUE(session.Start({}, "Untitled"));
     ASSERT_TRUE(WriteHalvesPicture(session.HomeFolder() + "/trace.png", kWidth, kHeight));
     const ScreenBox painting = session.Painting();
     session.ParkPointer();
     ASSERT_EQ(RedVeil(session.ShootWhenStill(painting)).first, 0);
-
     session.ChooseMenuItem(kViewMenu, kLoadItem);
     const std::optional<WindowInfo> chooser = session.WaitForWindow("Open");
     ASSERT_TRUE(chooser) << "View ▸ Load Tracing Image showed no chooser";
@@ -99,7 +96,18 @@ TEST(TracingWindow, ALoadedImageIsVeiledMadeStrongerAndPlacedByTheOverlay)
     session.ParkPointer();
     ASSERT_TRUE(session.WaitUntil([&] { return RedVeil(session.Shoot(painting)).first > 2000; }))
         << "the painting shows no veiled picture";
-    const Screenshot veiled = session.ShootWhenStill(painting);
+    veiled = session.ShootWhenStill(painting);
+}
+
+} // namespace
+
+TEST(TracingWindow, ALoadedImageIsVeiledMadeStrongerAndPlacedByTheOverlay)
+{
+    WindowSession session;
+    ASSERT_TRUE(session.Start({}, "Untitled"));
+    const ScreenBox painting = session.Painting();
+    Screenshot veiled;
+    ASSERT_NO_FATAL_FAILURE(LoadTracingImage(session, veiled));
     KeepShot(veiled, "tracing-veiled.png");
     const auto [area, faint] = RedVeil(veiled);
 
@@ -198,4 +206,30 @@ TEST(TracingWindow, ALoadedImageIsVeiledMadeStrongerAndPlacedByTheOverlay)
         << RedBox(session.Shoot(painting), {pane->box}).width << " wide, was " << moved.width;
     KeepShot(session.ShootWhenStill(painting), "tracing-placed.png");
     EXPECT_TRUE(session.Running());
+}
+
+// A stroke that starts over the tracing image takes the image's colour
+// there: from the red half up past the picture's top, it paints red where
+// only the white veil lies, not in the colour chosen before.
+TEST(TracingWindow, AStrokeStartedOverThePictureTakesItsColour)
+{
+    WindowSession session;
+    ASSERT_TRUE(session.Start({}, "Untitled"));
+    const ScreenBox painting = session.Painting();
+    Screenshot veiled;
+    ASSERT_NO_FATAL_FAILURE(LoadTracingImage(session, veiled));
+    const ScreenBox red = RedBox(veiled, {});
+    ASSERT_GT(red.y - painting.y, 60) << "no room above the picture";
+    const int x = red.x + red.width / 2;
+    session.Drag(x, red.y + 40, x, red.y - 50, 20);
+    session.ParkPointer();
+    // Above the picture, along the stroke.
+    const ScreenBox above{x - 20, red.y - 40, 40, 30};
+    ASSERT_TRUE(session.WaitUntil([&] { return session.Shoot(above) != veiled.Crop(above); })) << "nothing was painted";
+    const Screenshot painted = session.ShootWhenStill(painting);
+    KeepShot(painted, "tracing-clone-colour.png");
+    const auto reddish = [](uint32_t p) { return int(p >> 16 & 0xFF) > int(p >> 8 & 0xFF) + 80; };
+    const auto chosen = [](uint32_t p) { return int(p >> 8 & 0xFF) > int(p & 0xFF) + 60; };
+    EXPECT_GT(painted.CountWhere(above, reddish), 40) << "the stroke did not take the picture's red";
+    EXPECT_EQ(painted.CountWhere(above, chosen), 0) << "the stroke kept the colour chosen before";
 }
