@@ -9,6 +9,7 @@
 // stencil keeps its place on the paint when the painting is resized.
 #include "support/ScratchFolder.h"
 #include "window/FoundFile.h"
+#include "window/PaintingSizePane.h"
 #include "window/ShotKeeping.h"
 #include "window/StickerColours.h"
 #include "window/ToolPod.h"
@@ -130,6 +131,28 @@ void LoadSquare(const WindowSession& session, Screenshot& plain, Screenshot& wit
     ASSERT_GT(stencil.width, 80) << "no stencil on the painting";
 }
 
+
+// A stroke along the row y from `beyond` pixels left of the stencil to as
+// far right of it, kept `margin` in from the painting's sides: its ends,
+// once the row shows it changed from the shot before (x1 below x0 when it
+// never did).
+struct SStrokeEnds {
+    int x0 = 0, x1 = -1;
+};
+
+SStrokeEnds StrokeAcross(const WindowSession& session, const ScreenBox& stencil, int y, const Screenshot& before,
+                         int beyond = 60, int margin = 5)
+{
+    const ScreenBox painting = session.Painting();
+    const int x0 = std::max(painting.x + margin, stencil.x - beyond);
+    const int x1 = std::min(painting.x + painting.width - margin, stencil.x + stencil.width + beyond);
+    session.Drag(x0, y, x1, y, 24);
+    session.ParkPointer();
+    const ScreenBox row{x0, y - 3, x1 - x0, 7};
+    if (!session.WaitUntil([&] { return session.Shoot(row) != before.Crop(row); }))
+        return {};
+    return {x0, x1};
+}
 
 // A white stencil's light on the paper, and the default paint.
 bool IsStencilLight(uint32_t p)
@@ -267,12 +290,8 @@ TEST(StencilWindow, AStencilFromASelectionKeepsPaintInsideTheSelection)
 
     ASSERT_TRUE(toolpod::PickTool(session, *pod, toolpod::kPencilX, toolpod::kPencilY));
     const int y = sel.CentreY();
-    const int x0 = std::max(painting.x + 5, stencil.x - 60);
-    const int x1 = std::min(painting.x + painting.width - 5, stencil.x + stencil.width + 60);
-    session.Drag(x0, y, x1, y, 24);
-    session.ParkPointer();
-    const ScreenBox row{x0, y - 3, x1 - x0, 7};
-    ASSERT_TRUE(session.WaitUntil([&] { return session.Shoot(row) != withStencil.Crop(row); }));
+    const auto [x0, x1] = StrokeAcross(session, stencil, y, withStencil);
+    ASSERT_LT(x0, x1) << "the stroke painted nothing";
     const Screenshot after = session.ShootWhenStill(painting);
     KeepShot(after, "stencil-from-selection-stroke.png");
     struct SBand {
@@ -312,14 +331,9 @@ TEST(StencilWindow, AStencilLoadedFromDiskMasksPaintAndComesBackWithThePainting)
         ASSERT_NEAR(double(stencil.height) / stencil.width, 80.0 / 120.0, 0.15);
 
         // A stroke across the stencil's middle paints on both sides, not under it.
-        const ScreenBox painting = session.Painting();
         const int y = stencil.CentreY();
-        const int x0 = std::max(painting.x + 5, stencil.x - 60);
-        const int x1 = std::min(painting.x + painting.width - 5, stencil.x + stencil.width + 60);
-        session.Drag(x0, y, x1, y, 24);
-        session.ParkPointer();
-        const ScreenBox row{x0, y - 3, x1 - x0, 7};
-        ASSERT_TRUE(session.WaitUntil([&] { return session.Shoot(row) != withStencil.Crop(row); }));
+        const auto [x0, x1] = StrokeAcross(session, stencil, y, withStencil);
+        ASSERT_LT(x0, x1) << "the stroke painted nothing";
         painted = session.ShootWhenStill(canvas);
         KeepShot(painted, "stencil-loaded-stroke.png");
         const ScreenBox under{stencil.x + 10, y - 3, stencil.width - 20, 7};
@@ -360,13 +374,9 @@ TEST(StencilWindow, AStencilKeepsItsPlaceOnThePaintWhenThePaintingIsResized)
     ScreenBox square;
     ASSERT_NO_FATAL_FAILURE(LoadSquare(session, plain, withStencil, square));
     const ScreenBox painting = session.Painting();
-    const int y = square.CentreY();
-    const int x0 = std::max(painting.x + 100, square.x - 80);
-    const int x1 = std::min(painting.x + painting.width - 100, square.x + square.width + 80);
-    session.Drag(x0, y, x1, y, 24);
-    session.ParkPointer();
-    const ScreenBox row{x0, y - 3, x1 - x0, 7};
-    ASSERT_TRUE(session.WaitUntil([&] { return session.Shoot(row) != withStencil.Crop(row); }));
+    // Clear of the pods at the painting's sides.
+    const SStrokeEnds ends = StrokeAcross(session, square, square.CentreY(), withStencil, 80, 100);
+    ASSERT_LT(ends.x0, ends.x1) << "the stroke painted nothing";
     const Screenshot painted = session.ShootWhenStill(painting);
     KeepShot(painted, "stencil-before-resize.png");
     // Clear of the pods in the painting's corners.
@@ -375,14 +385,8 @@ TEST(StencilWindow, AStencilKeepsItsPlaceOnThePaintWhenThePaintingIsResized)
     ASSERT_GT(before.stroke.width, square.width + 60) << "the stroke does not cross the stencil";
     ASSERT_NEAR(before.gapLeft, before.stencil.x, 3) << "the stroke's paint reaches under the stencil";
 
-    const std::vector<WindowInfo> known = session.Windows();
-    // Edit's last item, Painting Size…: Up from the menu's top wraps round to it.
-    session.OpenMenu(1);
-    session.MenuKey("Up");
-    session.Key("Return");
-    const std::optional<WindowInfo> pane = session.WaitForNewWindow(known);
-    ASSERT_TRUE(pane) << "Edit ▸ Painting Size… showed no pane";
-    ASSERT_TRUE(session.WaitForFocus(pane->id));
+    const std::optional<WindowInfo> pane = OpenPaintingSizePane(session);
+    ASSERT_TRUE(pane) << "Edit ▸ Painting Size… showed no pane with the keyboard";
     session.Type("800");
     session.Key("Tab");
     session.Key("Return");
@@ -447,11 +451,7 @@ TEST(StencilWindow, AStencilDraggedOutOfTheLibraryMasksPaint)
 
     // A stroke across the circle's middle paints round it, not in it.
     const int y = stencil.CentreY();
-    const int x0 = std::max(painting.x + 5, stencil.x - 60), x1 = stencil.x + stencil.width + 60;
-    session.Drag(x0, y, x1, y, 24);
-    session.ParkPointer();
-    const ScreenBox row{x0, y - 3, x1 - x0, 7};
-    ASSERT_TRUE(session.WaitUntil([&] { return session.Shoot(row) != dropped.Crop(row); }));
+    ASSERT_LT(StrokeAcross(session, stencil, y, dropped).x0, stencil.x) << "the stroke painted nothing";
     const Screenshot painted = session.ShootWhenStill(painting);
     KeepShot(painted, "stencil-dragged-out-stroke.png");
     const ScreenBox under{stencil.x + stencil.width / 4, y - 3, stencil.width / 2, 7};

@@ -80,10 +80,11 @@ std::optional<WindowInfo> MovedAside(const WindowSession& session, const WindowI
     return session.WaitForWindowSettled(pane.id);
 }
 
-// View ▸ Load Tracing Image with the two-halves picture from the home
-// folder: the painting as it shows veiled.
-void LoadTracingImage(const WindowSession& session, Screenshot& veiled)
+// A new painting, and over it View ▸ Load Tracing Image with the
+// two-halves picture from the home folder: the painting as it shows veiled.
+void StartWithTracingImage(WindowSession& session, Screenshot& veiled)
 {
+    ASSERT_TRUE(session.Start({}, "Untitled"));
     ASSERT_TRUE(WriteHalvesPicture(session.HomeFolder() + "/trace.png", kWidth, kHeight));
     const ScreenBox painting = session.Painting();
     session.ParkPointer();
@@ -104,10 +105,9 @@ void LoadTracingImage(const WindowSession& session, Screenshot& veiled)
 TEST(TracingWindow, ALoadedImageIsVeiledMadeStrongerAndPlacedByTheOverlay)
 {
     WindowSession session;
-    ASSERT_TRUE(session.Start({}, "Untitled"));
-    const ScreenBox painting = session.Painting();
     Screenshot veiled;
-    ASSERT_NO_FATAL_FAILURE(LoadTracingImage(session, veiled));
+    ASSERT_NO_FATAL_FAILURE(StartWithTracingImage(session, veiled));
+    const ScreenBox painting = session.Painting();
     KeepShot(veiled, "tracing-veiled.png");
     const auto [area, faint] = RedVeil(veiled);
 
@@ -214,10 +214,9 @@ TEST(TracingWindow, ALoadedImageIsVeiledMadeStrongerAndPlacedByTheOverlay)
 TEST(TracingWindow, AStrokeStartedOverThePictureTakesItsColour)
 {
     WindowSession session;
-    ASSERT_TRUE(session.Start({}, "Untitled"));
-    const ScreenBox painting = session.Painting();
     Screenshot veiled;
-    ASSERT_NO_FATAL_FAILURE(LoadTracingImage(session, veiled));
+    ASSERT_NO_FATAL_FAILURE(StartWithTracingImage(session, veiled));
+    const ScreenBox painting = session.Painting();
     const ScreenBox red = RedBox(veiled, {});
     ASSERT_GT(red.y - painting.y, 60) << "no room above the picture";
     const int x = red.x + red.width / 2;
