@@ -194,8 +194,8 @@ int CCanvas::ResizeDocument(const SDocResize* resize, int32_t protect)
         return rc;
     if (int rc = m_LayerManager.ResizeDocument(resize, oldSize))
         return rc;
-    gCRect all{0, 0, m_nWidth, m_nHeight};
-    return Render(all, 0);
+    // The new canvas image is blank: every row of it is drawn again.
+    return InvalidateAndRender(gCRect{0, 0, m_nWidth, m_nHeight}, 0);
 }
 
 int CCanvas::TurnDocument(int32_t width, int32_t height, const std::function<int()>& turnLayers)
@@ -208,8 +208,7 @@ int CCanvas::TurnDocument(int32_t width, int32_t height, const std::function<int
         return rc;
     SetRotation(0, 0);
     SetMirrors(0, 0);
-    gCRect all{0, 0, m_nWidth, m_nHeight};
-    return Render(all, 0);
+    return InvalidateAndRender(gCRect{0, 0, m_nWidth, m_nHeight}, 0);
 }
 
 int CCanvas::RotateDocument90(int32_t direction, int32_t protect)

@@ -2,6 +2,7 @@
 #include "canvas/CCanvas.h"
 #include "canvas/CCanvasPressHook.h"
 #include "canvas/CCanvasSnap.h"
+#include "canvas/CCanvasTracing.h"
 #include "canvas/CCanvasUndo.h"
 #include "canvas/CanvasDataIDs.h"
 #include "canvas/CanvasPressSupport.h"
@@ -23,6 +24,8 @@ constexpr int kLayerUndoPaint = 0, kLayerUndoText = 4, kLayerUndoStickers = 5;
 
 // One press at a time: a press that arrives while another runs is ignored.
 int32_t g_fPressBusy = 0;
+// Where the press under way landed on the canvas's widget.
+gCPoint g_ptPress{0, 0};
 
 CCanvasPressHook* g_pPressHook = nullptr;
 
@@ -106,6 +109,7 @@ int CCanvas::Press(CWidget* widget, CWidget*& capture, gCPoint& point)
         m_fRightButtonEnabled = 1;
         return rc;
     }
+    g_ptPress = point;
     const int rc = PressWithTool(*services, *tool, *startLayer);
     m_pToolInUse = nullptr;
     m_fRightButtonEnabled = 1;
@@ -157,6 +161,10 @@ int CCanvas::PressWithTool(CTabletServices& services, CStrokeTool& current, CLay
     CPressNavs navs;
     if ((rc = navs.Build(*this, *layer)))
         return rc;
+    // A tracing image that lends its colours gives the stroke its colour under the press.
+    if (const CCanvasTracing* tracing = TracingManager())
+        if ((rc = tracing->CheckForCloneColour(g_ptPress)))
+            return rc;
     return RunStroke(services, *tool, *navs.Navs());
 }
 

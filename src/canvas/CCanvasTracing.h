@@ -25,6 +25,10 @@ public:
     // The image's colour under the point of the canvas widget; 0 without an
     // image, or when force is 0 and the image lends no colour.
     virtual CPixel GetCloneColourAtPoint(const gCPoint& view, int force) const = 0;
+    // A press at the point of the canvas widget starts a stroke: where the
+    // image lends its colours, its colour there becomes the paint's. 0 to go
+    // on with the stroke, else the code that ends the press.
+    virtual int CheckForCloneColour(const gCPoint&) const { return 0; }
 
     // What document canvases get their tracing image from; null: none.
     static void SetMaker(Maker maker) { m_pfnMaker = maker; }

@@ -149,7 +149,8 @@ private:
     bool FreeCorners() const;
     void Nudge(gCRPoint by);
     // The host's point of a press handed on from the window at a desktop
-    // point, when it lands on the host itself: false otherwise.
+    // point, when it lands on the host itself or on the widget the overlay
+    // holds: false otherwise.
     bool HostPointOf(const CBackdrop* window, gCPoint desktop, gCPoint& at) const;
     void DrawHandle(gCRPoint centre, const gCRect& area, CImage* target) const;
 

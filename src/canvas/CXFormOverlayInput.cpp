@@ -97,10 +97,12 @@ bool CXFormOverlay::HostPointOf(const CBackdrop* window, gCPoint desktop, gCPoin
         return false;
     at = desktop;
     backdrop->DesktopToLocal(at);
-    // Only where a press would have reached the canvas's widget: not on a
-    // button or pane that lies over the view.
+    // Only where a press would have reached the canvas's widget, or the
+    // widget the overlay holds (a stencil lies over the view as a widget of
+    // its own and lets the overlay's presses through): not on a button or
+    // pane that lies over the view.
     CWidget* under = backdrop->WidgetAtPoint(at);
-    while (under && under != host)
+    while (under && under != host && !IsAttachedTo(dynamic_cast<const void*>(under)))
         under = under->Parent();
     if (!under)
         return false;

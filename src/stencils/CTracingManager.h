@@ -78,7 +78,7 @@ public:
     // The same at a canvas point.
     CPixel CloneColourAtCanvasPoint(float x, float y, int force) const;
     // The colour under the view point becomes the current colour: 0.
-    int CheckForCloneColour(const gCPoint& view) const;
+    int CheckForCloneColour(const gCPoint& view) const override;
 
     // The transform overlay takes the image (free and tiled modes only, with
     // an image shown at some opacity): 0 or the pane command's code.
@@ -104,6 +104,9 @@ private:
     // The canvas view is drawn again (with an image; shownOnly: also shown).
     void Rerender(bool shownOnly);
     int XFormChange(const CXFormOverlayManager::CXFormParams& params, int code);
+    // The canvas's middle, each half rounded half away from zero: where the
+    // overlay's offset counts from.
+    gCRPoint CanvasMiddle() const;
 
     CCanvas* m_pCanvas;
     CTracingImageDef m_Def;

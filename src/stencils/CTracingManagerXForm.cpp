@@ -10,6 +10,12 @@
 
 using CXFormParams = CXFormOverlayManager::CXFormParams;
 
+gCRPoint CTracingManager::CanvasMiddle() const
+{
+    return gCRPoint{float(RoundToInt(float(m_pCanvas->Width()) / 2)),
+                    float(RoundToInt(float(m_pCanvas->Height()) / 2))};
+}
+
 int CTracingManager::SetXFormOverlay()
 {
     const CImage* image = m_Def.m_pImage.get();
@@ -28,8 +34,8 @@ int CTracingManager::SetXFormOverlay()
     p.m_rcBounds = gCRRect{-halfW, -halfH, halfW, halfH};
     p.m_rScaleX = p.m_rScaleY = m_Def.m_rScale;
     p.m_rPerspective = 1;
-    p.m_ptOffset = gCRPoint{float(RoundToInt(float(m_pCanvas->Width()) / 2) + m_Def.m_ptOffset.x),
-                            float(RoundToInt(float(m_pCanvas->Height()) / 2) + m_Def.m_ptOffset.y)};
+    const gCRPoint middle = CanvasMiddle();
+    p.m_ptOffset = gCRPoint{middle.x + float(m_Def.m_ptOffset.x), middle.y + float(m_Def.m_ptOffset.y)};
     setup.m_pProcedure = &XFormCallbackProc;
     setup.m_pData = this;
     m_ptOriginalOffset = m_Def.m_ptOffset;
@@ -46,15 +52,19 @@ int CTracingManager::XFormCallbackProc(void* self, int64_t, CXFormParams& params
 
 int CTracingManager::XFormChange(const CXFormParams& params, int code)
 {
-    if (!m_pCanvas->CanvasWidget())
+    // The overlay letting go changes nothing: after a cancel it still holds
+    // the dragged placement, which must not come back.
+    if (!m_pCanvas->CanvasWidget() || code == CXFormOverlayManager::kStateEnd)
         return kErrNone;
     CTracingImageDef& d = m_Def;
     if (code == CXFormOverlayManager::kStateCancel) {
         d.m_ptOffset = m_ptOriginalOffset;
         d.m_rScale = m_rOriginalScale;
     } else {
-        d.m_ptOffset = gCPoint{RoundToInt(params.m_ptOffset.x - float(m_pCanvas->Width()) / 2),
-                               RoundToInt(params.m_ptOffset.y - float(m_pCanvas->Height()) / 2)};
+        // From the canvas's middle as the overlay was given it, so that a
+        // placement taken back unchanged is the same on an odd-sized canvas too.
+        const gCRPoint middle = CanvasMiddle();
+        d.m_ptOffset = gCPoint{RoundToInt(params.m_ptOffset.x - middle.x), RoundToInt(params.m_ptOffset.y - middle.y)};
         d.m_rScale = params.m_rScaleX;
         d.ClampSettings();
     }

@@ -12,6 +12,7 @@
 #include "cells/CPaintCellNav.h"
 #include "formats/gCImageIO.h"
 #include "framework/CAppBase.h"
+#include "framework/SDocResize.h"
 #include "widgets/CWidget.h"
 #include <gtest/gtest.h>
 #include <functional>
@@ -163,6 +164,30 @@ TEST_F(CanvasRenderTest, InvalidateAndRenderReplacesTheRangeWithTheClampedRectan
     EXPECT_EQ(PixelAt(image, 1, 1), kUnrendered) << "the old range was dropped";
     ASSERT_EQ(m_Canvas.InvalidateAndRender(gCRect{50, 50, 60, 60}, 0), kErrNone);
     EXPECT_EQ(m_Canvas.FirstRow(), 20) << "a rectangle off the canvas changes nothing";
+}
+
+// A resize or a turn of the painting draws its new canvas image whole: every
+// pixel shows the paper, none is left as the new image came.
+TEST_F(CanvasRenderTest, AResizeOrATurnDrawsTheWholeNewCanvasImage)
+{
+    SDocResize scale, crop;
+    scale.m_nWidth = 60, scale.m_nHeight = 45, scale.m_fScale = 1;
+    crop.m_nWidth = 30, crop.m_nHeight = 50, crop.m_nOffsetX = 5;
+    const std::function<int()> changes[] = {
+        [&] { return m_Canvas.ResizeDocument(&scale, 0); },
+        [&] { return m_Canvas.ResizeDocument(&crop, 0); },
+        [&] { return m_Canvas.RotateDocument90(1, 0); },
+        [&] { return m_Canvas.RotateDocument180(0); },
+    };
+    for (size_t i = 0; i < std::size(changes); ++i) {
+        ASSERT_EQ(changes[i](), kErrNone) << i;
+        CImage& image = *m_Canvas.CanvasImage();
+        int undrawn = 0;
+        for (int32_t y = 0; y < image.Height(); ++y)
+            for (int32_t x = 0; x < image.Width(); ++x)
+                undrawn += PixelAt(image, x, y) != kWhitePaper ? 1 : 0;
+        EXPECT_EQ(undrawn, 0) << "change " << i << " left pixels undrawn";
+    }
 }
 
 TEST_F(CanvasRenderTest, PrelightRendersTheWholeStackOrOneLayerAlone)

@@ -12,6 +12,7 @@
 #include "stencils/CTracingManager.h"
 #include "stencils/CTracingMapping.h"
 #include "stencils/TracingRow.h"
+#include "widgets/CWidget.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -111,6 +113,8 @@ protected:
     }
 
     static constexpr int32_t kSide = 64;
+    // The view's widget, for the tests that need one; it outlives the canvas.
+    CWidget m_Widget;
     CCanvas m_Canvas;
     CTracingManager* m_pManager = nullptr;
     CanvasBackbone m_Backbone{m_Canvas};
@@ -227,6 +231,46 @@ TEST_F(TracingTest, CloneColourIsTheImageInsideAndNothingOnTheLastRowOrColumn)
     ASSERT_EQ(Set(CTracingManager::kDataCloneColour, int32_t(0)), 0);
     EXPECT_EQ(m_pManager->CloneColourAtCanvasPoint(30, 30, 0).m_nValue, 0u);
     EXPECT_EQ(m_pManager->CloneColourAtCanvasPoint(30, 30, 1).m_nValue, inside.m_nValue);
+}
+
+// The overlay's calls on an odd-sized canvas: a placement handed back as
+// the overlay was given it stays where it was, a drag moves it, a cancel
+// puts it back, and the overlay letting go afterwards with the dragged
+// placement still in hand changes nothing.
+TEST_F(TracingTest, TheOverlayMovesThePlacementAndACancelPutsItBackExactly)
+{
+    using S = CXFormOverlayManager::EState;
+    CProjectInfo project;
+    project.m_nWidth = 65;
+    project.m_nHeight = 63;
+    ASSERT_EQ(m_Canvas.CreateProject(&project), 0);
+    ASSERT_EQ(m_Canvas.SetupCanvasWidget(&m_Widget), 0);
+    GiveImage(0xFF0000FFu);
+    ASSERT_EQ(Set(CTracingManager::kDataFitMode, int32_t(3)), 0);
+    const gCPoint start = m_pManager->Definition().m_ptOffset;
+    const float scale = m_pManager->Definition().m_rScale;
+    // Where the overlay holds the image: the canvas's middle, halves rounded away from zero.
+    CXFormOverlayManager::CXFormParams given;
+    given.m_ptOffset = gCRPoint{33.0f + float(start.x), 32.0f + float(start.y)};
+    given.m_rScaleX = given.m_rScaleY = scale;
+    CXFormOverlayManager::CXFormParams dragged = given;
+    dragged.m_ptOffset.x += 10;
+    dragged.m_ptOffset.y -= 4;
+    const auto call = [&](CXFormOverlayManager::CXFormParams params, int code) {
+        ASSERT_EQ(CTracingManager::XFormCallbackProc(m_pManager, -1, params, code), 0) << code;
+    };
+    const auto offset = [&] {
+        const gCPoint at = m_pManager->Definition().m_ptOffset;
+        return std::pair{at.x, at.y};
+    };
+    call(given, S::kStateVisibility);
+    EXPECT_EQ(offset(), std::pair(start.x, start.y)) << "shown unchanged, the image moved";
+    call(dragged, S::kStateChanged);
+    EXPECT_EQ(offset(), std::pair(start.x + 10, start.y - 4));
+    call(given, S::kStateCancel);
+    call(dragged, S::kStateEnd);
+    EXPECT_EQ(offset(), std::pair(start.x, start.y)) << "the cancel did not hold";
+    EXPECT_FLOAT_EQ(m_pManager->Definition().m_rScale, scale);
 }
 
 TEST(TracingMapping, FreeModesUseTheirScaleWithinLimits)

@@ -3,6 +3,7 @@
 // 210 × 297 typed at 300 pixels per inch make a painting of 2480 × 3508
 // pixels, as its export shows; Edit ▸ Painting Size… resizes the painting,
 // its proportions kept.
+#include "window/PaintingSizePane.h"
 #include "window/WindowSession.h"
 
 #include <gtest/gtest.h>
@@ -123,14 +124,8 @@ TEST(SizeEntryWindow, PaintingSizeKeepsTheProportionsAndResizes)
     const std::optional<ScreenBox> before = session.ExportedSize("before.png");
     ASSERT_TRUE(before) << "the painting could not be exported";
 
-    const std::vector<WindowInfo> known = session.Windows();
-    // Edit, then its last item: Up from the menu's top wraps round to it.
-    session.OpenMenu(1);
-    session.MenuKey("Up");
-    session.Key("Return");
-    const std::optional<WindowInfo> pane = session.WaitForNewWindow(known);
-    ASSERT_TRUE(pane) << "Edit ▸ Painting Size… showed no pane";
-    ASSERT_TRUE(session.WaitForFocus(pane->id));
+    const std::optional<WindowInfo> pane = OpenPaintingSizePane(session);
+    ASSERT_TRUE(pane) << "Edit ▸ Painting Size… showed no pane with the keyboard";
     session.Type("1000");
     session.Key("Tab");
     session.ShootWhenStill(pane->box).Save(std::string(PICTOVA_BUILD_ROOT) + "/window-shots-point-input.png");

@@ -4,11 +4,14 @@
 // made from a selection keeps it inside the selected rectangle, a ruler's
 // menu puts it into the toolbox, whose panel then shows it, a stencil's
 // image goes into the stencil library under the name typed, the stencil
-// pane lists the painting's own stencils, and the move tool hands a stencil
-// to the transform overlay.
+// pane lists the painting's own stencils, the move tool hands a stencil
+// to the transform overlay, whose handles move and scale it, and a
+// stencil keeps its place on the paint when the painting is resized.
 #include "support/ScratchFolder.h"
 #include "window/FoundFile.h"
+#include "window/PaintingSizePane.h"
 #include "window/ShotKeeping.h"
+#include "window/StickerColours.h"
 #include "window/ToolPod.h"
 #include "window/WindowDesktop.h"
 #include "window/WindowSession.h"
@@ -17,6 +20,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -178,6 +182,60 @@ int ShadowReach(const Screenshot& plain, const Screenshot& shot, int x, int belo
     return rows;
 }
 
+
+// A stroke along the row y from `beyond` pixels left of the stencil to as
+// far right of it, kept `margin` in from the painting's sides: its ends,
+// once the row shows it changed from the shot before (x1 below x0 when it
+// never did).
+struct SStrokeEnds {
+    int x0 = 0, x1 = -1;
+};
+
+SStrokeEnds StrokeAcross(const WindowSession& session, const ScreenBox& stencil, int y, const Screenshot& before,
+                         int beyond = 60, int margin = 5)
+{
+    const ScreenBox painting = session.Painting();
+    const int x0 = std::max(painting.x + margin, stencil.x - beyond);
+    const int x1 = std::min(painting.x + painting.width - margin, stencil.x + stencil.width + beyond);
+    session.Drag(x0, y, x1, y, 24);
+    session.ParkPointer();
+    const ScreenBox row{x0, y - 3, x1 - x0, 7};
+    if (!session.WaitUntil([&] { return session.Shoot(row) != before.Crop(row); }))
+        return {};
+    return {x0, x1};
+}
+
+// A white stencil's light on the paper, and the default paint.
+bool IsStencilLight(uint32_t p)
+{
+    const int r = int(p >> 16 & 0xFF), g = int(p >> 8 & 0xFF), b = int(p & 0xFF);
+    return r > g + 60 && std::abs(g - b) < 40;
+}
+
+bool IsPaint(uint32_t p)
+{
+    const int g = int(p >> 8 & 0xFF), b = int(p & 0xFF);
+    return g > b + 60;
+}
+
+// Where a stencil and a stroke across it show: the stencil's box, the
+// stroke's, and the gap the stencil left in the stroke along its middle row.
+struct SStencilOnStroke {
+    ScreenBox stencil, stroke;
+    int gapLeft = 0, gapRight = 0;
+};
+
+SStencilOnStroke StencilOnStroke(const Screenshot& shot, const ScreenBox& area)
+{
+    SStencilOnStroke s{Find(shot, area, IsStencilLight), Find(shot, area, IsPaint)};
+    const int y = s.stroke.CentreY(), middle = s.stencil.CentreX();
+    s.gapLeft = s.gapRight = middle;
+    while (s.gapLeft > s.stroke.x && !IsPaint(shot.Pixel(s.gapLeft - 1, y)))
+        --s.gapLeft;
+    while (s.gapRight < s.stroke.x + s.stroke.width - 1 && !IsPaint(shot.Pixel(s.gapRight + 1, y)))
+        ++s.gapRight;
+    return s;
+}
 } // namespace
 
 TEST(StencilWindow, ARulerGuidesAStrokeAlongItsEdgeAndKeepsPaintOffItself)
@@ -310,12 +368,8 @@ TEST(StencilWindow, AStencilFromASelectionKeepsPaintInsideTheSelection)
 
     ASSERT_TRUE(toolpod::PickTool(session, *pod, toolpod::kPencilX, toolpod::kPencilY));
     const int y = sel.CentreY();
-    const int x0 = std::max(painting.x + 5, stencil.x - 60);
-    const int x1 = std::min(painting.x + painting.width - 5, stencil.x + stencil.width + 60);
-    session.Drag(x0, y, x1, y, 24);
-    session.ParkPointer();
-    const ScreenBox row{x0, y - 3, x1 - x0, 7};
-    ASSERT_TRUE(session.WaitUntil([&] { return session.Shoot(row) != withStencil.Crop(row); }));
+    const auto [x0, x1] = StrokeAcross(session, stencil, y, withStencil);
+    ASSERT_LT(x0, x1) << "the stroke painted nothing";
     const Screenshot after = session.ShootWhenStill(painting);
     KeepShot(after, "stencil-from-selection-stroke.png");
     struct SBand {
@@ -355,14 +409,9 @@ TEST(StencilWindow, AStencilLoadedFromDiskMasksPaintAndComesBackWithThePainting)
         ASSERT_NEAR(double(stencil.height) / stencil.width, 80.0 / 120.0, 0.15);
 
         // A stroke across the stencil's middle paints on both sides, not under it.
-        const ScreenBox painting = session.Painting();
         const int y = stencil.CentreY();
-        const int x0 = std::max(painting.x + 5, stencil.x - 60);
-        const int x1 = std::min(painting.x + painting.width - 5, stencil.x + stencil.width + 60);
-        session.Drag(x0, y, x1, y, 24);
-        session.ParkPointer();
-        const ScreenBox row{x0, y - 3, x1 - x0, 7};
-        ASSERT_TRUE(session.WaitUntil([&] { return session.Shoot(row) != withStencil.Crop(row); }));
+        const auto [x0, x1] = StrokeAcross(session, stencil, y, withStencil);
+        ASSERT_LT(x0, x1) << "the stroke painted nothing";
         painted = session.ShootWhenStill(canvas);
         KeepShot(painted, "stencil-loaded-stroke.png");
         const ScreenBox under{stencil.x + 10, y - 3, stencil.width - 20, 7};
@@ -390,6 +439,55 @@ TEST(StencilWindow, AStencilLoadedFromDiskMasksPaintAndComesBackWithThePainting)
     KeepShot(again, "stencil-reopened.png");
     EXPECT_LT(Changed(painted, again, inner, kShownDistance), inner.width * inner.height / 10)
         << "the stencil came back looking otherwise";
+}
+
+// Edit ▸ Painting Size… scales the painting: a stencil scales with it and
+// keeps its place on the paint, still lying over the gap it left in a
+// stroke painted across it.
+TEST(StencilWindow, AStencilKeepsItsPlaceOnThePaintWhenThePaintingIsResized)
+{
+    WindowSession session;
+    ASSERT_TRUE(session.Start({}, "Untitled"));
+    Screenshot plain, withStencil;
+    ScreenBox square;
+    ASSERT_NO_FATAL_FAILURE(LoadSquare(session, plain, withStencil, square));
+    const ScreenBox painting = session.Painting();
+    // Clear of the pods at the painting's sides.
+    const SStrokeEnds ends = StrokeAcross(session, square, square.CentreY(), withStencil, 80, 100);
+    ASSERT_LT(ends.x0, ends.x1) << "the stroke painted nothing";
+    const Screenshot painted = session.ShootWhenStill(painting);
+    KeepShot(painted, "stencil-before-resize.png");
+    // Clear of the pods in the painting's corners.
+    const ScreenBox area = painting.Inset(90, 0, 90, 60);
+    const SStencilOnStroke before = StencilOnStroke(painted, area);
+    ASSERT_GT(before.stroke.width, square.width + 60) << "the stroke does not cross the stencil";
+    ASSERT_NEAR(before.gapLeft, before.stencil.x, 3) << "the stroke's paint reaches under the stencil";
+
+    const std::optional<WindowInfo> pane = OpenPaintingSizePane(session);
+    ASSERT_TRUE(pane) << "Edit ▸ Painting Size… showed no pane with the keyboard";
+    session.Type("800");
+    session.Key("Tab");
+    session.Key("Return");
+    ASSERT_TRUE(session.WaitForWindowGone(pane->id)) << "Return did not close the pane";
+    session.ParkPointer();
+    ASSERT_TRUE(session.WaitUntil([&] {
+        const ScreenBox stroke = StencilOnStroke(session.Shoot(painting), area).stroke;
+        return !stroke.Empty() && stroke != before.stroke;
+    })) << "the resized painting shows no stroke";
+    const Screenshot resized = session.ShootWhenStill(painting);
+    KeepShot(resized, "stencil-after-resize.png");
+    const SStencilOnStroke after = StencilOnStroke(resized, area);
+    // The stroke is smaller by the painting's scale; the stencil by the same.
+    const double scale = double(after.stroke.width) / before.stroke.width;
+    ASSERT_LT(scale, 0.95) << "the painting was not made smaller";
+    EXPECT_NEAR(after.stencil.width, before.stencil.width * scale, 4) << "the stencil did not scale with the painting";
+    EXPECT_NEAR(after.stencil.height, before.stencil.height * scale, 4);
+    EXPECT_NEAR(after.gapLeft, after.stencil.x, 3) << "the stencil's left edge left the gap it made in the stroke";
+    EXPECT_NEAR(after.gapRight, after.stencil.x + after.stencil.width - 1, 3)
+        << "the stencil's right edge left the gap it made in the stroke";
+    EXPECT_GT(after.stroke.CentreY(), after.stencil.y + after.stencil.height / 4) << "the stencil moved off the stroke";
+    EXPECT_LT(after.stroke.CentreY(), after.stencil.y + after.stencil.height * 3 / 4)
+        << "the stencil moved off the stroke";
 }
 
 TEST(StencilWindow, AStencilDraggedOutOfTheLibraryMasksPaint)
@@ -431,11 +529,7 @@ TEST(StencilWindow, AStencilDraggedOutOfTheLibraryMasksPaint)
 
     // A stroke across the circle's middle paints round it, not in it.
     const int y = stencil.CentreY();
-    const int x0 = std::max(painting.x + 5, stencil.x - 60), x1 = stencil.x + stencil.width + 60;
-    session.Drag(x0, y, x1, y, 24);
-    session.ParkPointer();
-    const ScreenBox row{x0, y - 3, x1 - x0, 7};
-    ASSERT_TRUE(session.WaitUntil([&] { return session.Shoot(row) != dropped.Crop(row); }));
+    ASSERT_LT(StrokeAcross(session, stencil, y, dropped).x0, stencil.x) << "the stroke painted nothing";
     const Screenshot painted = session.ShootWhenStill(painting);
     KeepShot(painted, "stencil-dragged-out-stroke.png");
     const ScreenBox under{stencil.x + stencil.width / 4, y - 3, stencil.width / 2, 7};
@@ -647,6 +741,10 @@ TEST(StencilWindow, ThePanesTilesOfThePaintingsStencilsHideOneAndOpenTheOthersMe
 
 TEST(StencilWindow, TheMoveToolHandsAStencilToTheOverlayWhoseEscapeLetsItGoAsItWas)
 {
+    // How far the drag inside the outline takes the stencil up, and how
+    // far its corner is then drawn out from its middle.
+    constexpr int kUp = 40;
+    constexpr double kGrow = 1.25;
     WindowSession session;
     ASSERT_TRUE(session.Start({}, "Untitled"));
     Screenshot plain, withSquare;
@@ -667,21 +765,59 @@ TEST(StencilWindow, TheMoveToolHandsAStencilToTheOverlayWhoseEscapeLetsItGoAsItW
     pane = session.WaitForWindowSettled(pane->id);
     ASSERT_TRUE(pane);
     session.ParkPointer();
-    // Round the stencil, away from the tool pod that now shows the move tool.
-    const ScreenBox around = square.Inset(-12, -12, -12, -12);
-    const auto shownAt = [&] { return ChangedBox(withSquare, session.Shoot(around), around, kShownDistance); };
+    // Round the stencil, away from the tool pod that now shows the move tool
+    // and from the pane; room for it moved up and grown.
+    const int left = std::max(square.x - 60, pane->box.x + pane->box.width + 1);
+    const ScreenBox around{left, square.y - kUp - 60, square.x + square.width + 60 - left, square.height + kUp + 120};
+    ASSERT_GT(square.x, around.x + 12) << "the pane stands over the stencil";
+    ASSERT_GE(around.y, painting.y) << "no room above the stencil";
+    ASSERT_LE(around.y + around.height, painting.y + painting.height) << "no room below the stencil";
+    // What differs from the painting as it was before and with the stencil.
+    const auto shownAt = [&](const Screenshot& was) {
+        return ChangedBox(was, session.Shoot(around), around, kShownDistance);
+    };
+    ScreenBox held;
     ASSERT_TRUE(session.WaitUntil([&] {
-        const ScreenBox handles = shownAt();
+        const ScreenBox handles = shownAt(withSquare);
+        held = shownAt(plain);
         return handles.width >= square.width && handles.x <= square.x - 2 && handles.y <= square.y - 2;
     })) << "no handles round the stencil";
-    const Screenshot held = session.ShootWhenStill(session.Main().box);
-    KeepShot(held, "stencil-overlay-attached.png");
+    KeepShot(session.ShootWhenStill(session.Main().box), "stencil-overlay-attached.png");
 
-    // Escape lets it go as it was.
+    // A drag from inside the outline takes the stencil and its handles up.
+    session.Drag(square.CentreX(), square.CentreY(), square.CentreX(), square.CentreY() - kUp, 16);
+    session.ParkPointer();
+    const auto movedBy = [&](const ScreenBox& now) {
+        return std::abs(now.x - held.x) <= 2 && std::abs(now.y - held.y + kUp) <= 2 &&
+               std::abs(now.width - held.width) <= 2 && std::abs(now.height - held.height) <= 2;
+    };
+    ScreenBox moved;
+    EXPECT_TRUE(session.WaitUntil([&] { return movedBy(moved = shownAt(plain)); }))
+        << "the drag inside the overlay did not move the stencil: it shows at " << moved.x << "," << moved.y
+        << ", was at " << held.x << "," << held.y;
+    KeepShot(session.ShootWhenStill(session.Main().box), "stencil-overlay-moved.png");
+
+    // Its bottom-right corner drawn out from its middle grows it about its middle.
+    const int mx = square.CentreX(), my = square.CentreY() - kUp;
+    const int cx = square.x + square.width, cy = square.y + square.height - kUp;
+    session.Drag(cx, cy, mx + int(std::lround((cx - mx) * kGrow)), my + int(std::lround((cy - my) * kGrow)), 20);
+    session.ParkPointer();
+    const auto grown = [&](const ScreenBox& now) {
+        return std::abs(now.width - held.width - int(std::lround(square.width * (kGrow - 1)))) <= 6 &&
+               std::abs(now.CentreX() - moved.CentreX()) <= 3 && std::abs(now.CentreY() - moved.CentreY()) <= 3;
+    };
+    ScreenBox larger;
+    EXPECT_TRUE(session.WaitUntil([&] { return grown(larger = shownAt(plain)); }))
+        << "the corner drag did not grow the stencil: it shows " << larger.width << " wide at " << larger.CentreX()
+        << "," << larger.CentreY() << ", was " << moved.width << " at " << moved.CentreX() << "," << moved.CentreY();
+    KeepShot(session.ShootWhenStill(session.Main().box), "stencil-overlay-grown.png");
+
+    // Escape lets it go as it was before the drags.
     session.Key("Escape");
     EXPECT_TRUE(session.WaitForWindowGone(pane->id)) << "Escape did not close the Transform pane";
     session.ParkPointer();
-    EXPECT_TRUE(session.WaitUntil([&] { return shownAt().Empty(); })) << "the stencil did not stay as it was";
+    EXPECT_TRUE(session.WaitUntil([&] { return shownAt(withSquare).Empty(); }))
+        << "the stencil did not come back as it was";
     KeepShot(session.ShootWhenStill(painting), "stencil-overlay-cancelled.png");
 }
 

@@ -3,7 +3,8 @@
 // Toggle Trace Panel shows it in the tracing pane, whose opacity slider
 // makes the veil stronger. The pane's menu item Set No Tracing Scale puts
 // the transform overlay round the picture: a drag inside it moves the
-// picture, a corner drag scales it, and Return keeps the placement.
+// picture, Escape puts it back exactly, a corner drag scales it, and
+// Return keeps the placement.
 #include "window/ShotKeeping.h"
 #include "window/WindowDesktop.h"
 #include "window/WindowSession.h"
@@ -79,17 +80,15 @@ std::optional<WindowInfo> MovedAside(const WindowSession& session, const WindowI
     return session.WaitForWindowSettled(pane.id);
 }
 
-} // namespace
-
-TEST(TracingWindow, ALoadedImageIsVeiledMadeStrongerAndPlacedByTheOverlay)
+// A new painting, and over it View ▸ Load Tracing Image with the
+// two-halves picture from the home folder: the painting as it shows veiled.
+void StartWithTracingImage(WindowSession& session, Screenshot& veiled)
 {
-    WindowSession session;
     ASSERT_TRUE(session.Start({}, "Untitled"));
     ASSERT_TRUE(WriteHalvesPicture(session.HomeFolder() + "/trace.png", kWidth, kHeight));
     const ScreenBox painting = session.Painting();
     session.ParkPointer();
     ASSERT_EQ(RedVeil(session.ShootWhenStill(painting)).first, 0);
-
     session.ChooseMenuItem(kViewMenu, kLoadItem);
     const std::optional<WindowInfo> chooser = session.WaitForWindow("Open");
     ASSERT_TRUE(chooser) << "View ▸ Load Tracing Image showed no chooser";
@@ -98,7 +97,17 @@ TEST(TracingWindow, ALoadedImageIsVeiledMadeStrongerAndPlacedByTheOverlay)
     session.ParkPointer();
     ASSERT_TRUE(session.WaitUntil([&] { return RedVeil(session.Shoot(painting)).first > 2000; }))
         << "the painting shows no veiled picture";
-    const Screenshot veiled = session.ShootWhenStill(painting);
+    veiled = session.ShootWhenStill(painting);
+}
+
+} // namespace
+
+TEST(TracingWindow, ALoadedImageIsVeiledMadeStrongerAndPlacedByTheOverlay)
+{
+    WindowSession session;
+    Screenshot veiled;
+    ASSERT_NO_FATAL_FAILURE(StartWithTracingImage(session, veiled));
+    const ScreenBox painting = session.Painting();
     KeepShot(veiled, "tracing-veiled.png");
     const auto [area, faint] = RedVeil(veiled);
 
@@ -124,14 +133,16 @@ TEST(TracingWindow, ALoadedImageIsVeiledMadeStrongerAndPlacedByTheOverlay)
     ASSERT_TRUE(pane);
     // Set No Tracing Scale: the picture at its own scale, the overlay round it
     // and the Transform pane with it.
-    session.ClickForMenu(pane->box.x + pane->box.width - kMenuButtonInset, pane->box.y + kTitleMiddle);
-    session.MenuKey("Down", kFreeScaleDowns);
-    known = session.Windows();
-    session.Key("Return");
-    std::optional<WindowInfo> transform = session.WaitForNewSettledWindow(known);
+    const auto placeFreely = [&]() -> std::optional<WindowInfo> {
+        session.ClickForMenu(pane->box.x + pane->box.width - kMenuButtonInset, pane->box.y + kTitleMiddle);
+        session.MenuKey("Down", kFreeScaleDowns);
+        const std::vector<WindowInfo> before = session.Windows();
+        session.Key("Return");
+        const std::optional<WindowInfo> shown = session.WaitForNewSettledWindow(before);
+        return shown ? MovedAside(session, *shown) : shown;
+    };
+    std::optional<WindowInfo> transform = placeFreely();
     ASSERT_TRUE(transform) << "Set No Tracing Scale opened no Transform pane";
-    transform = MovedAside(session, *transform);
-    ASSERT_TRUE(transform);
     const std::vector<ScreenBox> panes{pane->box, transform->box};
     session.ParkPointer();
     const Screenshot free = session.ShootWhenStill(painting);
@@ -141,15 +152,40 @@ TEST(TracingWindow, ALoadedImageIsVeiledMadeStrongerAndPlacedByTheOverlay)
 
     // A drag from inside the outline moves the picture by the drag.
     const int x0 = red.x + red.width / 2, y0 = red.y + red.height / 2;
-    session.Drag(x0, y0, x0 + kShiftX, y0 + kShiftY, 20);
-    session.ParkPointer();
     const auto movedBy = [&](const ScreenBox& now) {
         return std::abs(now.x - red.x - kShiftX) <= 3 && std::abs(now.y - red.y - kShiftY) <= 3 &&
                std::abs(now.width - red.width) <= 3;
     };
-    EXPECT_TRUE(session.WaitUntil([&] { return movedBy(RedBox(session.Shoot(painting), panes)); }))
-        << "the picture did not follow the drag: its red half is at " << RedBox(session.Shoot(painting), panes).x
-        << "," << RedBox(session.Shoot(painting), panes).y << ", was at " << red.x << "," << red.y;
+    const auto dragInside = [&] {
+        session.Drag(x0, y0, x0 + kShiftX, y0 + kShiftY, 20);
+        session.ParkPointer();
+        return session.WaitUntil([&] { return movedBy(RedBox(session.Shoot(painting), panes)); });
+    };
+    EXPECT_TRUE(dragInside()) << "the picture did not follow the drag: its red half is at "
+                              << RedBox(session.Shoot(painting), panes).x << ","
+                              << RedBox(session.Shoot(painting), panes).y << ", was at " << red.x << "," << red.y;
+    KeepShot(session.ShootWhenStill(painting), "tracing-dragged.png");
+
+    // Escape puts it back exactly where the overlay took it: inside the red
+    // half the same pixels (its edge may show a pixel more without the
+    // outline over it).
+    session.Key("Escape");
+    EXPECT_TRUE(session.WaitForWindowGone(transform->id)) << "Escape did not close the Transform pane";
+    session.ParkPointer();
+    const ScreenBox inner = red.Inset(6, 6, 6, 6);
+    EXPECT_TRUE(session.WaitUntil([&] {
+        const Screenshot now = session.Shoot(painting);
+        const ScreenBox back = RedBox(now, panes);
+        return std::abs(back.x - red.x) <= 1 && std::abs(back.y - red.y) <= 1 &&
+               std::abs(back.x + back.width - red.x - red.width) <= 1 &&
+               std::abs(back.y + back.height - red.y - red.height) <= 1 && now.Crop(inner) == free.Crop(inner);
+    })) << "Escape left the picture's red half at " << RedBox(session.Shoot(painting), panes).x << ","
+        << RedBox(session.Shoot(painting), panes).y << ", not at " << red.x << "," << red.y;
+    KeepShot(session.ShootWhenStill(painting), "tracing-cancelled.png");
+
+    transform = placeFreely();
+    ASSERT_TRUE(transform) << "Set No Tracing Scale opened no Transform pane the second time";
+    EXPECT_TRUE(dragInside()) << "the second drag did not move the picture";
     const Screenshot movedShot = session.ShootWhenStill(painting);
     KeepShot(movedShot, "tracing-moved.png");
     const ScreenBox moved = RedBox(movedShot, panes);
@@ -170,4 +206,29 @@ TEST(TracingWindow, ALoadedImageIsVeiledMadeStrongerAndPlacedByTheOverlay)
         << RedBox(session.Shoot(painting), {pane->box}).width << " wide, was " << moved.width;
     KeepShot(session.ShootWhenStill(painting), "tracing-placed.png");
     EXPECT_TRUE(session.Running());
+}
+
+// A stroke that starts over the tracing image takes the image's colour
+// there: from the red half up past the picture's top, it paints red where
+// only the white veil lies, not in the colour chosen before.
+TEST(TracingWindow, AStrokeStartedOverThePictureTakesItsColour)
+{
+    WindowSession session;
+    Screenshot veiled;
+    ASSERT_NO_FATAL_FAILURE(StartWithTracingImage(session, veiled));
+    const ScreenBox painting = session.Painting();
+    const ScreenBox red = RedBox(veiled, {});
+    ASSERT_GT(red.y - painting.y, 60) << "no room above the picture";
+    const int x = red.x + red.width / 2;
+    session.Drag(x, red.y + 40, x, red.y - 50, 20);
+    session.ParkPointer();
+    // Above the picture, along the stroke.
+    const ScreenBox above{x - 20, red.y - 40, 40, 30};
+    ASSERT_TRUE(session.WaitUntil([&] { return session.Shoot(above) != veiled.Crop(above); })) << "nothing was painted";
+    const Screenshot painted = session.ShootWhenStill(painting);
+    KeepShot(painted, "tracing-clone-colour.png");
+    const auto reddish = [](uint32_t p) { return int(p >> 16 & 0xFF) > int(p >> 8 & 0xFF) + 80; };
+    const auto chosen = [](uint32_t p) { return int(p >> 8 & 0xFF) > int(p & 0xFF) + 60; };
+    EXPECT_GT(painted.CountWhere(above, reddish), 40) << "the stroke did not take the picture's red";
+    EXPECT_EQ(painted.CountWhere(above, chosen), 0) << "the stroke kept the colour chosen before";
 }
