@@ -58,6 +58,8 @@ public:
         kDataRemask = int(0xFF0010B3),
         kDataFromStream = int(0xFF0010B5),
         kDataShownChanged = int(0xFF0010B4),
+        // UI: data = a stencil whose look changed (turned, mirrored, scaled ...).
+        kDataStencilChanged = int(0xFF0010AE),
         kDataCentrePin = int(0xFF0010B7),
         kDataRotation = int(0xFF0010B8),
         kDataScale = int(0xFF0010B9),
