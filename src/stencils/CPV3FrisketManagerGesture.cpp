@@ -40,14 +40,16 @@ int CPV3FrisketManager::Gesture(CFrisketWidget& stencil, const CGestureData& dat
     // A gesture whose start another stencil saw is not this one's.
     if (m_Gesture.pStencil != &stencil)
         return kErrNone;
-    const float magnify = std::isfinite(data.m_rScale) ? data.m_rScale : 1.0f;
-    const float turns = std::isfinite(data.m_rRotation) ? data.m_rRotation : 0.0f;
+    // A value the touchpad could not give leaves that part as it is.
+    const float product = m_Gesture.rScale * data.m_rScale;
+    const float scale = std::isfinite(product) ? std::clamp(product, stencil.MinScale(), CFrisketWidget::kMaxScale)
+                                               : stencil.Scale();
+    float rotation = std::isfinite(data.m_rRotation) ? std::fmod(m_Gesture.rRotation - data.m_rRotation, 1.0f)
+                                                     : stencil.Rotation();
+    rotation = rotation < 0 ? rotation + 1.0f : rotation;
     gCRPoint pan = data.m_ptOffset;
     if (!std::isfinite(pan.x) || !std::isfinite(pan.y))
         pan = m_Gesture.ptLastPan;
-    const float scale = std::clamp(m_Gesture.rScale * magnify, stencil.MinScale(), CFrisketWidget::kMaxScale);
-    float rotation = std::fmod(m_Gesture.rRotation - turns, 1.0f);
-    rotation = rotation < 0 ? rotation + 1.0f : rotation;
     // The fingers' way since the last step, in canvas pixels.
     const gCRPoint step = CStencilDrag::CanvasWay(CStencilView(*canvas),
                                                   {pan.x - m_Gesture.ptLastPan.x, pan.y - m_Gesture.ptLastPan.y});
