@@ -4,8 +4,9 @@
 // made from a selection keeps it inside the selected rectangle, a ruler's
 // menu puts it into the toolbox, whose panel then shows it, a stencil's
 // image goes into the stencil library under the name typed, the stencil
-// pane lists the painting's own stencils, and the move tool hands a stencil
-// to the transform overlay.
+// pane lists the painting's own stencils (their tiles' buttons coming under
+// the pointer), a stencil dragged out of the library has the other panels
+// stand aside, and the move tool hands a stencil to the transform overlay.
 #include "support/ScratchFolder.h"
 #include "window/FoundFile.h"
 #include "window/ShotKeeping.h"
@@ -364,6 +365,76 @@ TEST(StencilWindow, AStencilDraggedOutOfTheLibraryMasksPaint)
     EXPECT_EQ(Changed(dropped, painted, under, kPaintedDistance), 0) << "paint landed under the stencil";
     const ScreenBox beside{stencil.x + stencil.width + 10, y - 3, 40, 7};
     EXPECT_GT(Changed(dropped, painted, beside, kPaintedDistance), 20) << "no paint beside the stencil";
+}
+
+// While a stencil is dragged out of the library the other panels stand
+// aside, and come back once it is dropped.
+TEST(StencilWindow, OtherPanelsStandAsideWhileAStencilIsDraggedOutOfTheLibrary)
+{
+    WindowSession session;
+    ASSERT_TRUE(session.Start({}, "Untitled"));
+    const ScreenBox painting = session.Painting();
+    std::vector<WindowInfo> known = session.Windows();
+    session.ChooseMenuItem(kViewMenu, kToggleToolboxItem);
+    const std::optional<WindowInfo> toolbox = session.WaitForNewSettledWindow(known);
+    ASSERT_TRUE(toolbox) << "View ▸ Toggle Toolbox showed no panel";
+    known = session.Windows();
+    session.ChooseMenuItem(kViewMenu, kStencilPanelItem);
+    const std::optional<WindowInfo> library = session.WaitForNewSettledWindow(known);
+    ASSERT_TRUE(library) << "View ▸ Toggle Stencil Panel showed no library";
+    const auto shown = [&](unsigned long id) {
+        const std::vector<WindowInfo> now = session.Windows();
+        return std::any_of(now.begin(), now.end(), [id](const WindowInfo& w) { return w.id == id; });
+    };
+    ASSERT_TRUE(shown(toolbox->id)) << "the library hid the toolbox";
+
+    // The press held on the library's first tile and taken out onto the painting.
+    const int fromX = library->box.x + kFirstTileX, fromY = library->box.y + kFirstTileY;
+    const int dropX = painting.x + painting.width / 5, dropY = painting.CentreY();
+    session.Press(fromX, fromY);
+    for (int i = 1; i <= 10; ++i)
+        session.MoveTo(fromX + (dropX - fromX) * i / 10, fromY + (dropY - fromY) * i / 10);
+    const bool aside = session.WaitUntil([&] { return !shown(toolbox->id) && !shown(library->id); });
+    KeepShot(session.ShootWhenStill(session.Main().box), "stencil-drag-out-solo.png");
+    session.Release();
+    EXPECT_TRUE(aside) << "the toolbox stayed up while the stencil was dragged out";
+    EXPECT_TRUE(session.WaitUntil([&] { return shown(toolbox->id) && shown(library->id); }))
+        << "the panels did not come back once the stencil was dropped";
+    session.ParkPointer();
+    KeepShot(session.ShootWhenStill(session.Main().box), "stencil-drag-out-dropped.png");
+}
+
+// A stencil's tile in the pane shows its buttons only while the pointer is over it.
+TEST(StencilWindow, AStencilsTileShowsItsButtonsWhileThePointerIsOverIt)
+{
+    WindowSession session;
+    ASSERT_TRUE(session.Start({}, "Untitled"));
+    Screenshot plain, withRuler;
+    ScreenBox ruler;
+    ASSERT_NO_FATAL_FAILURE(CreateRuler(session, plain, withRuler, ruler));
+    const std::vector<WindowInfo> known = session.Windows();
+    session.ChooseMenuItem(kViewMenu, kStencilPanelItem);
+    const std::optional<WindowInfo> pane = session.WaitForNewSettledWindow(known);
+    ASSERT_TRUE(pane) << "View ▸ Toggle Stencil Panel showed no pane";
+    const ScreenBox box = pane->box;
+    const Screenshot library = session.ShootWhenStill(box);
+    session.Click(box.x + kStencilsGroupX, box.y + kStencilsGroupY);
+    session.ParkPointer();
+    ASSERT_TRUE(session.WaitUntil([&] { return session.Shoot(box) != library; })) << "the group showed nothing";
+    const ScreenBox buttons{box.x + kTileLeft + kShownButtonX - 10, box.y + kTileTop, 46, 22};
+    const Screenshot away = session.ShootWhenStill(box);
+    KeepShot(away, "stencil-tile-away.png");
+
+    // Over the tile's picture, not its buttons: they fade in.
+    session.MoveTo(box.x + kTileLeft + 40, box.y + kTileTop + 60);
+    ASSERT_TRUE(session.WaitUntil([&] { return Changed(away, session.Shoot(box), buttons, kShownDistance) > 60; }))
+        << "the tile's buttons did not come under the pointer";
+    const Screenshot over = session.ShootWhenStill(box);
+    KeepShot(over, "stencil-tile-hovered.png");
+    // And go again once the pointer has left.
+    session.MoveTo(box.x + box.width / 2, box.y + 10);
+    EXPECT_TRUE(session.WaitUntil([&] { return Changed(away, session.Shoot(box), buttons, kShownDistance) < 10; }))
+        << "the tile's buttons stayed after the pointer left";
 }
 
 TEST(StencilWindow, TheSpaceBarDragsARulerUpTheView)
