@@ -30,7 +30,12 @@ namespace {
 // pass over its separators). Stencil From Selection follows them, greyed
 // without a selection: the keys pass over it then, so the items after it
 // are reached with the same keys whenever nothing is selected.
-constexpr int kToolsMenu = 4, kMoveItem = 3;
+constexpr int kEditMenu = 1, kToolsMenu = 4, kMoveItem = 3;
+// In the preferences, under the 30 high title bar, the second of the
+// sections' headers (28 high, one unit apart) is Advanced's; unfolded and
+// scrolled to the end of the list, its last toggle (the turn key's) lies
+// 191 down the pane.
+constexpr int kAdvancedHeaderY = 30 + 28 + 1 + 14, kTurnToggleX = 23, kTurnToggleY = 191;
 constexpr int kViewMenu = 5, kCreateRulerItem = 16, kFromLayerItem = 17, kFromSelectionItem = 18,
               kLoadStencilItem = 18, kStencilPanelItem = 19, kToggleToolboxItem = 28;
 // In a ruler's menu the keys pass over the greyed Invert and Add to
@@ -469,6 +474,79 @@ TEST(StencilWindow, TheSpaceBarDragsARulerUpTheView)
     KeepShot(undone, "stencil-ruler-move-undone.png");
     const ScreenBox back = ChangedBox(plain, undone, painting, kShownDistance);
     EXPECT_NEAR(back.CentreY(), cy, 6) << "undo did not bring the ruler back";
+}
+
+// With Edit ▸ Preferences… ▸ Advanced telling the R key to turn stencils
+// (the window manager keeps Alt-drags), a drag with R held turns a ruler,
+// and the pane's tile pictures it turned.
+TEST(StencilWindow, ThePreferencesLetTheRKeyTurnARulerWhoseTilePicturesItTurned)
+{
+    WindowSession session;
+    ASSERT_TRUE(session.Start({}, "Untitled"));
+    Screenshot plain, withRuler;
+    ScreenBox shown;
+    ASSERT_NO_FATAL_FAILURE(CreateRuler(session, plain, withRuler, shown));
+
+    std::vector<WindowInfo> known = session.Windows();
+    session.OpenMenu(kEditMenu);
+    session.MenuKey("Up", 2);
+    session.Key("Return");
+    const std::optional<WindowInfo> shownPrefs = session.WaitForNewWindow(known);
+    ASSERT_TRUE(shownPrefs && session.WaitForFocus(shownPrefs->id)) << "Edit ▸ Preferences… showed nothing";
+    const std::optional<WindowInfo> prefs = session.WaitForWindowSettled(shownPrefs->id);
+    ASSERT_TRUE(prefs);
+    const Screenshot folded = session.ShootWhenStill(prefs->box);
+    session.Click(prefs->box.x + prefs->box.width / 2, prefs->box.y + kAdvancedHeaderY);
+    ASSERT_TRUE(session.WaitUntil([&] { return session.Shoot(prefs->box) != folded; })) << "Advanced did not unfold";
+    // Down to the section's end, where the turn key's toggle is.
+    session.AfterRest([&] { session.Wheel(prefs->box.CentreX(), prefs->box.CentreY(), 12); });
+    session.MoveTo(prefs->box.CentreX(), prefs->box.y + 10);
+    const Screenshot unfolded = session.ShootWhenStill(prefs->box);
+    KeepShot(unfolded, "stencil-prefs-advanced.png");
+    const ScreenBox toggle{prefs->box.x + kTurnToggleX - 8, prefs->box.y + kTurnToggleY - 8, 16, 16};
+    session.Click(prefs->box.x + kTurnToggleX, prefs->box.y + kTurnToggleY);
+    ASSERT_TRUE(session.WaitUntil([&] { return session.Shoot(toggle) != unfolded.Crop(toggle); }))
+        << "the turn key's toggle did not take the click";
+    KeepShot(session.ShootWhenStill(prefs->box), "stencil-prefs-turn-key.png");
+    session.Key("Return");
+    ASSERT_TRUE(session.WaitForWindowGone(prefs->id)) << "Return did not confirm the preferences";
+    ASSERT_TRUE(session.WaitForFocus(session.Main().id));
+
+    // From right of the ruler's middle upwards: a turn against the clock about its middle.
+    const int cx = shown.CentreX(), cy = shown.CentreY();
+    session.Hold("r", true);
+    session.Drag(cx + 150, cy, cx + 110, cy - 110, 20);
+    session.Hold("r", false);
+    session.ParkPointer();
+    const ScreenBox painting = session.Painting();
+    ASSERT_TRUE(session.WaitUntil([&] { return session.Shoot(painting) != withRuler.Crop(painting); }))
+        << "the ruler did not turn";
+    const Screenshot turned = session.ShootWhenStill(painting);
+    KeepShot(turned, "stencil-ruler-turned-by-r.png");
+    const ScreenBox after = ChangedBox(plain, turned, painting, kShownDistance);
+    EXPECT_GT(after.height, shown.height + 100) << "the ruler did not turn";
+    EXPECT_NEAR(after.CentreX(), cx, 12) << "the ruler did not turn about its middle";
+
+    // The pane's tile of the ruler pictures it turned: taller than the flat bar it was.
+    known = session.Windows();
+    session.ChooseMenuItem(kViewMenu, kStencilPanelItem);
+    const std::optional<WindowInfo> pane = session.WaitForNewSettledWindow(known);
+    ASSERT_TRUE(pane) << "View ▸ Toggle Stencil Panel showed no pane";
+    const ScreenBox box = pane->box;
+    const Screenshot library = session.ShootWhenStill(box);
+    session.Click(box.x + kStencilsGroupX, box.y + kStencilsGroupY);
+    session.ParkPointer();
+    ASSERT_TRUE(session.WaitUntil([&] { return session.Shoot(box) != library; })) << "the group showed nothing";
+    const Screenshot tiles = session.ShootWhenStill(box);
+    KeepShot(tiles, "stencil-pane-turned-ruler.png");
+    const ScreenBox picture{box.x + kTileLeft + 4, box.y + kTileTop + 12, 72, 60};
+    const auto dark = [](uint32_t p) { return int(p >> 16 & 0xFF) < 80 && int(p >> 8 & 0xFF) < 80; };
+    int top = picture.y + picture.height, bottom = picture.y - 1;
+    for (int y = picture.y; y < picture.y + picture.height; ++y)
+        for (int x = picture.x; x < picture.x + picture.width; ++x)
+            if (dark(tiles.Pixel(x, y)))
+                top = std::min(top, y), bottom = std::max(bottom, y);
+    EXPECT_GT(bottom - top, 30) << "the tile pictures the ruler flat";
 }
 
 TEST(StencilWindow, ARulersMenuTurnsItToAGuideAndItsEndGripShortensIt)
