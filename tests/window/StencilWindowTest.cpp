@@ -133,6 +133,27 @@ void LoadSquare(const WindowSession& session, Screenshot& plain, Screenshot& wit
     ASSERT_GT(stencil.width, 80) << "no stencil on the painting";
 }
 
+// Opens a panel from the View menu: where it settled, or nothing.
+std::optional<WindowInfo> OpenFromView(const WindowSession& session, int item)
+{
+    const std::vector<WindowInfo> known = session.Windows();
+    session.ChooseMenuItem(kViewMenu, item);
+    return session.WaitForNewSettledWindow(known);
+}
+
+// The stencil pane opened at its group of the painting's own stencils.
+void ShowPaintingsStencils(const WindowSession& session, WindowInfo& pane)
+{
+    const std::optional<WindowInfo> shown = OpenFromView(session, kStencilPanelItem);
+    ASSERT_TRUE(shown) << "View ▸ Toggle Stencil Panel showed no pane";
+    pane = *shown;
+    const ScreenBox box = pane.box;
+    const Screenshot library = session.ShootWhenStill(box);
+    session.Click(box.x + kStencilsGroupX, box.y + kStencilsGroupY);
+    session.ParkPointer();
+    ASSERT_TRUE(session.WaitUntil([&] { return session.Shoot(box) != library; })) << "the group showed nothing";
+}
+
 } // namespace
 
 TEST(StencilWindow, ARulerGuidesAStrokeAlongItsEdgeAndKeepsPaintOffItself)
@@ -379,13 +400,9 @@ TEST(StencilWindow, OtherPanelsStandAsideWhileAStencilIsDraggedOutOfTheLibrary)
     WindowSession session;
     ASSERT_TRUE(session.Start({}, "Untitled"));
     const ScreenBox painting = session.Painting();
-    std::vector<WindowInfo> known = session.Windows();
-    session.ChooseMenuItem(kViewMenu, kToggleToolboxItem);
-    const std::optional<WindowInfo> toolbox = session.WaitForNewSettledWindow(known);
+    const std::optional<WindowInfo> toolbox = OpenFromView(session, kToggleToolboxItem);
     ASSERT_TRUE(toolbox) << "View ▸ Toggle Toolbox showed no panel";
-    known = session.Windows();
-    session.ChooseMenuItem(kViewMenu, kStencilPanelItem);
-    const std::optional<WindowInfo> library = session.WaitForNewSettledWindow(known);
+    const std::optional<WindowInfo> library = OpenFromView(session, kStencilPanelItem);
     ASSERT_TRUE(library) << "View ▸ Toggle Stencil Panel showed no library";
     const auto shown = [&](unsigned long id) {
         const std::vector<WindowInfo> now = session.Windows();
@@ -417,15 +434,9 @@ TEST(StencilWindow, AStencilsTileShowsItsButtonsWhileThePointerIsOverIt)
     Screenshot plain, withRuler;
     ScreenBox ruler;
     ASSERT_NO_FATAL_FAILURE(CreateRuler(session, plain, withRuler, ruler));
-    const std::vector<WindowInfo> known = session.Windows();
-    session.ChooseMenuItem(kViewMenu, kStencilPanelItem);
-    const std::optional<WindowInfo> pane = session.WaitForNewSettledWindow(known);
-    ASSERT_TRUE(pane) << "View ▸ Toggle Stencil Panel showed no pane";
-    const ScreenBox box = pane->box;
-    const Screenshot library = session.ShootWhenStill(box);
-    session.Click(box.x + kStencilsGroupX, box.y + kStencilsGroupY);
-    session.ParkPointer();
-    ASSERT_TRUE(session.WaitUntil([&] { return session.Shoot(box) != library; })) << "the group showed nothing";
+    WindowInfo pane;
+    ASSERT_NO_FATAL_FAILURE(ShowPaintingsStencils(session, pane));
+    const ScreenBox box = pane.box;
     const ScreenBox buttons{box.x + kTileLeft + kShownButtonX - 10, box.y + kTileTop, 46, 22};
     const Screenshot away = session.ShootWhenStill(box);
     KeepShot(away, "stencil-tile-away.png");
@@ -487,7 +498,7 @@ TEST(StencilWindow, ThePreferencesLetTheRKeyTurnARulerWhoseTilePicturesItTurned)
     ScreenBox shown;
     ASSERT_NO_FATAL_FAILURE(CreateRuler(session, plain, withRuler, shown));
 
-    std::vector<WindowInfo> known = session.Windows();
+    const std::vector<WindowInfo> known = session.Windows();
     session.OpenMenu(kEditMenu);
     session.MenuKey("Up", 2);
     session.Key("Return");
@@ -528,15 +539,9 @@ TEST(StencilWindow, ThePreferencesLetTheRKeyTurnARulerWhoseTilePicturesItTurned)
     EXPECT_NEAR(after.CentreX(), cx, 12) << "the ruler did not turn about its middle";
 
     // The pane's tile of the ruler pictures it turned: taller than the flat bar it was.
-    known = session.Windows();
-    session.ChooseMenuItem(kViewMenu, kStencilPanelItem);
-    const std::optional<WindowInfo> pane = session.WaitForNewSettledWindow(known);
-    ASSERT_TRUE(pane) << "View ▸ Toggle Stencil Panel showed no pane";
-    const ScreenBox box = pane->box;
-    const Screenshot library = session.ShootWhenStill(box);
-    session.Click(box.x + kStencilsGroupX, box.y + kStencilsGroupY);
-    session.ParkPointer();
-    ASSERT_TRUE(session.WaitUntil([&] { return session.Shoot(box) != library; })) << "the group showed nothing";
+    WindowInfo pane;
+    ASSERT_NO_FATAL_FAILURE(ShowPaintingsStencils(session, pane));
+    const ScreenBox box = pane.box;
     const Screenshot tiles = session.ShootWhenStill(box);
     KeepShot(tiles, "stencil-pane-turned-ruler.png");
     const ScreenBox picture{box.x + kTileLeft + 4, box.y + kTileTop + 12, 72, 60};
@@ -672,15 +677,9 @@ TEST(StencilWindow, ThePanesTilesOfThePaintingsStencilsHideOneAndOpenTheOthersMe
     const auto bluish = [](uint32_t p) { return int(p & 0xFF) > int(p >> 16 & 0xFF) + 30; };
     const int blueBefore = withBoth.CountWhere(ruler, bluish);
 
-    const std::vector<WindowInfo> known = session.Windows();
-    session.ChooseMenuItem(kViewMenu, kStencilPanelItem);
-    const std::optional<WindowInfo> pane = session.WaitForNewSettledWindow(known);
-    ASSERT_TRUE(pane) << "View ▸ Toggle Stencil Panel showed no pane";
-    const ScreenBox box = pane->box;
-    const Screenshot library = session.ShootWhenStill(box);
-    session.Click(box.x + kStencilsGroupX, box.y + kStencilsGroupY);
-    session.ParkPointer();
-    ASSERT_TRUE(session.WaitUntil([&] { return session.Shoot(box) != library; })) << "the group showed nothing";
+    WindowInfo pane;
+    ASSERT_NO_FATAL_FAILURE(ShowPaintingsStencils(session, pane));
+    const ScreenBox box = pane.box;
     KeepShot(session.ShootWhenStill(box), "stencil-pane-painting.png");
 
     // The first tile's shown button hides the square, the first stencil made.
@@ -701,7 +700,7 @@ TEST(StencilWindow, ThePanesTilesOfThePaintingsStencilsHideOneAndOpenTheOthersMe
         << "the tile's menu did not make the ruler a guide";
 
     session.ChooseMenuItem(kViewMenu, kStencilPanelItem);
-    ASSERT_TRUE(session.WaitForWindowGone(pane->id)) << "the pane stayed up";
+    ASSERT_TRUE(session.WaitForWindowGone(pane.id)) << "the pane stayed up";
     session.ParkPointer();
     const Screenshot before = session.ShootWhenStill(painting);
     KeepShot(before, "stencil-pane-square-hidden.png");
