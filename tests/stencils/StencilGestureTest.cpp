@@ -99,3 +99,21 @@ TEST_F(StencilManagerTest, TheTurnKeyIsAltOrALetterAndTheRecordKeepsIt)
     ASSERT_EQ(CPV3PersistencyManager::FindRecord(records, M::kPrefTurnKey, &stored), kErrNone);
     EXPECT_EQ(stored, 90);
 }
+
+// The fingers reach the stencil under them through the widget tree, which
+// hands the rest of the gesture to it.
+TEST_F(StencilManagerTest, AGestureOverAStencilIsTheStencils)
+{
+    CFrisketWidget* ruler = Ruler();
+    m_Container.SetVisibility(1, 0);
+    m_Container.EnableEvent(CWidget::kEventGesture, 0);
+    const gCRect r = ruler->Rect();
+    const gCPoint middle{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    CWidget* taker = nullptr;
+    ASSERT_EQ(m_Container.PassGesture(taker, middle, Fingers(1, 0, {0, 0}), CWidget::kGestureBegan), kErrNone);
+    EXPECT_EQ(taker, ruler);
+    taker = nullptr;
+    ASSERT_EQ(m_Container.PassGesture(taker, middle, Fingers(1.5f, 0, {0, 0}), CWidget::kGestureChanged), kErrNone);
+    ASSERT_EQ(m_Container.PassGesture(taker, middle, Fingers(1.5f, 0, {0, 0}), CWidget::kGestureEnded), kErrNone);
+    EXPECT_FLOAT_EQ(ruler->Scale(), 1.5f);
+}
