@@ -1,8 +1,9 @@
 // The stencil byte of a 3840 x 2160 canvas mask written by one stencil
 // covering it (an image stencil sampled from its pyramid, a slanted ruler),
 // and the coverage rows raised into the mask with and without vectors;
-// beside pixman adding an A8 mask of the same size into another, and
-// copying the mask's bytes. Then the stencil manager remasking an 8000 x
+// beside pixman sampling the image stencil's disc bilinearly through the
+// same transform into an A8 image, pixman adding an A8 mask of the same
+// size into another, and copying the mask's bytes. Then the stencil manager remasking an 8000 x
 // 6000 painting under one stencil covering it: at zoom 1 (the shown
 // stencil copied into the mask) and at zoom 0.7 (its coverage computed),
 // beside copying that painting's 16-bit mask.
@@ -21,6 +22,7 @@
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -37,23 +39,29 @@ std::unique_ptr<CImage16> Mask()
     return mask;
 }
 
-// A disc in a square mask of half the canvas's height, shown at twice its size.
+constexpr int32_t kSide = kHeight / 2;
+constexpr float kStencilScale = 2.0f, kStencilTurns = 0.05f;
+
+// A disc in a square mask of half the canvas's height.
+std::unique_ptr<CImage8> Disc()
+{
+    auto image = std::make_unique<CImage8>(kSide, kSide);
+    CImNav8 nav(image.get());
+    for (int32_t y = 0; y < kSide; ++y)
+        for (int32_t x = 0; x < kSide; ++x) {
+            const int32_t dx = x - kSide / 2, dy = y - kSide / 2;
+            nav.Row(y)[x] = dx * dx + dy * dy < kSide * kSide / 4 ? 255 : 0;
+        }
+    return image;
+}
+
+// The disc shown at twice its size, turned a little.
 std::unique_ptr<CFrisketWidget> ImageStencil()
 {
-    constexpr int32_t kSide = kHeight / 2;
-    auto image = std::make_unique<CImage8>(kSide, kSide);
-    {
-        CImNav8 nav(image.get());
-        for (int32_t y = 0; y < kSide; ++y)
-            for (int32_t x = 0; x < kSide; ++x) {
-                const int32_t dx = x - kSide / 2, dy = y - kSide / 2;
-                nav.Row(y)[x] = dx * dx + dy * dy < kSide * kSide / 4 ? 255 : 0;
-            }
-    }
     auto stencil = std::make_unique<CFrisketWidget>();
-    (void)stencil->SetImage(std::move(image));
-    (void)stencil->SetScale(2.0f, 0, 0);
-    (void)stencil->SetRotation(0.05f, 0, 0);
+    (void)stencil->SetImage(Disc());
+    (void)stencil->SetScale(kStencilScale, 0, 0);
+    (void)stencil->SetRotation(kStencilTurns, 0, 0);
     return stencil;
 }
 
@@ -66,6 +74,46 @@ void BM_StencilMaskImage(benchmark::State& state)
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(state.iterations() * int64_t(kWidth) * kHeight * 2);
+}
+
+// pixman composing the source into the A8 destination of the canvas's size
+// with the operator, timed; both images are released afterwards.
+void TimePixman(benchmark::State& state, pixman_op_t op, pixman_image_t* source, pixman_image_t* dest)
+{
+    for (auto _ : state) {
+        pixman_image_composite32(op, source, nullptr, dest, 0, 0, 0, 0, 0, 0, kWidth, kHeight);
+        benchmark::ClobberMemory();
+    }
+    pixman_image_unref(source);
+    pixman_image_unref(dest);
+    state.SetBytesProcessed(state.iterations() * int64_t(kWidth) * kHeight);
+}
+
+// The peer: pixman's bilinear sample of the disc, scaled and turned the
+// same way about the canvas's centre, into an A8 image of the canvas's size.
+void BM_PixmanBilinearA8Disc(benchmark::State& state)
+{
+    auto disc = Disc();
+    std::vector<uint8_t> to(size_t(kWidth) * kHeight);
+    CImNav8 nav(disc.get());
+    pixman_image_t* source = pixman_image_create_bits(PIXMAN_a8, kSide, kSide, static_cast<uint32_t*>(nav.m_pData),
+                                                      nav.m_nRowBytes);
+    pixman_image_t* dest =
+        pixman_image_create_bits(PIXMAN_a8, kWidth, kHeight, reinterpret_cast<uint32_t*>(to.data()), kWidth);
+    // Canvas pixels back into the disc's.
+    pixman_f_transform forward, reverse;
+    pixman_f_transform_init_identity(&forward);
+    pixman_f_transform_init_identity(&reverse);
+    const double a = 6.283185307179586 * kStencilTurns;
+    pixman_f_transform_translate(&forward, &reverse, -kWidth / 2.0, -kHeight / 2.0);
+    pixman_f_transform_rotate(&forward, &reverse, std::cos(a), -std::sin(a));
+    pixman_f_transform_scale(&forward, &reverse, 1 / kStencilScale, 1 / kStencilScale);
+    pixman_f_transform_translate(&forward, &reverse, kSide / 2.0, kSide / 2.0);
+    pixman_transform_t transform;
+    pixman_transform_from_pixman_f_transform(&transform, &forward);
+    pixman_image_set_transform(source, &transform);
+    pixman_image_set_filter(source, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+    TimePixman(state, PIXMAN_OP_SRC, source, dest);
 }
 
 void BM_StencilMaskRuler(benchmark::State& state)
@@ -110,13 +158,7 @@ void BM_PixmanAddA8Mask(benchmark::State& state)
         pixman_image_create_bits(PIXMAN_a8, kWidth, kHeight, reinterpret_cast<uint32_t*>(from.data()), kWidth);
     pixman_image_t* dest =
         pixman_image_create_bits(PIXMAN_a8, kWidth, kHeight, reinterpret_cast<uint32_t*>(to.data()), kWidth);
-    for (auto _ : state) {
-        pixman_image_composite32(PIXMAN_OP_ADD, source, nullptr, dest, 0, 0, 0, 0, 0, 0, kWidth, kHeight);
-        benchmark::ClobberMemory();
-    }
-    pixman_image_unref(source);
-    pixman_image_unref(dest);
-    state.SetBytesProcessed(state.iterations() * int64_t(kWidth) * kHeight);
+    TimePixman(state, PIXMAN_OP_ADD, source, dest);
 }
 
 void BM_MemcpyMask(benchmark::State& state)
@@ -186,6 +228,7 @@ void BM_MemcpyBigMask(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_StencilMaskImage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PixmanBilinearA8Disc)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StencilMaskRuler)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MaxLowByteRows)->Arg(0)->Arg(1)->ArgName("vectors")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PixmanAddA8Mask)->Unit(benchmark::kMillisecond);

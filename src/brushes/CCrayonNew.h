@@ -55,6 +55,9 @@ public:
     int NeedsMixFromSurface() override { return m_fChalkMode ? 0 : 1; }
     void MixCellFromSurface(const CPaintCell* pSurface, CHeadCell* pHead, int k) override;
     void PutToSurface(CPaintCell& cell, int paper, const gCRPoint& vu, float width, uint32_t coverage) override;
+    // The run's head cells a stretch at a time, each cell laid as
+    // PutToSurface lays it.
+    void PutToSurfaceRun(const CSegmentRaster::SCellRun& run) override;
 
     // --- Settings (see the setting ids) ---
     float m_rSharpness = 0.5f;
@@ -74,6 +77,11 @@ public:
 
 private:
     void BuildProfile(float size);
+    // Where the head is read across the stroke at v across the segment.
+    float HeadAcross(float v) const { return m_fReversed ? 1 - v : v; }
+    // The head cell hc laid into the cell at (u along, v across).
+    void LayCrayon(CPaintCell& cell, const CPaintCell& hc, int paper, float u, float v, float width,
+                   uint32_t coverage) const;
     float RaggedAmount(float u, float v, float prof) const;
     float Textured(float u, float v, float width, float a) const;
     // A 16-bit chalk sparkle for the cell at (u, v) of this segment, the

@@ -5,6 +5,7 @@
 #include "canvas/CCanvas.h"
 #include "cells/CPaintCell.h"
 #include "raster/CNoise.h"
+#include "tools/HeadRun.h"
 #include <algorithm>
 #include <cmath>
 
@@ -131,9 +132,10 @@ void CCrayonNew::MixCellFromSurface(const CPaintCell* pSurface, CHeadCell* pHead
 
 float CCrayonNew::RaggedAmount(float u, float v, float prof) const
 {
+    if (m_nSegmentKind == kSegMain)
+        return prof;
     float E = Bell(v - 0.5f), G = 1, lo = 0, hi = 0.3f;
     switch (m_nSegmentKind) {
-    case kSegMain: return prof;
     case kSegStart: {
         const float y = 1.35f - 1.5f * u;
         G = Bell(y > 0 ? std::min(1.0f, y) : 0.0f);
@@ -180,10 +182,25 @@ uint32_t CCrayonNew::Sparkle(float u, float v) const
 void CCrayonNew::PutToSurface(CPaintCell& cell, int paper, const gCRPoint& vu, float width, uint32_t coverage)
 {
     // Along the segment u, across the head v.
-    const float u = vu.x, v = vu.y;
-    const float prof = GetHeadProfile(u, v);
     CPaintCell hc;
-    GetToolHeadCell(hc, u, m_fReversed ? 1 - v : v, width);
+    GetToolHeadCell(hc, vu.x, HeadAcross(vu.y), width);
+    LayCrayon(cell, hc, paper, vu.x, vu.y, width, coverage);
+}
+
+void CCrayonNew::PutToSurfaceRun(const CSegmentRaster::SCellRun& run)
+{
+    headrun::PaintRun(
+        *this, run, false, [this](float, float v) { return HeadAcross(v); },
+        [&](int32_t k, const CPaintCell& hc, float) {
+            LayCrayon(run.pCells[k], hc, run.pPaper[k], run.pAlong[k], run.pAcross[k], run.pWidth[k],
+                      run.pCoverage[k]);
+        });
+}
+
+void CCrayonNew::LayCrayon(CPaintCell& cell, const CPaintCell& hc, int paper, float u, float v, float width,
+                           uint32_t coverage) const
+{
+    const float prof = GetHeadProfile(u, v);
     const float a = Textured(u, v, width, RaggedAmount(u, v, prof));
     const int32_t M = Round(float(hc.Alpha()) * float(coverage) * a) >> 8;
     const SGrainRange g = GrainRange(*this, uint32_t(Round(256 * u)), paper);

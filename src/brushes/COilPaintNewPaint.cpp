@@ -3,6 +3,7 @@
 #include "brushes/COilPaintNew.h"
 #include "cells/CPaintCell.h"
 #include "raster/CRandom.h"
+#include "tools/HeadRun.h"
 #include <algorithm>
 #include <cmath>
 
@@ -97,20 +98,12 @@ void COilPaintNew::PutToSurface(CPaintCell& cell, int paper, const gCRPoint& vu,
 
 void COilPaintNew::PutToSurfaceRun(const CSegmentRaster::SCellRun& run)
 {
-    constexpr int32_t kChunk = 128;
-    float across[kChunk], amounts[kChunk];
-    CPaintCell heads[kChunk];
-    for (int32_t first = 0; first < run.n; first += kChunk) {
-        const int32_t n = std::min(kChunk, run.n - first);
-        for (int32_t i = 0; i < n; ++i)
-            across[i] = HeadAcross(run.pAlong[first + i], run.pAcross[first + i]);
-        ReadHeadRow(run.pAlong + first, across, run.pWidth + first, n, heads, amounts);
-        for (int32_t i = 0; i < n; ++i) {
-            const int32_t k = first + i;
-            LayPaint(run.pCells[k], heads[i], amounts[i], run.pPaper[k], run.pAlong[k], run.pAcross[k], run.pWidth[k],
+    headrun::PaintRun(
+        *this, run, true, [this](float u, float v) { return HeadAcross(u, v); },
+        [&](int32_t k, const CPaintCell& hc, float amount) {
+            LayPaint(run.pCells[k], hc, amount, run.pPaper[k], run.pAlong[k], run.pAcross[k], run.pWidth[k],
                      run.pCoverage[k]);
-        }
-    }
+        });
 }
 
 void COilPaintNew::LayPaint(CPaintCell& cell, const CPaintCell& hc, float amount, int paper, float u, float v,

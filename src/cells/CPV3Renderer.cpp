@@ -21,10 +21,16 @@ constexpr int32_t kMinSparkleRows = 4;
 // the pool's workers would cost more than it saves.
 constexpr int64_t kMinPixelsForWorkers = 16384;
 
-// Whether an area of rows x columns pixels is cut into bands for the workers.
-bool Threaded(int64_t nRows, int64_t nColumns)
+// Rows nFirst..nLast of nColumns pixels each, cut into bands for the workers
+// unless the area is small: several bands a processor, every row of the
+// render costing about the same.
+std::vector<CRenderBands::SBand> Bands(int32_t nFirst, int32_t nLast, int64_t nColumns, int32_t nMinRows)
 {
-    return CAppBase::m_fMultiThreadEnabled != 0 && nRows * nColumns >= kMinPixelsForWorkers;
+    const int32_t nProcessors = CAppBase::m_nProcessorCount;
+    const bool fThreaded =
+        CAppBase::m_fMultiThreadEnabled != 0 && (int64_t(nLast) - nFirst + 1) * nColumns >= kMinPixelsForWorkers;
+    return CRenderBands::Split(nFirst, nLast, nProcessors, fThreaded, nMinRows,
+                               CRenderBands::FineJobCount(nProcessors));
 }
 
 // The rectangle r of a view, clipped to it.
@@ -186,8 +192,10 @@ struct CPV3Renderer::SSparklePass {
 
 int CPV3Renderer::Render(CImage* pImage, CRenderCanvas& canvas, const SRenderArgs& args)
 {
-    if (m_fRenderSuspended)
+    if (m_fRenderSuspended) {
+        ++m_nHeldRenders;
         return kErrNone;
+    }
     m_DynamicRenderer.DeleteTempMaps(0);
     if (!pImage)
         return kErrBadParam;
@@ -233,8 +241,7 @@ int CPV3Renderer::RenderBands(CRenderCanvas& canvas, const SPixels& output, int3
                               const SRenderArgs& args)
 {
     const int64_t nColumns = args.m_fFull ? canvas.Width() : int64_t(canvas.MaxColumn()) - canvas.MinColumn() + 1;
-    const std::vector<CRenderBands::SBand> bands = CRenderBands::Split(
-        nFirst, nLast, CAppBase::m_nProcessorCount, Threaded(int64_t(nLast) - nFirst + 1, nColumns), kMinJobRows);
+    const std::vector<CRenderBands::SBand> bands = Bands(nFirst, nLast, nColumns, kMinJobRows);
     if (m_aRenderJobs.size() < bands.size())
         m_aRenderJobs.resize(bands.size());
     SRenderPass pass{this, &canvas, &output, &args, nullptr};
@@ -246,9 +253,7 @@ int CPV3Renderer::SparkleBands(const SPixels& sparkle, const SPixels& filtered, 
 {
     SSparklePass pass{sparkle, filtered, SPixels{m_aSparkleScratch.data(), sparkle.m_nWidth, sparkle.m_nHeight,
                                                  sparkle.m_nWidth}};
-    const std::vector<CRenderBands::SBand> bands =
-        CRenderBands::Split(0, sparkle.m_nHeight - 1, CAppBase::m_nProcessorCount,
-                            Threaded(sparkle.m_nHeight, sparkle.m_nWidth), kMinSparkleRows);
+    const std::vector<CRenderBands::SBand> bands = Bands(0, sparkle.m_nHeight - 1, sparkle.m_nWidth, kMinSparkleRows);
     const int nError = CRenderBands::Run(bands, proc, &pass, m_pPool);
     if (pGlints)
         *pGlints = pass.m_fGlints.load();
@@ -278,8 +283,7 @@ int CPV3Renderer::Sparkle(CRenderCanvas& canvas, const SPixels& output, int32_t 
         return nError;
     // The glow covers the image rows under the sparkle part, two columns a sparkle.
     const std::vector<CRenderBands::SBand> bands =
-        CRenderBands::Split(nFirst, nLast, CAppBase::m_nProcessorCount,
-                            Threaded(int64_t(nLast) - nFirst + 1, 2 * int64_t(sparklePart.m_nWidth)), kMinSparkleRows);
+        Bands(nFirst, nLast, 2 * int64_t(sparklePart.m_nWidth), kMinSparkleRows);
     SRenderPass pass{this, &canvas, &output, &args, &filtered};
     return CRenderBands::Run(bands, &SRenderPass::Glow, &pass, m_pPool);
 }

@@ -11,8 +11,13 @@ int32_t CRenderBands::JobCount(int32_t nProcessors)
     return std::min(2 * std::max(nProcessors, 1) + 1, 16);
 }
 
+int32_t CRenderBands::FineJobCount(int32_t nProcessors)
+{
+    return std::min(4 * std::max(nProcessors, 1), 64);
+}
+
 std::vector<CRenderBands::SBand> CRenderBands::Split(int32_t nFirst, int32_t nLast, int32_t nProcessors,
-                                                     bool fMultiThread, int32_t nMinRows)
+                                                     bool fMultiThread, int32_t nMinRows, int32_t nJobs)
 {
     std::vector<SBand> bands;
     if (nLast < nFirst)
@@ -21,7 +26,8 @@ std::vector<CRenderBands::SBand> CRenderBands::Split(int32_t nFirst, int32_t nLa
         bands.push_back({nFirst, nLast});
         return bands;
     }
-    const int32_t nJobs = JobCount(nProcessors);
+    if (nJobs < 2)
+        nJobs = JobCount(nProcessors);
     int32_t nRows = std::max(nMinRows, (nLast - nFirst + 1) / (nJobs - 1) + 1);
     nRows += nRows & 1;
     for (int32_t nStart = nFirst; nStart <= nLast;) {

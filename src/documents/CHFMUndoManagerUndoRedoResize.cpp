@@ -8,7 +8,7 @@
 
 #include "base/ErrorCodes.h"
 #include "canvas/CCanvas.h"
-#include "cells/CPV3Renderer.h"
+#include "cells/CRenderHold.h"
 #include "documents/CDocument.h"
 #include "documents/CDrawingAidSet.h"
 #include "documents/CFrisketBase.h"
@@ -29,28 +29,6 @@ float CentreBefore(float rCentre, int32_t nSize, int32_t nOffset, int32_t nOldSi
 {
     return std::clamp((float(nSize) * rCentre - float(nOffset)) / float(nOldSize), 0.0f, 1.0f);
 }
-
-// Keeps the renderer from rendering while the layers are rebuilt.
-class CRenderHold {
-public:
-    explicit CRenderHold(CPV3Renderer* pRenderer)
-        : m_pRenderer(pRenderer), m_fWas(pRenderer ? pRenderer->m_fRenderSuspended : 0)
-    {
-        if (m_pRenderer)
-            m_pRenderer->m_fRenderSuspended = 1;
-    }
-    ~CRenderHold()
-    {
-        if (m_pRenderer)
-            m_pRenderer->m_fRenderSuspended = m_fWas;
-    }
-    CRenderHold(const CRenderHold&) = delete;
-    CRenderHold& operator=(const CRenderHold&) = delete;
-
-private:
-    CPV3Renderer* m_pRenderer;
-    int32_t m_fWas;
-};
 
 } // namespace
 

@@ -9,6 +9,7 @@
 #include "canvas/CCanvas.h"
 #include "canvas/CLayerLoadContext.h"
 #include "canvas/CanvasDataIDs.h"
+#include "cells/CRenderHold.h"
 #include "documents/CDocument.h"
 #include "documents/CDocumentManager.h"
 #include "documents/IPaintingBlocks.h"
@@ -188,7 +189,12 @@ int CPV3ProjectIO::LoadProject(CProjectInfo* info)
         CDocumentScript* script = document->ScriptManager();
         if (script)
             (void)script->PrepareForUnpersistency();
-        rc = LoadProjectDocumentData(file, file.Length(), name, &target, &document->Canvas());
+        {
+            // The blocks ask for renders as they set the canvas up; the one
+            // render below shows the painting once its layers are whole.
+            CRenderHold hold(document->Canvas().Renderer());
+            rc = LoadProjectDocumentData(file, file.Length(), name, &target, &document->Canvas());
+        }
         rc = rc ? rc : LoadOutcome(&target, name);
         // The recording the file brought back goes on once the painting is whole.
         if (script && (!rc || rc == kErrDamagedObject))
@@ -221,14 +227,22 @@ int CPV3ProjectIO::LoadProject(gCStream& stream, int64_t length, float scale, CP
     m_fContentBlocksOnly = 1;
     m_rScriptLoadScale = scale;
     const gCString name;
-    int rc = LoadProjectDocumentData(stream, length, name, info, canvas);
+    int rc = kErrNone;
+    bool fRendersKept = false;
+    {
+        CRenderHold hold(canvas->Renderer());
+        rc = LoadProjectDocumentData(stream, length, name, info, canvas);
+        fRendersKept = hold.KeptRenders();
+    }
     if (!rc) {
         if (info->m_nWidth <= 0 || info->m_nHeight <= 0) {
             info->m_nWidth = canvas->Width();
             info->m_nHeight = canvas->Height();
         }
-        if (m_fLayerDataLoaded) {
+        if (m_fLayerDataLoaded)
             canvas->LayerManager().RebuildLayerGroupInfo();
+        // The one render in place of those the read held off.
+        if (m_fLayerDataLoaded || fRendersKept) {
             const int32_t whole = 1;
             if (canvas->Type() != CCanvas::kDocument)
                 canvas->ProcessData(int(kCanvasFullRender), &whole, sizeof whole, 1);

@@ -124,9 +124,9 @@ int CPV3ProjectIO::ParseLayerBlock(gCStream& stream, uint32_t tag, int64_t lengt
             m_nLoadingLayer += MoveLegacyPaper(layers, *layer, slot, rc);
         if (rc)
             return rc;
+        // A shown layer stays in memory for the render that follows the read;
+        // a hidden one goes to its scratch file once its record says so.
         layer->m_Cells.CullEmptyBlocks();
-        // Until it is needed; a layer that cannot be swapped out stays in memory.
-        (void)layer->Unload();
     }
     entry->m_fFreshLayer = 0;
     ++m_nLoadingLayer;
@@ -143,5 +143,8 @@ int CPV3ProjectIO::ParseLayerRecord(gCStream& stream, int64_t length, CCanvas* c
     m_fLayerDataLoaded = 1;
     const int rc = layer->LoadLayerData(stream, length, &progress);
     layer->m_fFreshLayer = 0;
+    // Until it is needed; a layer that cannot be swapped out stays in memory.
+    if (!rc && !layer->m_fVisible)
+        (void)layer->Unload();
     return rc;
 }

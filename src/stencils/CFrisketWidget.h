@@ -1,4 +1,5 @@
 #pragma once
+#include "base/CTimeStep.h"
 #include "base/gCGeometry.h"
 #include "base/gCString.h"
 #include "documents/CFrisketBase.h"
@@ -18,6 +19,7 @@ class gCMemFile;
 class gCStream;
 class CPV3FrisketManager;
 class CStencilView;
+class CWidgetEffectFrisketShadow;
 
 // One stencil: a shape floating over the canvas of one painting that hides
 // the paint of strokes passing over it (modes 0 and 1) and whose edges
@@ -159,6 +161,11 @@ public:
     // the canvas mask over the rectangle (canvas pixels), never lowering
     // it: 0, or 5 when the mask cannot be opened.
     int CreateMask(CImage16* mask, gCRect rect) const;
+    // The first stencil over a cleared area: the stencil byte over the part
+    // of the rectangle an image stencil may cover becomes its coverage,
+    // whatever it held, sparing a pass that clears it; written gets that
+    // part. Other kinds write nothing (written empty). 0, or 5.
+    int ReplaceMask(CImage16* mask, gCRect rect, gCRect& written) const;
     // The bar of a ruler, or the sampling of an image stencil, in a grid
     // of zoom grid pixels per canvas pixel, turned by the view's turns,
     // with its centre at the point.
@@ -175,6 +182,9 @@ public:
     // A ruler's marks, numbers and unit names over its bar in the image
     // (its centre in image pixels); without a font only the marks: 0.
     int DrawGraduations(CImNav& nav, gCRPoint centre, const CStencilView& view) const;
+    // The ridged caps over a ruler's grips, the last 12 interface units of
+    // each end, centred across the bar: 0, or 5 when a cap cannot be drawn.
+    int DrawEndCaps(CImNav& nav, gCRPoint centre, const CStencilView& view) const;
     // A glyph centred on the point with its x axis along the direction; it
     // darkens the image by its coverage (black where it fully covers) and
     // keeps the image's alpha.
@@ -182,6 +192,19 @@ public:
     // A number's digits and points laid along the direction, centred on the point.
     static int RenderText(const char* text, gCRPoint centre, gCRPoint dir, CImNav& nav,
                           const CPV6FrisketWidgetRulerCharArray& glyphs);
+    // Gives the stencil its drop shadow (once it is in the widget tree): 0 or 5.
+    int AttachShadow();
+    // The drop shadow under the stencil; null before AttachShadow.
+    CWidgetEffectFrisketShadow* ShadowEffect() const;
+    // The quick shadow while the stencil is dragged, turned or scaled, the
+    // full one at rest: 0, or the code of the shadow's rebuild.
+    int SetDragShadow(int dragging, int redraw);
+    // Brings the stencil to the front; with animate it flashes fully opaque
+    // and settles to its mode's opacity within a second, else it takes
+    // that opacity at once.
+    void MakeActive(int animate);
+    // Drives the flash: 0.
+    int Heartbeat() override;
     // Takes the widget (and so the stencil) out of its parent, which deletes it.
     int DeleteMe(int redraw) override;
 
@@ -190,6 +213,9 @@ private:
     // a margin, limited to 200 pixels around the canvas widget.
     gCRect FrameIn(const CStencilView& view) const;
     int BuildPyramid();
+    // Lights an image stencil's drawn coverage (alpha and low 16 bits) and
+    // colours it: 0, or 5 when memory runs out.
+    int Emboss(CImNav& nav) const;
     void MarkRebuild() { m_fRebuild = 1; }
     int ReadRecord(gCStream& stream, uint32_t tag, int64_t length);
     int ReadMask(gCMemFile& png);
@@ -221,5 +247,7 @@ private:
     int32_t m_fLoadedVisible = 1;
     int64_t m_nLoadedUniqueID = -1;
     CCanvas* m_pCanvas = nullptr;
+    // The stencil's opacity while it flashes.
+    CTimeStep m_tsOpacity{180, 180, 0, 0, 0};
     static inline uint32_t m_nFrisketIDSeed = 1;
 };

@@ -4,10 +4,12 @@
 #include "base/ErrorCodes.h"
 #include "base/gRound.h"
 #include "canvas/CCanvas.h"
+#include "raster/CBlur.h"
 #include "raster/CImNav.h"
 #include "raster/CImNav16.h"
 #include "raster/CImage16.h"
 #include "stencils/CStencilView.h"
+#include "stencils/ShadowRow.h"
 #include "stencils/StencilRow.h"
 #include <algorithm>
 #include <cmath>
@@ -17,6 +19,9 @@ namespace {
 constexpr float kTwoPi = 6.2831855f;
 // How far past the canvas widget a stencil's frame may reach.
 constexpr int32_t kFrameSlack = 200;
+// How far (of 256) the light from above moves the colour toward grey:
+// rulers take a stronger light than image stencils.
+constexpr uint32_t kRulerLight = 64, kImageLight = 48;
 
 // A channel moved the share (of 256) of the way toward the grey.
 uint32_t Toward(uint32_t c, uint32_t g, uint32_t share)
@@ -78,14 +83,22 @@ CStencilRaster::SImage CFrisketWidget::ImageIn(gCRPoint centre, float zoom, floa
             m_fFlipX,         m_fFlipY, m_fInvert};
 }
 
-int CFrisketWidget::CreateMask(CImage16* mask, gCRect rect) const
+namespace {
+
+// The stencil's coverage over the rectangle (canvas pixels) of the mask's
+// stencil byte through the row procedure; written gets the part it reached.
+int WriteCoverage(const CFrisketWidget& stencil, CImage16* mask, gCRect rect,
+                  void (*row)(uint16_t*, const uint8_t*, int32_t), gCRect& written)
 {
-    if (!mask || (m_nType == kKindImage && LevelCount() < 2) || (m_nType != kKindImage && m_nType != kKindRuler))
+    written = {};
+    const bool ruler = stencil.Type() == CFrisketWidget::kKindRuler;
+    if (!mask || (stencil.Type() == CFrisketWidget::kKindImage && stencil.LevelCount() < 2) ||
+        (stencil.Type() != CFrisketWidget::kKindImage && !ruler))
         return kErrNone;
-    const gCRPoint centre{float(mask->Width()) / 2 + m_ptPosition.x, float(mask->Height()) / 2 + m_ptPosition.y};
-    const CStencilRaster::SBar bar = BarIn(centre, 1.0f, 0.0f);
-    const CStencilRaster::SImage image = ImageIn(centre, 1.0f, 0.0f);
-    const bool ruler = m_nType == kKindRuler;
+    const gCRPoint centre{float(mask->Width()) / 2 + stencil.Position().x,
+                          float(mask->Height()) / 2 + stencil.Position().y};
+    const CStencilRaster::SBar bar = stencil.BarIn(centre, 1.0f, 0.0f);
+    const CStencilRaster::SImage image = stencil.ImageIn(centre, 1.0f, 0.0f);
     const gCRect bounds = ruler ? CStencilRaster::BarBounds(bar) : CStencilRaster::ImageBounds(image);
     const gCRect whole{0, 0, mask->Width(), mask->Height()};
     rect = CStencilRaster::Intersect(CStencilRaster::Intersect(rect, bounds), whole);
@@ -95,10 +108,30 @@ int CFrisketWidget::CreateMask(CImage16* mask, gCRect rect) const
     if (!nav.m_pData)
         return kErrOutOfMemory;
     const int32_t width = rect.right - rect.left;
-    const auto sink = [&nav, &rect, width](int32_t y, const uint8_t* coverage) {
-        StencilRow::MaxLowByte(nav.Row(y - rect.top), coverage, width);
+    const auto sink = [&nav, &rect, width, row](int32_t y, const uint8_t* coverage) {
+        row(nav.Row(y - rect.top), coverage, width);
     };
-    return ruler ? CStencilRaster::Bar(bar, rect, sink) : CStencilRaster::Image(image, rect, sink);
+    const int rc = ruler ? CStencilRaster::Bar(bar, rect, sink) : CStencilRaster::Image(image, rect, sink);
+    written = rc == kErrNone ? rect : gCRect{};
+    return rc;
+}
+
+} // namespace
+
+int CFrisketWidget::CreateMask(CImage16* mask, gCRect rect) const
+{
+    gCRect written{};
+    return WriteCoverage(*this, mask, rect, StencilRow::MaxLowByte, written);
+}
+
+int CFrisketWidget::ReplaceMask(CImage16* mask, gCRect rect, gCRect& written) const
+{
+    // A ruler's bar leaves the rows beyond it unwritten.
+    if (m_nType != kKindImage) {
+        written = {};
+        return kErrNone;
+    }
+    return WriteCoverage(*this, mask, rect, StencilRow::SetLowByte, written);
 }
 
 gCRect CFrisketWidget::FrameIn(const CStencilView& view) const
@@ -133,18 +166,41 @@ int CFrisketWidget::MakeSourceImage(CImage& image, const CStencilView& view, gCP
     const gCRPoint w = view.CanvasToWindow({c.x + m_ptPosition.x, c.y + m_ptPosition.y});
     const gCRPoint centre{w.x - float(corner.x), w.y - float(corner.y)};
     const gCRect rect{0, 0, nav.m_nWidth, nav.m_nHeight};
-    // Rulers take a stronger light than image stencils.
-    const uint32_t share = m_nType == kKindRuler ? 64 : 48;
-    const auto sink = [&nav, this, share](int32_t y, const uint8_t* coverage) {
+    const auto sink = [&nav, this](int32_t y, const uint8_t* coverage) {
         StencilRow::Tint(reinterpret_cast<uint32_t*>(nav.RowAddress(y)), coverage,
-                         RowColour(m_nColour, y, nav.m_nHeight, share), nav.m_nWidth);
+                         RowColour(m_nColour, y, nav.m_nHeight, kRulerLight), nav.m_nWidth);
     };
     if (m_nType == kKindRuler) {
         if (const int rc = CStencilRaster::Bar(BarIn(centre, view.Scale(), view.Turns()), rect, sink))
             return rc;
-        return DrawGraduations(nav, centre, view);
+        if (const int rc = DrawGraduations(nav, centre, view))
+            return rc;
+        return DrawEndCaps(nav, centre, view);
     }
-    return CStencilRaster::Image(ImageIn(centre, view.Scale(), view.Turns()), rect, sink);
+    const auto coverage = [&nav](int32_t y, const uint8_t* c) {
+        ShadowRow::CoverageWords(reinterpret_cast<uint32_t*>(nav.RowAddress(y)), c, nav.m_nWidth);
+    };
+    if (const int rc = CStencilRaster::Image(ImageIn(centre, view.Scale(), view.Turns()), rect, coverage))
+        return rc;
+    return Emboss(nav);
+}
+
+// The shape lit from the upper left: the coverage, blurred, gives each pixel
+// a light value from the slope to its diagonal neighbours, which darkens
+// the mode's colour or lightens it toward white (grey for a white colour).
+int CFrisketWidget::Emboss(CImNav& nav) const
+{
+    if (CBlur::GaussianBlur(nav, 1.0f, 0) == 0)
+        return kErrOutOfMemory;
+    const int32_t w = nav.m_nWidth, h = nav.m_nHeight;
+    const auto row = [&nav](int32_t y) { return reinterpret_cast<uint32_t*>(nav.RowAddress(y)); };
+    for (int32_t y = 0; y < h; ++y)
+        ShadowRow::Light(row(y), row(std::min(y + 1, h - 1)), row(std::max(y - 1, 0)), w);
+    const uint32_t c = m_nColour;
+    const uint32_t base = ((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF) > 662 ? 0x808080u : 0xFFFFFFu;
+    for (int32_t y = 0; y < h; ++y)
+        ShadowRow::Shade(row(y), RowColour(c, y, h, kImageLight), base, w);
+    return kErrNone;
 }
 
 int CFrisketWidget::RebuildContents(int redraw)
@@ -168,8 +224,12 @@ int CFrisketWidget::RebuildContents(int redraw)
     int rc = SetSize(RoundToInt(float(frame.right - frame.left) / u), RoundToInt(float(frame.bottom - frame.top) / u),
                      0);
     SetVisibility(visible, 0);
-    if (rc == kErrNone && Image())
+    if (rc == kErrNone && Image()) {
         rc = MakeSourceImage(*Image(), view, gCPoint{frame.left, frame.top});
+        // The shadow follows the new shape.
+        if (rc == kErrNone)
+            rc = AlphaChanged(0);
+    }
     m_fRebuild = 0;
     if (visible)
         InvalidateTotal(0);

@@ -1,7 +1,8 @@
 // A ruler's graduations over its bar: marks every half step along its top
 // edge (and its bottom edge when the bar is thick enough), numbers at the
-// whole steps and the unit's name, in the units of each edge. Only what
-// lies inside the image is drawn, however long the ruler.
+// whole steps and the unit's name, in the units of each edge, and the
+// ridged caps at its two ends where it is gripped. Only what lies inside
+// the image is drawn, however long the ruler.
 #include "stencils/CFrisketWidget.h"
 #include "base/ErrorCodes.h"
 #include "framework/gCCmdTarget.h"
@@ -27,6 +28,11 @@ constexpr float kDefaultResolution = 75;
 constexpr float kEndGap = 20;
 constexpr uint32_t kMarkColour = 0x202020u;
 constexpr float kEvenMark = 7, kOddMark = 4;
+// An end cap covers the grip at each end: this many interface units along
+// the bar, with ridges across it every kRidgeStep units, and at most
+// kCapAcross units across it (less on a thin bar).
+constexpr float kCapAlong = 12, kRidgeStep = 3, kCapAcross = 30;
+constexpr uint8_t kRidgeShade = 110;
 
 gCRPoint Along(gCRPoint p, gCRPoint d, float t) { return {p.x + d.x * t, p.y + d.y * t}; }
 
@@ -104,6 +110,21 @@ bool IsLong(const char* text)
     return n >= 5 || (n == 4 && !std::strchr(text, '.'));
 }
 
+// The cap's picture, x along the bar: ridges one unit wide, shading the
+// bar through their coverage, across its height. False without pixels.
+bool DrawCap(CImage8& cap, float u)
+{
+    CImNav8 nav(&cap);
+    if (!nav.m_pData)
+        return false;
+    for (int32_t y = 0; y < nav.m_nHeight; ++y)
+        for (int32_t x = 0; x < nav.m_nWidth; ++x) {
+            const float at = std::fmod(float(x) / u, kRidgeStep);
+            nav.Row(y)[x] = at >= 1 && at < 2 && y > 0 && y < nav.m_nHeight - 1 ? kRidgeShade : 0;
+        }
+    return true;
+}
+
 // One edge's graduation: where it starts, which way it runs and which way
 // is into the bar (the glyphs' downwards), in image pixels.
 struct SEdge {
@@ -168,6 +189,25 @@ int CFrisketWidget::RenderText(const char* text, gCRPoint centre, gCRPoint dir, 
         at += 2 * half;
     }
     return kErrNone;
+}
+
+int CFrisketWidget::DrawEndCaps(CImNav& nav, gCRPoint centre, const CStencilView& view) const
+{
+    const float u = UIScale() > 0 ? UIScale() : 1.0f, s = m_rScale * view.Scale();
+    const float W = std::max(10.0f, s * m_rRulerLength), H = std::max(2 * u, 65 * u * s);
+    // A bar too short or too thin for its grips shows none.
+    if (W < 3 * kCapAlong * u || H < 8 * u)
+        return kErrNone;
+    CImage8 cap(std::max(1, int32_t(kCapAlong * u)), std::max(1, int32_t(std::min(kCapAcross * u, H - 4 * u))));
+    if (!DrawCap(cap, u))
+        return kErrOutOfMemory;
+    const float a = kTwoPi * (m_rRotation + view.Turns());
+    const gCRPoint d{std::cos(a), std::sin(a)};
+    const float half = float(cap.Width()) / 2;
+    // The x axis of each cap points into the bar.
+    if (const int rc = RenderImage(nav, cap, Along(centre, d, -W / 2 + half), d))
+        return rc;
+    return RenderImage(nav, cap, Along(centre, d, W / 2 - half), {-d.x, -d.y});
 }
 
 int CFrisketWidget::DrawGraduations(CImNav& nav, gCRPoint centre, const CStencilView& view) const

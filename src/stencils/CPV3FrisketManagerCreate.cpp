@@ -125,10 +125,13 @@ int CPV3FrisketManager::AddFrisketToUI(CFrisketWidget* stencil, float scale, flo
         m_aFriskets.pop_back();
         return rc;
     }
+    // Without its shadow the stencil still shows and masks.
+    (void)stencil->AttachShadow();
     if (const int rc = stencil->RebuildContents(1))
         return rc;
     if (const int rc = RemaskFrisket(stencil))
         return rc;
+    stencil->MakeActive(0);
     container->PassRedraw();
     return kErrNone;
 }

@@ -104,6 +104,8 @@ int CPV3FrisketManager::FriskMoveProc(CFrisketWidget& stencil)
     // A press on a ruler's end drags that end, whatever the keys.
     drag.HoldGrip(stencil, CStencilView(*canvas), CStencilDrag::GripAt(stencil, CStencilView(*canvas), press));
     bool recorded = m_fPlacingNewStencil != 0;
+    stencil.MakeActive(0);
+    (void)stencil.SetDragShadow(1, 0);
     const bool alive = TrackLeftButton(&stencil, ETrackPump::kHeartbeat, [&] {
         const CStencilDrag::SInput input = ReadInput();
         const CStencilView view(*canvas);
@@ -117,6 +119,8 @@ int CPV3FrisketManager::FriskMoveProc(CFrisketWidget& stencil)
         else
             (void)drag.Step(stencil, view, CStencilDrag::LeftAction(input), PointerInWindow(), input.shift);
     });
+    if (alive)
+        (void)stencil.SetDragShadow(0, 1);
     if (alive && m_fPlacingNewStencil)
         if (CDocument* document = DocumentOf(&stencil))
             (void)document->Undo().ProtectFrisketLoaded(stencil);
@@ -167,6 +171,8 @@ int CPV3FrisketManager::RightDrag(CFrisketWidget& stencil)
                 if (std::abs(at.x - press.x) < kRightDragStart && std::abs(at.y - press.y) < kRightDragStart)
                     continue;
                 dragging = true;
+                stencil.MakeActive(0);
+                (void)stencil.SetDragShadow(1, 0);
                 drag.Restart(stencil, CStencilView(*canvas), PointerInWindow());
                 RecordChange(&stencil);
             }
@@ -188,6 +194,7 @@ int CPV3FrisketManager::RightDrag(CFrisketWidget& stencil)
     }
     if (life.expired())
         return kErrNone;
+    (void)stencil.SetDragShadow(0, 1);
     // A click without a drag opens the stencil's menu.
     return dragging ? EndDrag(stencil, areaBefore, frameBefore) : ShowFrisketMenu(stencil);
 }

@@ -103,16 +103,19 @@ int CPV3FrisketManager::MaskArea(const gCRect& oldArea, const gCRect& newArea)
         const gCRect rect = CStencilRaster::Intersect(area, whole);
         if (rect.IsEmpty())
             continue;
-        // The first stencil shown over the area writes its alpha straight
-        // into the stencil byte there, sparing a pass that clears it.
+        // The first stencil over the area writes straight into the stencil
+        // byte there (at zoom 1 its shown image's alpha, else its image's
+        // coverage), sparing a pass that clears it.
         CFrisketWidget* first = nullptr;
         gCRect written{};
         for (CFrisketWidget* stencil : m_aFriskets)
             if (!first && TakesPart(*stencil, true) && Overlaps(stencil->ClientAreaInCanvas(), rect))
                 first = stencil;
-        if (fast && first) {
+        if (first) {
             const gCRect part = CStencilRaster::Intersect(first->ClientAreaInCanvas(), rect);
-            if (const int rc = CopyShown(*first, *mask, part, origin, true, written))
+            const int rc = fast ? CopyShown(*first, *mask, part, origin, true, written)
+                                : first->ReplaceMask(mask, part, written);
+            if (rc)
                 return rc;
         }
         gCRect cleared[4];
@@ -129,7 +132,8 @@ int CPV3FrisketManager::MaskArea(const gCRect& oldArea, const gCRect& newArea)
         }
         for (CFrisketWidget* stencil : m_aFriskets) {
             const gCRect part = CStencilRaster::Intersect(stencil->ClientAreaInCanvas(), rect);
-            if (!TakesPart(*stencil, true) || part.IsEmpty())
+            // Written whole above, unless only its shown image was.
+            if (!TakesPart(*stencil, true) || part.IsEmpty() || (stencil == first && !fast && !written.IsEmpty()))
                 continue;
             const int rc = stencil == first && fast ? ComputeBeyond(*stencil, *mask, part, written)
                                                     : MaskStencil(*stencil, *mask, part, fast ? &origin : nullptr);

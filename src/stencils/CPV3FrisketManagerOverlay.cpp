@@ -48,6 +48,7 @@ int CPV3FrisketManager::SetXFormOverlay(int32_t index)
     if (index < 0 || index >= int32_t(m_aFriskets.size()))
         return kErrBadParam;
     CFrisketWidget& stencil = *m_aFriskets[size_t(index)];
+    stencil.MakeActive(1);
     ZER3AVAzoride* ui = ZER3AVAzoride::Current();
     const CCanvas* canvas = stencil.Canvas();
     if (!ui || !canvas)
@@ -132,6 +133,8 @@ int CPV3FrisketManager::XFormChange(int64_t index, const CXFormParams& params, i
     SOverlayEdit& edit = m_OverlayEdit;
     switch (code) {
     case EState::kStateDragStart:
+        stencil.MakeActive(0);
+        (void)stencil.SetDragShadow(1, 0);
         edit.fRecorded = m_fPlacingNewStencil != 0;
         edit.rcMask = stencil.ClientAreaInCanvas();
         edit.rcFrame = WindowRect(stencil);
@@ -146,10 +149,15 @@ int CPV3FrisketManager::XFormChange(int64_t index, const CXFormParams& params, i
         return next == index ? int(kErrNone) : SetXFormOverlay(int32_t(next));
     }
     case EState::kStateEnd: {
+        (void)stencil.SetDragShadow(0, 1);
         (void)MergeCurrentAndTempLayer();
         const int rc = stencil.Masks() ? MaskArea(edit.rcMask, stencil.ClientAreaInCanvas()) : int(kErrNone);
         return rc == kErrNone && stencil.Guides() ? OutlineArea(edit.rcFrame, WindowRect(stencil)) : rc;
     }
+    case EState::kStateDragging:
+    case EState::kStateDragEnd:
+        (void)stencil.SetDragShadow(code == EState::kStateDragging, 1);
+        break;
     case EState::kStateChanged:
         if (!edit.fRecorded) {
             RecordChange(&stencil);

@@ -89,6 +89,9 @@ int CPV3FrisketManager::SetFrisketShown(CFrisketWidget& stencil, int32_t shown)
     if (!Takes(stencil))
         return kErrNone;
     ShowScripted(stencil, shown);
+    // A stencil the user shows flashes so that it is found.
+    if (shown)
+        stencil.MakeActive(1);
     if (Recorded(&stencil))
         (void)Recorder()->ScriptFrisket(ScriptState(stencil, SFrisketEvent::kShow), nullptr);
     return kErrHandled;

@@ -50,9 +50,6 @@ public:
     // The level to sample at a scale: 0 when both axes stay above half
     // size, else the one halving about as often as the larger scale asks.
     static int32_t LevelFor(float sx, float sy, int32_t levelCount);
-    // One bilinear sample (16.16) of the mask, equal to CImNav8::SubSample,
-    // read straight from the rows where all four neighbours lie inside.
-    static uint8_t SubSample(const CImNav8& nav, int32_t x, int32_t y);
     // One bilinear sample (16.16) of the inverted mask: 0 outside the
     // image and on its outermost rows and columns.
     static uint8_t InverseSubSample(const CImNav8& nav, int32_t x, int32_t y);

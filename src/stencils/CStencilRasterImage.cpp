@@ -5,6 +5,7 @@
 #include "base/ErrorCodes.h"
 #include "base/gRound.h"
 #include "raster/CImNav8.h"
+#include "raster/CImNav8Row.h"
 #include "raster/CImage8.h"
 #include <algorithm>
 #include <cmath>
@@ -43,6 +44,27 @@ SSampling SamplingFor(float sx, float sy, float fx, float fy)
     return s;
 }
 
+// The row's coverage from pixel points (px, py) on, a step (colX, colY)
+// apart: one sample a pixel, or the average of the sampling's samples, each
+// of them a row of samples a sampling step further.
+void SampleRow(const CImNav8& nav, const SSampling& s, int32_t px, int32_t py, int32_t colX, int32_t colY,
+               std::vector<uint8_t>& row, std::vector<int32_t>& sums)
+{
+    const int32_t width = int32_t(row.size());
+    if (s.n == 1) {
+        ImNav8Row::SubSample(nav, px, py, colX, colY, row.data(), width);
+        return;
+    }
+    sums.assign(row.size(), 0);
+    for (int32_t k = 0; k < s.n; ++k) {
+        ImNav8Row::SubSample(nav, px + k * s.stepX, py + k * s.stepY, colX, colY, row.data(), width);
+        for (size_t i = 0; i < row.size(); ++i)
+            sums[i] += row[i];
+    }
+    for (size_t i = 0; i < row.size(); ++i)
+        row[i] = uint8_t(sums[i] / s.n);
+}
+
 } // namespace
 
 int32_t CStencilRaster::LevelFor(float sx, float sy, int32_t levelCount)
@@ -51,17 +73,6 @@ int32_t CStencilRaster::LevelFor(float sx, float sy, int32_t levelCount)
         return 0;
     const int32_t level = TruncToInt(std::log(1.0f / std::max(sx, sy)) / 0.6931472f);
     return std::clamp(level, 0, std::max(0, levelCount - 1));
-}
-
-uint8_t CStencilRaster::SubSample(const CImNav8& nav, int32_t x, int32_t y)
-{
-    const int32_t ix = x >> 16, iy = y >> 16;
-    if (ix < 0 || iy < 0 || ix + 1 >= nav.m_nWidth || iy + 1 >= nav.m_nHeight)
-        return nav.SubSample(x, y);
-    const uint8_t* top = nav.Row(iy) + ix;
-    const uint8_t* bottom = nav.Row(iy + 1) + ix;
-    const int32_t fx = (x >> 8) & 255, fy = (y >> 8) & 255;
-    return Lerp(Lerp(top[0], top[1], fx), Lerp(bottom[0], bottom[1], fx), fy);
 }
 
 uint8_t CStencilRaster::InverseSubSample(const CImNav8& nav, int32_t x, int32_t y)
@@ -114,23 +125,20 @@ int CStencilRaster::Image(const SImage& image, const gCRect& rect, const RowSink
     const int32_t colX = Fixed(fx * c), colY = Fixed(fy * s);
     const int32_t back = (sampling.n - 1) * 32768;
     std::vector<uint8_t> row(static_cast<size_t>(width));
+    std::vector<int32_t> sums;
     for (int32_t y = rect.top; y < rect.bottom; ++y) {
         const double dx = rect.left - image.centre.x, dy = y - image.centre.y;
         int32_t px = Fixed(ox + fx * (dx * c - dy * s)) - (sampling.stepX ? back : 0);
         int32_t py = Fixed(oy + fy * (dx * s + dy * c)) - (sampling.stepY ? back : 0);
-        // One sample a pixel, the common case, without the average.
-        if (sampling.n == 1 && !image.invert) {
-            for (int32_t i = 0; i < width; ++i, px += colX, py += colY)
-                row[size_t(i)] = SubSample(nav, px, py);
+        if (!image.invert) {
+            SampleRow(nav, sampling, px, py, colX, colY, row, sums);
             sink(y, row.data());
             continue;
         }
         for (int32_t i = 0; i < width; ++i, px += colX, py += colY) {
             int32_t sum = 0;
-            for (int32_t k = 0; k < sampling.n; ++k) {
-                const int32_t x = px + k * sampling.stepX, yy = py + k * sampling.stepY;
-                sum += image.invert ? InverseSubSample(nav, x, yy) : SubSample(nav, x, yy);
-            }
+            for (int32_t k = 0; k < sampling.n; ++k)
+                sum += InverseSubSample(nav, px + k * sampling.stepX, py + k * sampling.stepY);
             row[size_t(i)] = uint8_t(sum / sampling.n);
         }
         sink(y, row.data());

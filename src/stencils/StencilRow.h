@@ -10,6 +10,10 @@ namespace StencilRow {
 // high byte (the selection's) stays.
 void MaxLowByte(uint16_t* pRow, const uint8_t* pCoverage, int32_t n);
 void ScalarMaxLowByte(uint16_t* pRow, const uint8_t* pCoverage, int32_t n);
+// Each pixel's low byte becomes the coverage, whatever it was (the first
+// stencil over an area); the high byte stays.
+void SetLowByte(uint16_t* pRow, const uint8_t* pCoverage, int32_t n);
+void ScalarSetLowByte(uint16_t* pRow, const uint8_t* pCoverage, int32_t n);
 
 // The same with the coverage taken from the alpha (top byte) of shown
 // pixels (0xAARRGGBB): a stencil's image copied into the mask.

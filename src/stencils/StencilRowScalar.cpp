@@ -10,6 +10,12 @@ void ScalarMaxLowByte(uint16_t* pRow, const uint8_t* pCoverage, int32_t n)
             pRow[i] = uint16_t((pRow[i] & 0xFF00) | pCoverage[i]);
 }
 
+void ScalarSetLowByte(uint16_t* pRow, const uint8_t* pCoverage, int32_t n)
+{
+    for (int32_t i = 0; i < n; ++i)
+        pRow[i] = uint16_t((pRow[i] & 0xFF00) | pCoverage[i]);
+}
+
 void ScalarMaxLowByteFromAlpha(uint16_t* pRow, const uint32_t* pPixels, int32_t n)
 {
     for (int32_t i = 0; i < n; ++i) {

@@ -12,6 +12,7 @@
 #include "base/gMaths.h"
 #include "cells/CPaintCell.h"
 #include "raster/CImNav8.h"
+#include "raster/CImNav8Lanes-inl.h"
 #include <cstring>
 #include "stickers/BitmapDabRow.h"
 #include <algorithm>
@@ -92,16 +93,6 @@ void CoverageRowVector(const uint8_t* pHead, const uint8_t* pGrain, uint32_t s, 
         hn::StoreU(c, d32, pOut + i);
     }
     bitmapdab::CoverageRowScalar(pHead + i, pGrain ? pGrain + i : nullptr, s, pOut + i, n - i);
-}
-
-// The 8-bit rounding lerp of the level sampler, lane by lane.
-template <class D, class V>
-V Lerp(D d, V a, V b, V f)
-{
-    const auto gt = hn::Gt(a, b);
-    const auto diff = hn::Sub(hn::Max(a, b), hn::Min(a, b));
-    const auto m = hn::ShiftRight<8>(hn::Add(hn::Mul(diff, f), hn::Set(d, 127u)));
-    return hn::IfThenElse(gt, hn::Sub(a, m), hn::Add(a, m));
 }
 
 // Half away from zero, as LRound gives it for values below 2^23.
@@ -225,16 +216,8 @@ void HeadRowVector(const CImNav8& level, const bitmapdab::SHeadRow& row, uint8_t
 {
     const hn::ScalableTag<float> df;
     const hn::RebindToSigned<decltype(df)> di;
-    const hn::RebindToUnsigned<decltype(df)> du;
     const hn::Rebind<uint8_t, decltype(df)> d8;
     const int32_t nLanes = int32_t(hn::Lanes(df));
-    const int32_t w = level.m_nWidth, h = level.m_nHeight, stride = level.m_nRowBytes;
-    const auto* pBits = static_cast<const uint32_t*>(level.m_pData);
-    const auto below = hn::Set(di, -1);
-    const auto wLast = hn::Set(di, w - 1), hLast = hn::Set(di, h - 1), readEnd = hn::Set(di, stride - 3);
-    const auto bytes = hn::Set(du, 0xFFu);
-    // The last byte offset from which four bytes lie within the pixels.
-    const auto lastWord = hn::Set(di, stride * (h - 1) + w - 4);
     // The row's last, partial group is sampled whole and only its columns
     // kept: every lane is computed alike and reads inside the level.
     HWY_ALIGN uint8_t tail[HWY_MAX_BYTES];
@@ -248,40 +231,8 @@ void HeadRowVector(const CImNav8& level, const bitmapdab::SHeadRow& row, uint8_t
             bitmapdab::HeadRowScalar(level, rest, pOut + i, count);
             continue;
         }
-        const auto fu = RoundAway(df, u), fv = RoundAway(df, v);
-        const auto ix = hn::ShiftRight<16>(fu), iy = hn::ShiftRight<16>(fv);
-        const auto inside = hn::And(hn::And(hn::Gt(ix, below), hn::Lt(ix, wLast)),
-                                    hn::And(hn::And(hn::Gt(iy, below), hn::Lt(iy, hLast)), hn::Lt(ix, readEnd)));
-        const auto fx = hn::And(hn::BitCast(du, hn::ShiftRight<8>(fu)), bytes);
-        const auto fy = hn::And(hn::BitCast(du, hn::ShiftRight<8>(fv)), bytes);
-        hn::VFromD<decltype(du)> tl, tr, bl, br;
-        if (hn::AllTrue(di, inside)) {
-            // Both neighbours of a row in one 32-bit read at the pixel's byte.
-            const auto at = hn::Add(hn::Mul(iy, hn::Set(di, stride)), ix);
-            const auto top = hn::GatherOffset(du, pBits, at);
-            const auto bottom = hn::GatherOffset(du, pBits, hn::Add(at, hn::Set(di, stride)));
-            tl = hn::And(top, bytes), tr = hn::And(hn::ShiftRight<8>(top), bytes);
-            bl = hn::And(bottom, bytes), br = hn::And(hn::ShiftRight<8>(bottom), bytes);
-        } else {
-            // Near the edges each neighbour is read alone, 0 outside the
-            // level, and all four are 0 more than a pixel out.
-            const auto valid = hn::And(hn::And(hn::Gt(ix, hn::Set(di, -2)), hn::Gt(iy, hn::Set(di, -2))),
-                                       hn::And(hn::Lt(ix, hn::Set(di, w)), hn::Lt(iy, hn::Set(di, h))));
-            const auto at = [&](int32_t ddx, int32_t ddy) {
-                const auto x = hn::Add(ix, hn::Set(di, ddx)), y = hn::Add(iy, hn::Set(di, ddy));
-                const auto in = hn::And(valid, hn::And(hn::And(hn::Gt(x, below), hn::Lt(x, hn::Set(di, w))),
-                                                       hn::And(hn::Gt(y, below), hn::Lt(y, hn::Set(di, h)))));
-                const auto offset = hn::IfThenElseZero(in, hn::Add(hn::Mul(y, hn::Set(di, stride)), x));
-                // A 32-bit read that ends inside the pixels, shifted to the byte.
-                const auto base = hn::Min(offset, lastWord);
-                const auto word = hn::GatherOffset(du, pBits, base);
-                const auto shift = hn::BitCast(du, hn::ShiftLeft<3>(hn::Sub(offset, base)));
-                return hn::IfThenElseZero(hn::RebindMask(du, in), hn::And(hn::Shr(word, shift), bytes));
-            };
-            tl = at(0, 0), tr = at(1, 0), bl = at(0, 1), br = at(1, 1);
-        }
-        const auto upper = Lerp(du, tl, tr, fx), lower = Lerp(du, bl, br, fx);
-        const auto out = hn::DemoteTo(d8, hn::BitCast(di, Lerp(du, upper, lower, fy)));
+        const auto sampled = ImNav8Lanes::HWY_NAMESPACE::SubSample(di, level, RoundAway(df, u), RoundAway(df, v));
+        const auto out = hn::DemoteTo(d8, hn::BitCast(di, sampled));
         if (count == nLanes) {
             hn::StoreU(out, d8, pOut + i);
         } else {

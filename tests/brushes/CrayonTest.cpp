@@ -1,6 +1,7 @@
 #include "BrushStroke.h"
 #include "brushes/CCrayonNew.h"
 #include "tools/CToolProperty.h"
+#include <algorithm>
 #include <set>
 
 namespace {
@@ -208,6 +209,40 @@ TEST_F(CrayonStrokeTest, AReplayedStrokeRepaintsIdentically)
         crayon.m_rNoiseAmount = 0.6f;
         ExpectReplayEqual(crayon);
     }
+}
+
+// The crayon whose runs go cell by cell through PutToSurface, as every
+// tool's do unless it paints them itself.
+struct SCellByCellCrayon : CCrayonNew {
+    void PutToSurfaceRun(const CSegmentRaster::SCellRun& run) override { CToolBase::PutToSurfaceRun(run); }
+};
+
+TEST_F(CrayonStrokeTest, RunsPaintWhatCellByCellPaints)
+{
+    // Both styles, narrow and wide (rows of every length, tails of every
+    // width), over paint, both ways along the line.
+    Prefill(CPaintCell{0xFF30A050u, 2500, 0x41, 0x20});
+    for (const int32_t chalk : {0, 1})
+        for (const float size : {0.15f, 1.0f})
+            for (const bool fBack : {false, true}) {
+                SCOPED_TRACE(testing::Message() << "chalk " << chalk << " size " << size << " back " << fBack);
+                std::vector<gCRPoint> line = Line();
+                if (fBack)
+                    std::reverse(line.begin(), line.end());
+                const auto stroke = [&](CCrayonNew& crayon) {
+                    crayon.m_rSize = size;
+                    crayon.m_fChalkMode = chalk;
+                    crayon.m_rNoiseAmount = 0.4f;
+                    return Stroke(crayon, line);
+                };
+                CCrayonNew runs;
+                SCellByCellCrayon cells;
+                // The same stroke state, so that the sparkles and noise agree.
+                std::copy(runs.m_aRandom, runs.m_aRandom + 2, cells.m_aRandom);
+                cells.m_nSmoothNoiseX = runs.m_nSmoothNoiseX;
+                cells.m_nStrokeCount = runs.m_nStrokeCount;
+                ExpectSameCells(stroke(runs), stroke(cells));
+            }
 }
 
 TEST_F(CrayonStrokeTest, BandsPaintWhatOneThreadPaints)

@@ -280,7 +280,7 @@ std::vector<uint32_t> RenderBusy(int32_t nProcessors, int32_t fMultiThread, CThr
 } // namespace
 
 // The lit image and the sparkle map are the same whether one job or many
-// render them.
+// render them, down to bands of the fewest rows.
 TEST(LitRenderer, MultiThreadedEqualsSingleThreaded)
 {
     CThreadPool pool(4);
@@ -293,10 +293,12 @@ TEST(LitRenderer, MultiThreadedEqualsSingleThreaded)
             static_cast<uint8_t*>(p)[y * env.RowBytes() + x] = uint8_t(x * 7 + y * 5);
     std::vector<uint32_t> sparkleOne, sparkleMany;
     const std::vector<uint32_t> one = RenderBusy(1, 0, pool, env, sparkleOne);
-    const std::vector<uint32_t> many = RenderBusy(4, 1, pool, env, sparkleMany);
     ASSERT_EQ(one.size(), size_t(67 * 203));
-    EXPECT_TRUE(one == many);
-    EXPECT_TRUE(sparkleOne == sparkleMany);
+    for (const int32_t nProcessors : {2, 4, 15}) {
+        const std::vector<uint32_t> many = RenderBusy(nProcessors, 1, pool, env, sparkleMany);
+        EXPECT_TRUE(one == many) << nProcessors;
+        EXPECT_TRUE(sparkleOne == sparkleMany) << nProcessors;
+    }
     size_t nGlints = 0;
     for (const uint32_t n : sparkleOne)
         nGlints += n != 0xFF000000u;

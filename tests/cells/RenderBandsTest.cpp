@@ -45,6 +45,9 @@ TEST(RenderBands, JobAndRowCounts)
     EXPECT_EQ(CRenderBands::JobCount(1), 3);
     EXPECT_EQ(CRenderBands::JobCount(4), 9);
     EXPECT_EQ(CRenderBands::JobCount(64), 16);
+    EXPECT_EQ(CRenderBands::FineJobCount(1), 4);
+    EXPECT_EQ(CRenderBands::FineJobCount(4), 16);
+    EXPECT_EQ(CRenderBands::FineJobCount(64), 64);
     // Eight rows or fewer, one processor or multi-threading off: one band.
     EXPECT_EQ(Pairs(CRenderBands::Split(0, 7, 8, true, 8)), (V{{0, 7}}));
     EXPECT_EQ(Pairs(CRenderBands::Split(0, 100, 1, true, 8)), (V{{0, 100}}));
@@ -55,6 +58,12 @@ TEST(RenderBands, JobAndRowCounts)
     // 100 rows, 9 jobs: 100 / 8 + 1 = 13 rows, made even.
     EXPECT_EQ(Pairs(CRenderBands::Split(0, 99, 4, true, 8)),
               (V{{0, 13}, {14, 27}, {28, 41}, {42, 55}, {56, 69}, {70, 83}, {84, 97}, {98, 99}}));
+    // 100 rows, 16 jobs: 100 / 15 + 1 = 7 rows, raised to the 8 the least.
+    EXPECT_EQ(Pairs(CRenderBands::Split(0, 99, 4, true, 8, 16)),
+              (V{{0, 7}, {8, 15}, {16, 23}, {24, 31}, {32, 39}, {40, 47}, {48, 55}, {56, 63}, {64, 71}, {72, 79},
+                 {80, 87}, {88, 95}, {96, 99}}));
+    // 100 rows, 32 jobs of at least 2: 100 / 31 + 1 = 4 rows.
+    EXPECT_EQ(Pairs(CRenderBands::Split(0, 99, 8, true, 2, 32)).size(), 25u);
 }
 
 // Whatever the range, every band but the first starts on an even row, the

@@ -11,6 +11,7 @@
 #include "platform/headless/HeadlessBackend.h"
 #include "raster/CImage.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -129,6 +130,53 @@ TEST_F(PaintingFileTest, APaintingSavedAndOpenedIntoANewDocumentHasTheSameCells)
     EXPECT_EQ(m_pManager->CanUndo(), 0);
     gCCmdTarget::SetBackboneData(int(0xFF000007), nullptr, 0);
     EXPECT_TRUE(SameCells(CellsOf(loaded.Layer(1)), before[1]));
+}
+
+namespace {
+
+// The pixels of an image, row after row.
+std::vector<uint32_t> ImagePixels(CImage* image)
+{
+    void* p = nullptr;
+    if (!image || image->Lock(p) != kErrNone || !p)
+        return {};
+    std::vector<uint32_t> pixels;
+    for (int32_t y = 0; y < image->Height(); ++y) {
+        const auto* row =
+            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(p) + int64_t(y) * image->RowBytes());
+        pixels.insert(pixels.end(), row, row + image->Width());
+    }
+    return pixels;
+}
+
+} // namespace
+
+// The renders the blocks of a file ask for wait until its layers are all
+// read: the opened painting shows what a render of its layers gives, its
+// shown layers stay in memory for it and a hidden one is put aside.
+TEST_F(PaintingFileTest, AnOpenedPaintingShowsItsLayersAndPutsTheHiddenOnesAside)
+{
+    PaintStroke(30, 0xFF2060A0);
+    CLayerManager& layers = Canvas().LayerManager();
+    ASSERT_EQ(layers.AddPaintLayerAboveActive(), kErrNone);
+    PaintStroke(50, 0xFFC04010);
+    ASSERT_EQ(layers.AddPaintLayerAboveActive(), kErrNone);
+    PaintStroke(70, 0xFF30A040);
+    layers.Layer(2)->m_fVisible = 0;
+    const std::string path = m_Folders / "Hidden.ptg";
+    ASSERT_EQ(SaveTo(path), kErrNone);
+
+    ASSERT_EQ(Open(path), kErrNone);
+    CLayerManager& loaded = Canvas().LayerManager();
+    ASSERT_EQ(loaded.LayerCount(), 3);
+    EXPECT_TRUE(loaded.Layer(0)->IsLoaded());
+    EXPECT_TRUE(loaded.Layer(1)->IsLoaded());
+    EXPECT_FALSE(loaded.Layer(2)->IsLoaded());
+    const std::vector<uint32_t> shown = ImagePixels(Canvas().CanvasImage());
+    ASSERT_EQ(shown.size(), size_t(120 * 90));
+    ASSERT_EQ(Canvas().InvalidateAndRender(gCRect{0, 0, 120, 90}, 0), kErrNone);
+    EXPECT_EQ(ImagePixels(Canvas().CanvasImage()), shown);
+    EXPECT_NE(std::count(shown.begin(), shown.end(), shown[0]), std::ptrdiff_t(shown.size())) << "the strokes show";
 }
 
 // The paper's grain comes back as it was saved, and a painting whose grain

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -124,18 +125,28 @@ TEST_F(RulerDrawing, OnlyMarksInsideTheImageAreDrawnAndTheAlphaStaysTheCoverage)
 
 using StencilFastMask = StencilManagerTest;
 
+namespace {
+
+// A 41 x 31 mask whose pixels the level gives from their distance to the
+// centre of an ellipse a little wider than high.
+template <class F>
+std::unique_ptr<CImage8> Ellipse(const F& level)
+{
+    auto mask = std::make_unique<CImage8>(41, 31);
+    CImNav8 nav(mask.get());
+    for (int32_t y = 0; y < 31; ++y)
+        for (int32_t x = 0; x < 41; ++x)
+            nav.Row(y)[x] = uint8_t(level(std::hypot(x - 20.0, (y - 15) * 1.3)));
+    return mask;
+}
+
+} // namespace
+
 TEST_F(StencilFastMask, TheShownStencilGivesTheComputedCoverageAndBeyondItIsComputed)
 {
-    auto disc = std::make_unique<CImage8>(41, 31);
-    {
-        CImNav8 nav(disc.get());
-        for (int32_t y = 0; y < 31; ++y)
-            for (int32_t x = 0; x < 41; ++x)
-                nav.Row(y)[x] = std::hypot(x - 20.0, (y - 15) * 1.3) < 14 ? 255 : 0;
-    }
     auto* image = new CFrisketWidget;
     image->SetCanvas(&m_Canvas);
-    ASSERT_EQ(image->SetImage(std::move(disc)), 0);
+    ASSERT_EQ(image->SetImage(Ellipse([](double r) { return r < 14 ? 255 : 0; })), 0);
     ASSERT_EQ(m_Manager.AddFrisketToUI(image, 1.7f, 0.3f, gCRPoint{-40, 10}), 0);
     ASSERT_EQ(image->SetFlipX(1, 1), 0);
     CFrisketWidget* ruler = Ruler();
@@ -204,4 +215,67 @@ TEST_F(StencilFastMask, TheShownStencilGivesTheComputedCoverageAndBeyondItIsComp
     ASSERT_EQ(CPV3FrisketManager::MaskStencil(*ruler, copied, corner, &origin), 0);
     CImNav16 nav(&copied);
     EXPECT_EQ(nav.Row(corner.top)[corner.left], 0x77);
+}
+
+TEST_F(RulerDrawing, RidgedCapsShowTheGripsAtBothEndsOnly)
+{
+    CFrisketWidget ruler;
+    ASSERT_EQ(ruler.SetType(CFrisketWidget::kKindRuler), 0);
+    ASSERT_EQ(ruler.SetRulerLength(300, 0), 0);
+    const std::unique_ptr<CImage> drawn = Drawn(ruler, 400, 120);
+    CImNav nav(drawn.get());
+    // Along the middle of the bar (clear of marks and numbers) from x = 50 to 350.
+    const CPixel* row = nav.Row(60);
+    const uint32_t bar = row[200].Red();
+    const auto shadedIn = [&](int32_t from, int32_t to) {
+        int32_t n = 0;
+        for (int32_t x = from; x < to; ++x)
+            n += row[x].Red() + 20 < bar ? 1 : 0;
+        return n;
+    };
+    EXPECT_GE(shadedIn(50, 62), 3) << "ridges over the first end's grip";
+    EXPECT_GE(shadedIn(338, 350), 3) << "ridges over the other end's grip";
+    EXPECT_EQ(shadedIn(62, 338), 0) << "nothing between the grips";
+    EXPECT_NEAR(shadedIn(50, 62), shadedIn(338, 350), 1) << "the caps mirror each other";
+    EXPECT_EQ(nav.Row(60 - 20)[55].Red(), nav.Row(60 - 20)[200].Red()) << "the caps reach 15 units from the middle";
+}
+
+// Away from zoom 1 nothing shown is copied: the first stencil's coverage
+// replaces the old stencil byte, the others are raised into it, and the
+// rest of the area is cleared, exactly as computing them all over a
+// cleared byte gives.
+TEST_F(StencilFastMask, AwayFromZoomOneTheRemaskIsTheComputedCoverageOfAll)
+{
+    auto* image = new CFrisketWidget;
+    image->SetCanvas(&m_Canvas);
+    ASSERT_EQ(image->SetImage(Ellipse([](double r) { return std::max(0, int(255 - 12 * r)); })), 0);
+    ASSERT_EQ(m_Manager.AddFrisketToUI(image, 2.3f, 0.13f, gCRPoint{-60, 10}), 0);
+    ASSERT_EQ(image->SetFlipY(1, 1), 0);
+    CFrisketWidget* ruler = Ruler();
+    ASSERT_EQ(ruler->SetRotation(0.1f, 0, 1), 0);
+    m_Canvas.SetScale(0.7f, 0);
+    gCPoint origin;
+    ASSERT_FALSE(CPV3FrisketManager::PixelForPixel(m_Canvas, origin));
+    {
+        CImNav16 nav(m_Canvas.MaskImage());
+        nav.Fill(0x33AA);
+    }
+    CImage16 computed(300, 200);
+    {
+        CImNav16 nav(&computed);
+        nav.Fill(0x3300);
+    }
+    const gCRect whole{0, 0, 300, 200};
+    for (CFrisketWidget* stencil : {image, ruler})
+        ASSERT_EQ(stencil->CreateMask(&computed, whole), 0);
+    ASSERT_EQ(m_Manager.MaskArea(whole, whole), 0);
+    CImNav16 a(m_Canvas.MaskImage()), b(&computed);
+    int32_t covered = 0;
+    for (int32_t y = 0; y < 200; ++y)
+        for (int32_t x = 0; x < 300; ++x) {
+            ASSERT_EQ(a.Row(y)[x], b.Row(y)[x]) << x << ", " << y;
+            covered += (a.Row(y)[x] & 0xFF) != 0;
+        }
+    EXPECT_GT(covered, 1000);
+    EXPECT_LT(covered, 300 * 200 / 2);
 }

@@ -2,6 +2,7 @@
 // rulers as soft-edged bars, image stencils sampled through their transform.
 #include "raster/CImNav16.h"
 #include "raster/CImNav8.h"
+#include "raster/CImNav8Row.h"
 #include "raster/CImage16.h"
 #include "raster/CImage8.h"
 #include "stencils/CFrisketWidget.h"
@@ -170,7 +171,11 @@ TEST(StencilMask, TheStencilsSamplerIsTheNavigatorsBilinearSample)
     for (int32_t y = 0; y < 5; ++y)
         for (int32_t x = 0; x < 7; ++x)
             nav.Row(y)[x] = uint8_t(37 * x + 91 * y + x * y * 13);
-    for (int32_t y = -3 * 65536; y < 8 * 65536; y += 12345)
-        for (int32_t x = -3 * 65536; x < 10 * 65536; x += 9876)
-            ASSERT_EQ(CStencilRaster::SubSample(nav, x, y), nav.SubSample(x, y)) << x << ", " << y;
+    constexpr int32_t kStep = 9876, kCount = 13 * 65536 / kStep;
+    uint8_t row[kCount];
+    for (int32_t y = -3 * 65536; y < 8 * 65536; y += 12345) {
+        ImNav8Row::SubSample(nav, -3 * 65536, y, kStep, 0, row, kCount);
+        for (int32_t i = 0; i < kCount; ++i)
+            ASSERT_EQ(row[i], nav.SubSample(-3 * 65536 + i * kStep, y)) << i << ", " << y;
+    }
 }

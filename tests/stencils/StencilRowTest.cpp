@@ -22,6 +22,10 @@ TEST(StencilRow, VectorsMatchTheReferenceOnRandomRows)
         StencilRow::ScalarMaxLowByte(expectedMask.data() + 1, coverage.data() + 1, width);
         StencilRow::MaxLowByte(mask.data() + 1, coverage.data() + 1, width);
         ASSERT_EQ(mask, expectedMask) << "width " << width;
+        std::vector<uint16_t> set = mask, expectedSet = mask;
+        StencilRow::ScalarSetLowByte(expectedSet.data() + 1, coverage.data() + 1, width);
+        StencilRow::SetLowByte(set.data() + 1, coverage.data() + 1, width);
+        ASSERT_EQ(set, expectedSet) << "width " << width;
 
         std::vector<uint32_t> shown(size_t(width) + 2);
         for (uint32_t& p : shown)
@@ -51,6 +55,10 @@ TEST(StencilRow, CoverageRaisesOnlyTheLowByteAndTintKeepsTheColour)
     EXPECT_EQ(mask[1], 0x12FF);
     EXPECT_EQ(mask[2], 0xFF01);
     EXPECT_EQ(mask[3], 0x0020);
+    uint16_t replaced[] = {0x12FF, 0xFF00};
+    StencilRow::ScalarSetLowByte(replaced, coverage, 2);
+    EXPECT_EQ(replaced[0], 0x1240) << "set, even lower";
+    EXPECT_EQ(replaced[1], 0xFF80);
     const uint32_t shown[] = {0x7FFFFFFFu, 0x90000000u, 0x00FFFFFFu, 0x21000000u};
     StencilRow::ScalarMaxLowByteFromAlpha(mask, shown, 4);
     EXPECT_EQ(mask[0], 0x1280) << "the colour does not count, only the alpha";

@@ -2,6 +2,7 @@
 // saved painting reopens as it was, and quitting with unsaved changes asks
 // first, whichever way the user quits.
 #include "support/ScratchFolder.h"
+#include "window/ShotKeeping.h"
 #include "window/WindowSession.h"
 
 #include <gtest/gtest.h>
@@ -77,7 +78,9 @@ TEST(PaintingWindow, ASavedPaintingReopensFromTheCommandLineWithTheSamePixels)
     }
     WindowSession reopened;
     ASSERT_TRUE(reopened.Start({path}, "stroke"));
-    EXPECT_TRUE(reopened.ShootWhenStill(reopened.Painting()).SamePixels(saved));
+    const Screenshot shown = reopened.ShootWhenStill(reopened.Painting());
+    KeepShot(shown, "painting-reopened.png");
+    EXPECT_TRUE(shown.SamePixels(saved));
 }
 
 // A way to ask the program to quit.

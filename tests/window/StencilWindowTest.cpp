@@ -56,18 +56,28 @@ constexpr int kTileLeft = 175, kTileTop = 29, kTileStep = 80, kShownButtonX = 44
 constexpr int kRulerThickness = 65;
 // A change of colour that paint makes and a stencil's light does.
 constexpr int kPaintedDistance = 40, kShownDistance = 12;
+// The zoom-out button on the bar over the canvas, from the canvas's
+// top-right corner: right of the zoom read-out and its zoom-in button.
+constexpr int kZoomOutFromRight = 55, kBarMiddle = 10 + 17;
 
-// The smallest box of the area holding every pixel that differs by more than the distance.
-ScreenBox ChangedBox(const Screenshot& a, const Screenshot& b, const ScreenBox& area, int distance)
+// The smallest box of the area holding every pixel (x, y) where the test holds.
+template <class F>
+ScreenBox BoxWhere(const ScreenBox& area, F holds)
 {
     int left = area.x + area.width, top = area.y + area.height, right = area.x - 1, bottom = area.y - 1;
     for (int y = area.y; y < area.y + area.height; ++y)
         for (int x = area.x; x < area.x + area.width; ++x)
-            if (ColourDistance(a.Pixel(x, y), b.Pixel(x, y)) > distance) {
+            if (holds(x, y)) {
                 left = std::min(left, x), right = std::max(right, x);
                 top = std::min(top, y), bottom = std::max(bottom, y);
             }
     return right < left ? ScreenBox{} : ScreenBox{left, top, right - left + 1, bottom - top + 1};
+}
+
+// The smallest box of the area holding every pixel that differs by more than the distance.
+ScreenBox ChangedBox(const Screenshot& a, const Screenshot& b, const ScreenBox& area, int distance)
+{
+    return BoxWhere(area, [&](int x, int y) { return ColourDistance(a.Pixel(x, y), b.Pixel(x, y)) > distance; });
 }
 
 // How many pixels of the box differ by more than the distance.
@@ -114,11 +124,13 @@ void CreateRuler(const WindowSession& session, Screenshot& plain, Screenshot& wi
     ASSERT_GT(shown.width, 100) << "no ruler across the view";
 }
 
-// View ▸ Load Stencil From Disk with a white picture 120 × 80 from the home
-// folder: the view before and with the stencil, and the box where it shows.
-void LoadSquare(const WindowSession& session, Screenshot& plain, Screenshot& withStencil, ScreenBox& stencil)
+// View ▸ Load Stencil From Disk with a white picture (120 × 80 unless
+// told) from the home folder: the view before and with the stencil, and
+// the box where it shows.
+void LoadSquare(const WindowSession& session, Screenshot& plain, Screenshot& withStencil, ScreenBox& stencil,
+                int width = 120, int height = 80)
 {
-    ASSERT_TRUE(WriteWhitePicture(session.HomeFolder() + "/square.png", 120, 80));
+    ASSERT_TRUE(WriteWhitePicture(session.HomeFolder() + "/square.png", width, height));
     const ScreenBox canvas = session.Canvas();
     plain = session.ShootWhenStill(canvas);
     session.ChooseMenuItem(kViewMenu, kLoadStencilItem);
@@ -154,6 +166,45 @@ void ShowPaintingsStencils(const WindowSession& session, WindowInfo& pane)
     ASSERT_TRUE(session.WaitUntil([&] { return session.Shoot(box) != library; })) << "the group showed nothing";
 }
 
+// The red of a stencil in its first mode, against paper and shadow greys.
+bool Reddish(uint32_t pixel)
+{
+    return int((pixel >> 16) & 0xFF) - int((pixel >> 8) & 0xFF) > 50;
+}
+
+int Brightness(uint32_t pixel)
+{
+    return int((pixel >> 16) & 0xFF) + int((pixel >> 8) & 0xFF) + int(pixel & 0xFF);
+}
+
+// The smallest box of the area holding every reddish pixel.
+ScreenBox RedBox(const Screenshot& shot, const ScreenBox& area)
+{
+    return BoxWhere(area, [&shot](int x, int y) { return Reddish(shot.Pixel(x, y)); });
+}
+
+// The mean green of the column's pixels within the rows either side of
+// row y, when nearly all of them are reddish; a large value otherwise.
+int ColumnGreen(const Screenshot& shot, int x, int y, int rows)
+{
+    int sum = 0, red = 0;
+    for (int r = y - rows; r <= y + rows; ++r) {
+        sum += int((shot.Pixel(x, r) >> 8) & 0xFF);
+        red += Reddish(shot.Pixel(x, r)) ? 1 : 0;
+    }
+    return red * 10 >= (2 * rows + 1) * 9 ? sum / (2 * rows + 1) : 1000;
+}
+
+// How many rows from the first one below a stencil the paper is darker
+// than it was without it, down the column.
+int ShadowReach(const Screenshot& plain, const Screenshot& shot, int x, int below)
+{
+    int rows = 0;
+    while (rows < 40 && Brightness(shot.Pixel(x, below + rows)) < Brightness(plain.Pixel(x, below + rows)) - 6)
+        ++rows;
+    return rows;
+}
+
 } // namespace
 
 TEST(StencilWindow, ARulerGuidesAStrokeAlongItsEdgeAndKeepsPaintOffItself)
@@ -187,10 +238,13 @@ TEST(StencilWindow, ARulerGuidesAStrokeAlongItsEdgeAndKeepsPaintOffItself)
     EXPECT_EQ(Changed(withRuler, stroke, inside, kPaintedDistance), 0) << "paint landed on the ruler";
 }
 
-TEST(StencilWindow, AStencilFromALayerMasksPaintAroundTheLayersPaint)
+namespace {
+
+// A stroke on the painting made into a stencil (Stencils ▸ Make Stencil
+// From Layer); a second stroke across the stencil's margin paints left of
+// it and nothing under it. The shots are kept under the prefix.
+void LayerStencilMasksAStroke(const WindowSession& session, const std::string& shots)
 {
-    WindowSession session;
-    ASSERT_TRUE(session.Start({}, "Untitled"));
     const ScreenBox painting = session.Painting();
     const int cx = painting.CentreX(), cy = painting.CentreY();
     const Screenshot blank = session.ShootWhenStill(painting);
@@ -202,7 +256,7 @@ TEST(StencilWindow, AStencilFromALayerMasksPaintAroundTheLayersPaint)
     Screenshot painted, withStencil;
     ASSERT_TRUE(Choose(session, kFromLayerItem, painted, withStencil))
         << "Stencils ▸ Make Stencil From Layer showed nothing";
-    KeepShot(withStencil, "stencil-from-layer.png");
+    KeepShot(withStencil, shots + ".png");
     const ScreenBox stencil = ChangedBox(painted, withStencil, painting, kShownDistance);
     ASSERT_GT(stencil.width, 150) << "no stencil round the stroke";
 
@@ -213,11 +267,35 @@ TEST(StencilWindow, AStencilFromALayerMasksPaintAroundTheLayersPaint)
     const ScreenBox row{stencil.x - 50, y - 3, stencil.width + 100, 7};
     ASSERT_TRUE(session.WaitUntil([&] { return session.Shoot(row) != withStencil.Crop(row); }));
     const Screenshot after = session.ShootWhenStill(painting);
-    KeepShot(after, "stencil-from-layer-stroke.png");
+    KeepShot(after, shots + "-stroke.png");
     const ScreenBox left{stencil.x - 40, y - 3, 30, 7};
     const ScreenBox masked{stencil.x + 20, y - 3, stencil.width - 40, 7};
     EXPECT_GT(Changed(withStencil, after, left, kPaintedDistance), 30) << "no paint left of the stencil";
     EXPECT_EQ(Changed(withStencil, after, masked, kPaintedDistance), 0) << "paint landed under the stencil";
+}
+
+} // namespace
+
+TEST(StencilWindow, AStencilFromALayerMasksPaintAroundTheLayersPaint)
+{
+    WindowSession session;
+    ASSERT_TRUE(session.Start({}, "Untitled"));
+    LayerStencilMasksAStroke(session, "stencil-from-layer");
+}
+
+// Zoomed out, the stencil's coverage in the painting's mask is computed
+// from its image rather than copied from what shows: it masks all the same.
+TEST(StencilWindow, AStencilFromALayerMasksPaintZoomedOut)
+{
+    WindowSession session;
+    ASSERT_TRUE(session.Start({}, "Untitled"));
+    const ScreenBox canvas = session.Canvas();
+    const Screenshot before = session.ShootWhenStill(canvas);
+    session.Click(canvas.x + canvas.width - kZoomOutFromRight, canvas.y + kBarMiddle);
+    session.ParkPointer();
+    ASSERT_TRUE(session.WaitUntil([&] { return session.Shoot(canvas) != before; })) << "the view did not zoom out";
+    KeepShot(session.ShootWhenStill(canvas), "stencil-zoomed-out.png");
+    LayerStencilMasksAStroke(session, "stencil-from-layer-zoomed-out");
 }
 
 // A rectangle selected with the selection tool becomes a stencil that masks
@@ -753,4 +831,54 @@ TEST(StencilWindow, TheMoveToolHandsAStencilToTheOverlayWhoseEscapeLetsItGoAsItW
     session.ParkPointer();
     EXPECT_TRUE(session.WaitUntil([&] { return shownAt().Empty(); })) << "the stencil did not stay as it was";
     KeepShot(session.ShootWhenStill(painting), "stencil-overlay-cancelled.png");
+}
+
+// A stencil loaded from the View menu shows lit from the upper left and
+// casts a soft shadow down and right onto the painting, a wider one while
+// it is dragged.
+TEST(StencilWindow, AStencilCastsAShadowAndShowsItsEdgesLit)
+{
+    WindowSession session;
+    ASSERT_TRUE(session.Start({}, "Untitled"));
+    Screenshot plain, withStencil;
+    ScreenBox shown;
+    // About as large as a loaded stencil shows, so that its edges stay sharp.
+    ASSERT_NO_FATAL_FAILURE(LoadSquare(session, plain, withStencil, shown, 330, 220));
+    KeepShot(withStencil, "stencil-shadow.png");
+    const ScreenBox painting = session.Painting();
+    const ScreenBox stencil = RedBox(withStencil, painting);
+    ASSERT_GT(stencil.width, 80) << "the stencil does not show in its mode's red";
+    const int cx = stencil.CentreX(), cy = stencil.CentreY();
+    ASSERT_TRUE(painting.Contains(cx, stencil.y + stencil.height + 12)) << "no room below the stencil";
+
+    // Below and right of it the paper is darker; above and left it is untouched.
+    const int restReach = ShadowReach(plain, withStencil, cx, stencil.y + stencil.height);
+    EXPECT_GE(restReach, 2) << "no shadow under the stencil";
+    // (The lit top edge, paler than red, lies just above the red box.)
+    const ScreenBox above{stencil.x + 10, stencil.y - 9, stencil.width - 20, 4};
+    EXPECT_EQ(Changed(plain, withStencil, above, kShownDistance), 0) << "a shadow above the stencil";
+    // Its right edge is in shade inside the shape: a column of red with
+    // less green than the middle's. Red laid over the paper or the shadow
+    // beyond it, both greys lighter than that green, would only add green.
+    const int rows = std::min(40, stencil.height / 3), middle = ColumnGreen(withStencil, cx, cy, rows);
+    int shaded = middle;
+    for (int x = cx; x < stencil.x + stencil.width; ++x)
+        shaded = std::min(shaded, ColumnGreen(withStencil, x, cy, rows));
+    EXPECT_LT(shaded, middle - 5) << "no shade along the stencil's right edge";
+
+    // Held with the space bar and dragged up and left, it casts the wider shadow.
+    session.Hold("space", true);
+    session.Press(cx, cy);
+    session.MoveTo(cx - 20, cy - 20);
+    session.MoveTo(cx - 40, cy - 40);
+    const ScreenBox canvas = session.Canvas();
+    const bool moved = session.WaitUntil([&] { return session.Shoot(canvas) != withStencil; });
+    const Screenshot dragged = session.ShootWhenStill(canvas);
+    session.Release();
+    session.Hold("space", false);
+    ASSERT_TRUE(moved) << "the stencil did not follow the drag";
+    KeepShot(dragged, "stencil-shadow-dragged.png");
+    const ScreenBox held = RedBox(dragged, painting);
+    EXPECT_GT(ShadowReach(plain, dragged, held.CentreX(), held.y + held.height), restReach)
+        << "the shadow of a dragged stencil reaches no further";
 }
