@@ -18,7 +18,9 @@ constexpr int64_t kHeaderSize = 12;
 constexpr uint32_t kPrefsReadErrorString = 3000000227u;
 
 constexpr uint32_t kInt32Records[] = {0xFF0030A1, 0xFF003E9F, 0xFF003EA5, 0xFF003F82, 0xFF003F85,
-                                      0xFF003F95, 0xFF003F96, 0xFF003F99, 0xFF003F9D, 0xFF004000, 0xFF004202};
+                                      0xFF003F95, 0xFF003F96, 0xFF003F99, 0xFF003F9D, 0xFF004000, 0xFF004202,
+                                      // the key that turns stencils in a drag
+                                      0xFF003F70};
 constexpr uint32_t kFlagRecords[] = {0xFF003021, 0xFF003022, 0xFF003202, 0xFF003EA0, 0xFF003EA6, 0xFF003EA7,
                                      0xFF003EA8, 0xFF003F83, 0xFF003F84, 0xFF003F8A, 0xFF003F8B, 0xFF003F8E,
                                      0xFF003F93, 0xFF003F94, 0xFF003F9A, 0xFF003F9C, 0xFF003F9E, 0xFF004200,

@@ -112,9 +112,10 @@ int CPV4PrefAdvancedEntry::LocalSetup(int light)
     y = PlaceGroup(content, kGenerationsGroup, generationsSlider ? generationsSlider->Widget() : nullptr, y);
 
     y += kRowGap;
-    content->RemoveChildByID(kUnusedToggle, 0);
     y = MoveWidget(kWholePixelToggle, y) + kRowGap;
     AddToggle(kWholePixelToggle, AppString(kWholePixelToggle));
+    y = MoveWidget(kTurnKeyToggle, y) + kRowGap;
+    AddToggle(kTurnKeyToggle, AppString(kTurnKeyToggle));
     SetHeight(content, y);
     return kErrNone;
 }
@@ -133,6 +134,9 @@ int CPV4PrefAdvancedEntry::PrepareForShow()
     (void)GetBackboneData(kDataWholePixels, &whole, sizeof whole);
     SetControlValue(kWholePixelToggle, whole ? 1.0f : 0.0f);
     SetControlValue(kThreadsToggle, CAppBase::m_fMultiThreadEnabled ? 1.0f : 0.0f);
+    int32_t turnKey = kKeyAlt;
+    (void)GetUIData(kDataStencilTurnKey, &turnKey, sizeof turnKey);
+    SetControlValue(kTurnKeyToggle, turnKey == kKeyR ? 1.0f : 0.0f);
     const CHFMApp* app = App();
     SetControlValue(kQualitySlider, app ? std::round(app->ExportQuality() * 100.0f) / 100.0f : 0.0f);
     int32_t generations = 0;
@@ -205,6 +209,8 @@ int CPV4PrefAdvancedEntry::ApplyChanges()
     }
     int32_t whole = ControlValue(kWholePixelToggle) > 0.0f ? 1 : 0;
     (void)SetBackboneData(kDataWholePixels, &whole, sizeof whole);
+    const int32_t turnKey = ControlValue(kTurnKeyToggle) > 0.0f ? kKeyR : kKeyAlt;
+    (void)SetUIData(kDataStencilTurnKey, &turnKey, sizeof turnKey);
     if (GetControl(int32_t(kThreadsToggle)))
         if (const int32_t threads = ControlValue(kThreadsToggle) != 0.0f ? 1 : 0; threads != CAppBase::m_fMultiThreadEnabled)
             CAppBase::m_fMultiThreadEnabled = threads;

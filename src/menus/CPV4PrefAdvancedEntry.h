@@ -6,8 +6,9 @@
 // The technical settings: the folder that keeps the undo files (shown in
 // a label of fixed width, shrunk and then shortened to fit), processing on
 // several threads (only offered with two processors or more), whole-pixel
-// positioning, the quality of exported JPEG files and how many earlier
-// versions of a painting file stay on disk (0 to 26).
+// positioning, the quality of exported JPEG files, how many earlier
+// versions of a painting file stay on disk (0 to 26) and whether the R key
+// rather than Alt turns a stencil in a drag.
 class CPV4PrefAdvancedEntry : public CPV3PreferenceEntry {
 public:
     static constexpr int32_t kEntryID = 150000;
@@ -24,12 +25,16 @@ public:
         kQualityGroup = 150015,
         kQualitySlider = 150016,
         kWholePixelToggle = 150020,
-        kUnusedToggle = 150021,
+        kTurnKeyToggle = 150021,
         kGenerationsGroup = 150025,
         kGenerationsSlider = 150026,
     };
     static constexpr int kDataScratchFolder = int(0xFF0011AE), kDataGenerations = int(0xFF0011C8),
                          kDataWholePixels = int(0xFF001156);
+    // The key that turns a stencil in a drag, which the stencils keep: Alt,
+    // or the R key held for those whose window manager keeps Alt-drags.
+    static constexpr int kDataStencilTurnKey = int(0xFF0012A5);
+    static constexpr int32_t kKeyAlt = 131, kKeyR = 82;
     static constexpr uint32_t kStrNoFolder = 3000000685u, kStrChoose = 3000000684u;
     static constexpr int kMaxGenerations = 26;
     static constexpr float kLargestPoints = 14, kSmallestPoints = 10;

@@ -162,7 +162,7 @@ int CPV3LayerPane::ContentSizeChanged(gCPoint)
 int CPV3LayerPane::ClearLayers()
 {
     m_aEntryControls.clear();
-    m_aFades.clear();
+    m_Fades.Clear();
     return m_pListContent ? m_pListContent->RemoveChildren(0) : int(kErrNone);
 }
 

@@ -1,8 +1,8 @@
 #pragma once
-#include "base/CTimeStep.h"
 #include "base/gCGeometry.h"
 #include "base/gCString.h"
 #include "canvas/CLayerBase.h"
+#include "ui/CHolderFades.h"
 #include "ui/CPV5Pane.h"
 #include <cstdint>
 #include <memory>
@@ -139,8 +139,6 @@ private:
     int TakeDocumentThumbnailSize(int set);
     CPV5BorderlessButton* BindButton(CWidget* widget, int32_t id, CWidget* row);
     int AddIndicators(CWidget* row, int32_t index, int32_t type);
-    void StartHolderFade(CWidget* holder);
-    CTimeStep* HolderFade(const CWidget* holder) const;
     // A click while an on-canvas transform is under way only ends it: true then.
     static bool EndedTransform();
     int ToggleVisibility(int32_t index, int solo);
@@ -174,6 +172,6 @@ private:
     gCString m_sLockTip;
     CPV3ScrollBar* m_pScrollBar = nullptr;
     int32_t m_fLargeEntries = 0;
-    std::vector<std::pair<const CWidget*, std::unique_ptr<CTimeStep>>> m_aFades;
+    CHolderFades m_Fades{kKeepShown, CHolderFades::kOverHolder};
     std::optional<float> m_rDraggedOpacity;
 };

@@ -104,56 +104,10 @@ CPV5BorderlessButton* CPV3LayerPane::BindButton(CWidget* widget, int32_t id, CWi
     return button.release();
 }
 
-void CPV3LayerPane::StartHolderFade(CWidget* holder)
-{
-    if (!holder)
-        return;
-    auto fade = std::unique_ptr<CTimeStep>(new (std::nothrow) CTimeStep(0, 0, 1, 1, 1));
-    if (!fade)
-        return;
-    fade->m_nCurveType = 0;
-    try {
-        m_aFades.emplace_back(holder, std::move(fade));
-    } catch (const std::bad_alloc&) {
-        return;
-    }
-    holder->SetHeartbeat(&CPV3LayerPane::LayerThumbControlHolderHeart, this);
-    holder->EnableEvent(CWidget::kEventHeartbeat, 1);
-}
-
-CTimeStep* CPV3LayerPane::HolderFade(const CWidget* holder) const
-{
-    for (const auto& [widget, fade] : m_aFades)
-        if (widget == holder)
-            return fade.get();
-    return nullptr;
-}
-
 int CPV3LayerPane::LayerThumbControlHolderHeart(void* user, CWidget* holder)
 {
     auto* pane = static_cast<CPV3LayerPane*>(user);
-    CTimeStep* fade = pane && holder ? pane->HolderFade(holder) : nullptr;
-    CWidget* parent = holder ? holder->Parent() : nullptr;
-    if (!fade || !parent || !CAppBase::m_pApp)
-        return kErrNone;
-    gCPoint at = CAppBase::m_pApp->CursorLoc();
-    parent->DesktopToLocal(at);
-    const gCRect& r = holder->Rect();
-    const float target = at.x >= r.left && at.x <= r.right && at.y >= r.top && at.y <= r.bottom ? 255.0f : 0.0f;
-    if (target != fade->m_rEnd)
-        fade->Aim(fade->Now(), target);
-    const uint32_t value = uint32_t(std::clamp(RoundToInt(fade->m_fRunning ? fade->CalcVal() : fade->m_rEnd), 0, 255));
-    bool changed = false;
-    for (int i = 0; i < holder->ChildCount(); ++i) {
-        CWidget* child = holder->Child(i);
-        if (child && child->Visible() && child->GetUserData(kKeepShown) != 1 && child->Opacity() != value) {
-            (void)child->SetOpacity(value, 0);
-            changed = true;
-        }
-    }
-    if (changed)
-        holder->InvalidateTotal(1);
-    return kErrNone;
+    return pane ? pane->m_Fades.Step(holder) : int(kErrNone);
 }
 
 // The four indicators of an entry, each a button with the layer's index.
@@ -162,7 +116,7 @@ int CPV3LayerPane::AddIndicators(CWidget* row, int32_t index, int32_t type)
     CWidget* holder = row->FindByID(kIndicators);
     if (!holder)
         return kErrNone;
-    StartHolderFade(holder);
+    m_Fades.Start(holder, &CPV3LayerPane::LayerThumbControlHolderHeart, this);
     if (auto* kind = dynamic_cast<CMaskWidget*>(holder->FindByID(kLock))) {
         kind->SetUserData(kSlotType, uint64_t(int64_t(type)));
         if (type == CLayerBase::kSticker || type == CLayerBase::kText) {
@@ -309,7 +263,7 @@ CWidget* CPV3LayerPane::SetupGroupEntry(CLayerGroupProperties* info)
     CWidget* made = row.release();
     made->SetMeLowestPriority(0);
     (void)UpdateLayerVisibilityIcon(index, 0, made);
-    StartHolderFade(made->FindByID(kHeaderIndicators));
+    m_Fades.Start(made->FindByID(kHeaderIndicators), &CPV3LayerPane::LayerThumbControlHolderHeart, this);
     const ZER3AVAzoride* ui = ZER3AVAzoride::Current();
     UpdateLayerEntryForLightingMode(made, ui ? ui->LightingMode() : 0);
     return made;

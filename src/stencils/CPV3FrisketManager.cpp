@@ -1,7 +1,9 @@
 // The stencil manager's list, its data ids and the paintings coming and going.
 #include "stencils/CPV3FrisketManager.h"
 #include "collections/CPV3PackageFileGroup.h"
+#include "app/CPV3PersistencyManager.h"
 #include "base/ErrorCodes.h"
+#include "base/gCPersistencyUtils.h"
 #include "canvas/CCanvas.h"
 #include "canvas/CanvasDataIDs.h"
 #include "collections/CImageLibraryManager.h"
@@ -22,9 +24,11 @@
 
 namespace {
 
-std::unique_ptr<gCCmdTarget> Make(ZER3AVAzoride&)
+std::unique_ptr<gCCmdTarget> Make(ZER3AVAzoride& ui)
 {
-    return std::make_unique<CPV3FrisketManager>();
+    auto manager = std::make_unique<CPV3FrisketManager>();
+    manager->ReadPreferences(ui.Preferences());
+    return manager;
 }
 
 // The canvas of the document a document notice names, or null.
@@ -154,6 +158,11 @@ bool CPV3FrisketManager::AnswerGet(int id, const void* data, int64_t size, int& 
     answer = kErrHandled;
     if (GetSetting(id, data, size) || AnswerLookup(id, data, size))
         return true;
+    if (id == kDataTurnKey && data && size >= int64_t(sizeof(int32_t))) {
+        const int32_t key = int32_t(m_nTurnKey);
+        std::memcpy(const_cast<void*>(data), &key, sizeof key);
+        return true;
+    }
     if (id != kDataCount || !data || size < int64_t(sizeof(int32_t)))
         return false;
     const int32_t count = ActiveCount();
@@ -229,6 +238,16 @@ int CPV3FrisketManager::ProcessData(int id, const void* data, int64_t size, int 
     case kDataWindowSize:
         RebuildEverything();
         return kErrNone;
+    case kDataTurnKey:
+        if (int32_t key = 0; data && size >= int64_t(sizeof key)) {
+            std::memcpy(&key, data, sizeof key);
+            return SetTurnKey(uint32_t(key)) ? int(kErrHandled) : int(kErrBadParam);
+        }
+        return kErrBadParam;
+    case ZER3AVAzoride::kDataWritePreferences:
+        return data ? gCPersistencyUtils::WritePersistencyData(static_cast<gCMemFile*>(const_cast<void*>(data)),
+                                                               int(kPrefTurnKey), int(m_nTurnKey))
+                    : int(kErrNone);
     case kDataUndoStepBegins:
     case kDataMergeEdit:
         (void)MergeCurrentAndTempLayer();

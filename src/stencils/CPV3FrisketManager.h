@@ -23,6 +23,7 @@ class gCStream;
 class CImage8;
 class CImage16;
 class CImageLibraryManager;
+class CPV3PersistencyManager;
 class CPV3ResourceCollection;
 class gCFRef;
 class CWidget;
@@ -58,6 +59,10 @@ public:
         kDataRemask = int(0xFF0010B3),
         kDataFromStream = int(0xFF0010B5),
         kDataShownChanged = int(0xFF0010B4),
+        // UI, get and set: the turn key, an int32 (see SetTurnKey).
+        kDataTurnKey = int(0xFF0012A5),
+        // UI: data = a stencil whose look changed (turned, mirrored, scaled ...).
+        kDataStencilChanged = int(0xFF0010AE),
         kDataCentrePin = int(0xFF0010B7),
         kDataRotation = int(0xFF0010B8),
         kDataScale = int(0xFF0010B9),
@@ -245,9 +250,22 @@ public:
     static int FriskRButtonProc(void* user, CWidget* widget, CWidget*& taker, gCPoint& point);
     // Follows the left button, dragging the stencil as the keys say.
     int FriskMoveProc(CFrisketWidget& stencil);
-    // The key that turns a stencil in a drag (Alt unless set otherwise:
-    // window managers often keep Alt-drags for themselves).
-    void SetTurnKey(uint32_t key) { m_nTurnKey = key; }
+    // A touchpad gesture on a stencil: a pinch scales it about its pin, a
+    // turn of the fingers turns it about its pin and their move moves it,
+    // each from where the gesture began; the whole gesture is one undo step.
+    // The transform overlay, when it is up, takes the gesture first.
+    static int GestureProc(void* user, CWidget* widget, CWidget*& taker, const gCPoint& point,
+                           const CGestureData& data, EGestureState state);
+    int Gesture(CFrisketWidget& stencil, const CGestureData& data, EGestureState state);
+    // The key that turns a stencil in a drag: Alt unless set otherwise
+    // (window managers often keep Alt-drags for themselves), or a letter
+    // key held. Any other key is refused (false).
+    static constexpr uint32_t kTurnKeyAlt = 131, kTurnKeyFirstLetter = 65, kTurnKeyLastLetter = 90;
+    bool SetTurnKey(uint32_t key);
+    uint32_t TurnKey() const { return m_nTurnKey; }
+    // The turn key as the preferences keep it between runs.
+    static constexpr uint32_t kPrefTurnKey = 0xFF003F70u;
+    void ReadPreferences(CPV3PersistencyManager* prefs);
     // Set while a stencil just made is placed with the mouse.
     void SetPlacingNewStencil(int placing) { m_fPlacingNewStencil = placing; }
 
@@ -321,14 +339,24 @@ private:
         gCMemFile Saved;
     };
 
+    // What a touchpad gesture started from and how far it has moved.
+    struct SGestureStart {
+        const CFrisketWidget* pStencil = nullptr;
+        float rScale = 1, rRotation = 0;
+        gCRPoint ptLastPan{0, 0};
+        gCRect rcArea, rcFrame;
+        bool fRecorded = false;
+    };
+
     CCanvas* m_pCanvas = nullptr;
     SOverlayEdit m_OverlayEdit;
+    SGestureStart m_Gesture;
     std::vector<CFrisketWidget*> m_aFriskets; // owned by the widget tree
     CStencilGuide m_Guide;
     CRandom m_Random;
     CWidget* m_pContainer = nullptr;
     std::unique_ptr<CImageLibraryManager> m_pLibrary;
-    uint32_t m_nTurnKey = 131; // Alt
+    uint32_t m_nTurnKey = kTurnKeyAlt;
     int32_t m_fPlacingNewStencil = 0;
     // The stencil whose rotation the prompt asks for (0: none).
     uint32_t m_nRotationAsked = 0;

@@ -116,7 +116,8 @@ int CPV3FrisketManager::AddFrisketToUI(CFrisketWidget* stencil, float scale, flo
     stencil->SetCanGetFocus(0);
     stencil->SetButtonDownL(&FriskClickProc, this);
     stencil->SetButtonDownR(&FriskRButtonProc, this);
-    stencil->EnableEvent(CWidget::kEventLeftButton | CWidget::kEventRightButton, 0);
+    stencil->SetGesture(&GestureProc, this);
+    stencil->EnableEvent(CWidget::kEventLeftButton | CWidget::kEventRightButton | CWidget::kEventGesture, 0);
     m_aFriskets.push_back(stencil);
     stencil->SetManager(this);
     if (const int rc = container->AddChild(stencil, 0)) {

@@ -6,6 +6,7 @@
 // it; a right click that does not go that far opens the stencil's menu. A
 // left click with the move tool hands the stencil to the transform
 // overlay; with no key and another tool it passes through to the canvas.
+#include "app/CPV3PersistencyManager.h"
 #include "base/ErrorCodes.h"
 #include "canvas/CCanvas.h"
 #include "documents/CDocument.h"
@@ -29,6 +30,21 @@ constexpr uint32_t kCmdRemoveSpecificStencil = 3001000451u;
 constexpr int32_t kRightDragStart = 5;
 
 } // namespace
+
+bool CPV3FrisketManager::SetTurnKey(uint32_t key)
+{
+    if (key != kTurnKeyAlt && (key < kTurnKeyFirstLetter || key > kTurnKeyLastLetter))
+        return false;
+    m_nTurnKey = key;
+    return true;
+}
+
+void CPV3FrisketManager::ReadPreferences(CPV3PersistencyManager* prefs)
+{
+    int32_t key = 0;
+    if (prefs && prefs->GetPersistedData(kPrefTurnKey, &key) == kErrNone)
+        (void)SetTurnKey(uint32_t(key));
+}
 
 gCRPoint CPV3FrisketManager::PointerInWindow()
 {

@@ -66,6 +66,9 @@ void CPV3FrisketManager::ScriptAdded(const CFrisketWidget& stencil, gCStream* st
 
 void CPV3FrisketManager::ScriptXForm(const CFrisketWidget& stencil)
 {
+    // Every finished change of a stencil's place and look comes here: the
+    // pictures of it in the panes follow.
+    (void)SetUIData(kDataStencilChanged, &stencil, 0);
     if (Recorded(&stencil))
         (void)Recorder()->ScriptFrisket(ScriptState(stencil, SFrisketEvent::kXForm), nullptr);
 }

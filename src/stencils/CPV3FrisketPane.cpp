@@ -91,6 +91,12 @@ CFrisketWidget* CPV3FrisketPane::MakeStencil(const gCFRef& item, gCPoint where)
     return info.m_pResult;
 }
 
+void CPV3FrisketPane::SetSolo(int on)
+{
+    if (ZER3AVAzoride* ui = ZER3AVAzoride::Current())
+        (void)ui->ExecuteCommand(kCmdSetPanelSoloMode, on, this, ECommandOrigin::kUser);
+}
+
 int CPV3FrisketPane::PressOnItem(CWidget& tile, const gCFRef& item)
 {
     CAppBase* app = CAppBase::m_pApp;
@@ -116,11 +122,14 @@ int CPV3FrisketPane::PressOnItem(CWidget& tile, const gCFRef& item)
             (void)MakeStencil(item, gCPoint{-1, -1});
         return kErrNone;
     }
-    // Dragged out: the pane stands aside while the new stencil follows the pointer.
+    // Dragged out: the pane and every other panel stand aside while the new
+    // stencil follows the pointer, so that the whole painting is free to drop it on.
     (void)SetTransientVisibility(0, 1);
     manager->SetPlacingNewStencil(1);
+    SetSolo(1);
     CFrisketWidget* stencil = MakeStencil(item, gCPoint{-2, -2});
     const int rc = stencil ? manager->FriskMoveProc(*stencil) : int(kErrCreateObject);
+    SetSolo(0);
     manager->SetPlacingNewStencil(0);
     (void)SetTransientVisibility(1, 1);
     return rc;

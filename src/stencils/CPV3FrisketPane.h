@@ -1,5 +1,7 @@
 #pragma once
 #include "collections/CImageTilePane.h"
+#include "ui/CHolderFades.h"
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -30,9 +32,13 @@ public:
     enum EStencilTile : uint32_t {
         kStencilTile = 124011,
         kStencilPicture = 124016,
+        kButtonHolder = 124020,
         kShownButton = 124021,
         kOptionsButton = 124022,
     };
+    // A button marked at this slot of its user data stays in sight: the
+    // shown button of a hidden stencil.
+    static constexpr int32_t kKeepShownSlot = 5;
     // The pictures of the shown button (a shown and a hidden stencil) and the menu button.
     static constexpr int32_t kImageShown = 113120, kImageHidden = 113121, kImageOptions = 155117;
     // The menu a tile's button opens, the same for every kind.
@@ -62,11 +68,16 @@ public:
     // Opens the menu of the painting's index-th stencil at the pointer; the
     // stencil carries out the choice.
     int ShowStencilMenu(int index);
+    // The heartbeat of a tile's buttons: they fade in while the pointer is
+    // over the tile and out when it leaves.
+    static int ActiveFrisketControlHolderHeart(void* pane, CWidget* holder);
 
 protected:
     int AddToCategory(int group) override;
 
 private:
+    // The other panels hidden while a stencil is dragged out (1), or back.
+    void SetSolo(int on);
     // Follows a press on the tile of the item: 0 or the code.
     int PressOnItem(CWidget& tile, const gCFRef& item);
     // A stencil of the item's image placed at the point (window pixels;
@@ -80,9 +91,14 @@ private:
     void ShowVisibility(CWidget& tile, const CFrisketWidget& stencil);
     // The same for the stencil's tile, when the page shows it.
     void ShowVisibilityOf(const CFrisketWidget* stencil);
+    // The stencil's tile, when the page shows it, pictures it as it is now.
+    void ShowPictureOf(const CFrisketWidget* stencil);
+    // Each tile on the page of the stencil.
+    void ForTilesOf(const CFrisketWidget* stencil, const std::function<void(CWidget& tile)>& act);
     CPV3PushButton* AddTileButton(CWidget& tile, uint32_t id, int32_t image, int index);
 
     std::vector<std::unique_ptr<CPV3PushButton>> m_aStencilButtons;
+    CHolderFades m_Fades{kKeepShownSlot, CHolderFades::kOverEntry};
     // 0 while the stencils' changes are not followed (all of a painting's
     // stencils being hidden at once).
     int32_t m_fRefreshTiles = 1;

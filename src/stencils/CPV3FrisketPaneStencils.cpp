@@ -3,12 +3,11 @@
 // opens its menu.
 #include "app/AppStrings.h"
 #include "base/ErrorCodes.h"
-#include "raster/CImNav8.h"
 #include "raster/CImage8.h"
-#include "raster/CStretcher.h"
 #include "stencils/CFrisketWidget.h"
 #include "stencils/CPV3FrisketManager.h"
 #include "stencils/CPV3FrisketPane.h"
+#include "stencils/CStencilThumbnail.h"
 #include "text/CTextList.h"
 #include "text/CTxWidget.h"
 #include "ui/CPV3MenuTree.h"
@@ -35,36 +34,19 @@ constexpr int kRelistNotices[] = {
 // at once: the value says whether the tiles follow changes again.
 constexpr int kDataFollowChanges = int(0xFF0010A3);
 
-// The stencil's picture for its tile: an image stencil's mask, a ruler's
-// bar or a circle's disc, fitted into the size.
-std::unique_ptr<CImage8> Picture(const CFrisketWidget& stencil, gCPoint room)
+// The room the layout gives the picture, kept in its user data the first
+// time, since the picture takes the size of what it shows.
+gCRect PictureRoom(CWidget& preview)
 {
-    const bool image = stencil.Type() == CFrisketWidget::kKindImage && stencil.LevelCount() > 0;
-    const CImage8* mask = image ? stencil.Levels().front().get() : nullptr;
-    const gCPoint whole = mask ? gCPoint{mask->Width(), mask->Height()}
-                               : stencil.Type() == CFrisketWidget::kKindRuler ? gCPoint{room.x, room.x / 5}
-                                                                               : gCPoint{room.y, room.y};
-    const gCPoint size = CImageTilePane::PreviewSize(whole, room);
-    if (size.x < 1 || size.y < 1)
-        return nullptr;
-    auto picture = std::make_unique<CImage8>(size.x, size.y);
-    if (!picture->IsValid())
-        return nullptr;
-    if (mask) {
-        if (CStretcher::StretchBlit(picture.get(), const_cast<CImage8*>(mask), 1) != kErrNone)
-            return nullptr;
-        return picture;
+    constexpr int kRoomSlot = 1;
+    if (!preview.GetUserData(kRoomSlot)) {
+        const gCRect r = preview.Rect();
+        (void)preview.SetUserData(kRoomSlot, uint64_t(uint16_t(r.left)) | uint64_t(uint16_t(r.top)) << 16 |
+                                                 uint64_t(uint16_t(r.right)) << 32 | uint64_t(uint16_t(r.bottom)) << 48);
     }
-    CImNav8 nav(picture.get());
-    const float r = float(size.x) / 2;
-    for (int32_t y = 0; y < size.y; ++y) {
-        uint8_t* row = nav.Row(y);
-        for (int32_t x = 0; x < size.x; ++x) {
-            const float dx = float(x) + 0.5f - r, dy = float(y) + 0.5f - r;
-            row[x] = stencil.Type() == CFrisketWidget::kKindRuler || dx * dx + dy * dy <= r * r ? 255 : 0;
-        }
-    }
-    return picture;
+    const uint64_t room = preview.GetUserData(kRoomSlot);
+    const auto part = [room](int shift) { return int32_t(int16_t(uint16_t(room >> shift))); };
+    return {part(0), part(16), part(32), part(48)};
 }
 
 void ShowPicture(CWidget& tile, const CFrisketWidget& stencil)
@@ -72,8 +54,8 @@ void ShowPicture(CWidget& tile, const CFrisketWidget& stencil)
     auto* preview = dynamic_cast<CMaskWidget*>(tile.FindByID(CPV3FrisketPane::kStencilPicture));
     if (!preview)
         return;
-    const gCRect room = preview->Rect();
-    std::unique_ptr<CImage8> picture = Picture(stencil, {room.right - room.left, room.bottom - room.top});
+    const gCRect room = PictureRoom(*preview);
+    std::unique_ptr<CImage8> picture = CStencilThumbnail::Draw(stencil, {room.right - room.left, room.bottom - room.top});
     if (!picture)
         return;
     // Centred in the room the layout gives.
@@ -83,6 +65,7 @@ void ShowPicture(CWidget& tile, const CFrisketWidget& stencil)
     if (preview->SetImage(picture.get(), 0, 0) == kErrNone)
         (void)picture.release();
     (void)preview->SetVisibility(1, 0);
+    tile.InvalidateTotal(1);
 }
 
 } // namespace
@@ -136,6 +119,8 @@ CPV3PushButton* CPV3FrisketPane::AddTileButton(CWidget& tile, uint32_t id, int32
     if (!widget)
         return nullptr;
     (void)widget->SetUserData(0, uint64_t(int64_t(index)));
+    // Out of sight until the pointer comes over the tile.
+    (void)widget->SetOpacity(0, 0);
     auto button = std::make_unique<CPV3PushButton>();
     if (button->SetupRoot(widget, this, image, -1) != kErrNone)
         return nullptr;
@@ -161,6 +146,7 @@ CWidget* CPV3FrisketPane::GetWidgetForObject(int group, int index, CWidget* page
         (void)pageContent->RemoveChild(made, 0); // which deletes it
         return nullptr;
     }
+    m_Fades.Start(made->FindByID(kButtonHolder), &ActiveFrisketControlHolderHeart, this);
     if (auto* label = dynamic_cast<CTxWidget*>(made->FindByID(Layout().nLabel))) {
         const gCString name = stencil->Name().IsEmpty() && stencil->Type() == CFrisketWidget::kKindRuler
                                   ? AppString(kStrRulerName)
@@ -171,9 +157,20 @@ CWidget* CPV3FrisketPane::GetWidgetForObject(int group, int index, CWidget* page
     return made;
 }
 
+int CPV3FrisketPane::ActiveFrisketControlHolderHeart(void* pane, CWidget* holder)
+{
+    return pane ? static_cast<CPV3FrisketPane*>(pane)->m_Fades.Step(holder) : int(kErrNone);
+}
+
 void CPV3FrisketPane::ShowVisibility(CWidget& tile, const CFrisketWidget& stencil)
 {
     CWidget* button = tile.FindByID(kShownButton);
+    // A hidden stencil's button stays in sight, so that it can be found again.
+    if (button) {
+        (void)button->SetUserData(kKeepShownSlot, stencil.Shown() ? 0 : 1);
+        if (!stencil.Shown())
+            (void)button->SetOpacity(255, 0);
+    }
     auto* icon = button ? dynamic_cast<CMaskWidget*>(button->FindByID(CPV3PushButton::kIconID)) : nullptr;
     CImage8* image = icon ? CImage8::CreateSharedFromRes(stencil.Shown() ? kImageShown : kImageHidden, nullptr,
                                                          nullptr, icon->UIScale())
@@ -182,7 +179,7 @@ void CPV3FrisketPane::ShowVisibility(CWidget& tile, const CFrisketWidget& stenci
         (void)icon->SetImage(image, 0, 1);
 }
 
-void CPV3FrisketPane::ShowVisibilityOf(const CFrisketWidget* stencil)
+void CPV3FrisketPane::ForTilesOf(const CFrisketWidget* stencil, const std::function<void(CWidget& tile)>& act)
 {
     CWidget* page = PageContent();
     if (!stencil || !page || DisplayedGroup() != kGroupStencils)
@@ -190,8 +187,18 @@ void CPV3FrisketPane::ShowVisibilityOf(const CFrisketWidget* stencil)
     for (int i = 0; i < page->ChildCount(); ++i) {
         CWidget* tile = page->Child(i);
         if (tile && tile->ResourceID() == kStencilTile && StencilOfTile(tile) == stencil)
-            ShowVisibility(*tile, *stencil);
+            act(*tile);
     }
+}
+
+void CPV3FrisketPane::ShowVisibilityOf(const CFrisketWidget* stencil)
+{
+    ForTilesOf(stencil, [&](CWidget& tile) { ShowVisibility(tile, *stencil); });
+}
+
+void CPV3FrisketPane::ShowPictureOf(const CFrisketWidget* stencil)
+{
+    ForTilesOf(stencil, [&](CWidget& tile) { ShowPicture(tile, *stencil); });
 }
 
 int CPV3FrisketPane::DoPostConstructionTileUpdates(int group, int index, CPV5BorderlessButton* button)
@@ -208,6 +215,7 @@ int CPV3FrisketPane::DoPostConstructionTileUpdates(int group, int index, CPV5Bor
 int CPV3FrisketPane::DoLocalPageCleanup()
 {
     m_aStencilButtons.clear();
+    m_Fades.Clear();
     return kErrNone;
 }
 
@@ -221,6 +229,11 @@ int CPV3FrisketPane::ProcessLocalData(int id, const void* data, int64_t size, in
 {
     if (id == kDataFollowChanges) {
         m_fRefreshTiles = size != 0 ? 1 : 0;
+        return kErrNone;
+    }
+    if (id == CPV3FrisketManager::kDataStencilChanged) {
+        if (m_fRefreshTiles)
+            ShowPictureOf(static_cast<const CFrisketWidget*>(data));
         return kErrNone;
     }
     if (id == CPV3FrisketManager::kDataShownChanged) {

@@ -69,12 +69,16 @@ void CStencilDrag::Restart(const CFrisketWidget& stencil, const CStencilView& vi
     m_rStartAngle = std::atan2(m_ptPinWindow.y - press.y, m_ptPinWindow.x - press.x);
 }
 
+gCRPoint CStencilDrag::CanvasWay(const CStencilView& view, gCRPoint way)
+{
+    const float s = view.Scale() > 0 ? view.Scale() : 1.0f, a = -kTwoPi * view.Turns();
+    const float dx = way.x / s, dy = way.y / s;
+    return {dx * std::cos(a) - dy * std::sin(a), dx * std::sin(a) + dy * std::cos(a)};
+}
+
 gCRPoint CStencilDrag::MovedPosition(const CStencilView& view, gCRPoint pointer, bool shift) const
 {
-    // The pointer's way in canvas pixels: unzoomed and turned back.
-    const float s = view.Scale() > 0 ? view.Scale() : 1.0f, a = -kTwoPi * view.Turns();
-    const float dx = (pointer.x - m_ptPress.x) / s, dy = (pointer.y - m_ptPress.y) / s;
-    gCRPoint d{dx * std::cos(a) - dy * std::sin(a), dx * std::sin(a) + dy * std::cos(a)};
+    gCRPoint d = CanvasWay(view, {pointer.x - m_ptPress.x, pointer.y - m_ptPress.y});
     if (shift) {
         if (std::fabs(d.x) <= std::fabs(d.y))
             d.x = 0;

@@ -51,6 +51,8 @@ public:
     // Applies the action for the pointer to the stencil: true when a value changed.
     bool Step(CFrisketWidget& stencil, const CStencilView& view, EAction action, gCRPoint pointer, bool shift) const;
 
+    // A way in window pixels as canvas pixels: unzoomed and turned back.
+    static gCRPoint CanvasWay(const CStencilView& view, gCRPoint way);
     // The new position of a move (canvas pixels), before any snapping.
     gCRPoint MovedPosition(const CStencilView& view, gCRPoint pointer, bool shift) const;
     float TurnedRotation(gCRPoint pointer, bool shift) const;

@@ -1,6 +1,7 @@
 // The stencil pane's group of the painting's own stencils: a tile for
-// each, whose shown button hides and shows its stencil, and which follows
-// the stencils made and removed unless told to wait.
+// each, whose shown button hides and shows its stencil, whose buttons fade
+// in under the pointer, whose picture follows its stencil's turns, and
+// which follows the stencils made and removed unless told to wait.
 #include "base/ErrorCodes.h"
 #include "stencils/CFrisketWidget.h"
 #include "stencils/CPV3FrisketManager.h"
@@ -9,6 +10,7 @@
 #include "ui/UiAppTest.h"
 #include "raster/CImNav8.h"
 #include "raster/CImage8.h"
+#include "platform/PlatformClock.h"
 #include "ui/CPV3PushButton.h"
 #include "widgets/CMaskWidget.h"
 #include "widgets/CWidget.h"
@@ -111,4 +113,103 @@ TEST_F(FrisketPaneTiles, TheTilesFollowTheStencilsUnlessToldToWait)
     // The library's groups are the stencil folders' images, not the painting's stencils.
     ASSERT_EQ(m_Pane.SelectGroup(CPV3ResourcePane::kGroupFavourites, 0), kErrNone);
     EXPECT_EQ(Tiles(), 0);
+}
+
+namespace {
+
+// The page's tile of the index-th stencil.
+CWidget* TileOf(const Pane& pane, int index)
+{
+    CWidget* page = pane.PageContent();
+    for (int i = 0; page && i < page->ChildCount(); ++i)
+        if (page->Child(i)->ResourceID() == Pane::kStencilTile && page->Child(i)->GetUserData(0) == uint64_t(index))
+            return page->Child(i);
+    return nullptr;
+}
+
+uint32_t OpacityIn(CWidget* tile, uint32_t button)
+{
+    CWidget* widget = tile ? tile->FindByID(button) : nullptr;
+    return widget ? widget->Opacity() : 999;
+}
+
+} // namespace
+
+TEST_F(FrisketPaneTiles, TheTilesButtonsFadeInUnderThePointerAndAHiddenStencilsButtonStays)
+{
+    platform::ManualClock clock;
+    Desktop().UseClock(&clock);
+    CFrisketWidget* first = Ruler();
+    (void)Ruler();
+    ASSERT_EQ(m_Pane.SelectGroup(Pane::kGroupStencils, 0), kErrNone);
+    CWidget* tiles[] = {TileOf(m_Pane, 0), TileOf(m_Pane, 1)};
+    ASSERT_TRUE(tiles[0] && tiles[1]);
+    const auto beat = [&] {
+        for (CWidget* tile : tiles)
+            ASSERT_EQ(Pane::ActiveFrisketControlHolderHeart(&m_Pane, tile->FindByID(Pane::kButtonHolder)), kErrNone);
+    };
+    const auto beatAfter = [&](int ms) {
+        beat();
+        clock.Advance(int64_t(ms) * 1000);
+        beat();
+    };
+    for (CWidget* tile : tiles)
+        for (uint32_t button : {Pane::kShownButton, Pane::kOptionsButton})
+            EXPECT_EQ(OpacityIn(tile, button), 0u) << "a button shows before the pointer came";
+
+    // The pointer on the first tile's picture, away from its buttons.
+    gCPoint at{tiles[0]->Width() / 2, tiles[0]->Height() * 3 / 4};
+    tiles[0]->LocalToDesktop(at);
+    Desktop().Input().SetPointer(at.x, at.y);
+    beatAfter(100);
+    const uint32_t halfway = OpacityIn(tiles[0], Pane::kOptionsButton);
+    EXPECT_GT(halfway, 0u);
+    EXPECT_LT(halfway, 255u) << "no fade: the buttons came at once";
+    beatAfter(400);
+    for (uint32_t button : {Pane::kShownButton, Pane::kOptionsButton}) {
+        EXPECT_EQ(OpacityIn(tiles[0], button), 255u) << button;
+        EXPECT_EQ(OpacityIn(tiles[1], button), 0u) << "the other tile's button came too";
+    }
+
+    // Hidden, the first stencil's shown button stays once the pointer has gone.
+    ASSERT_EQ(m_Pane.ToggleFrisketActive(0), kErrNone);
+    ASSERT_EQ(m_Pane.ProcessData(CPV3FrisketManager::kDataShownChanged, nullptr, int64_t(intptr_t(first)), 1), kErrNone);
+    Desktop().Input().SetPointer(-500, -500);
+    beatAfter(400);
+    EXPECT_EQ(OpacityIn(tiles[0], Pane::kShownButton), 255u);
+    EXPECT_EQ(OpacityIn(tiles[0], Pane::kOptionsButton), 0u);
+    // Shown again, it fades out with the other.
+    ASSERT_EQ(m_Pane.ToggleFrisketActive(0), kErrNone);
+    ASSERT_EQ(m_Pane.ProcessData(CPV3FrisketManager::kDataShownChanged, nullptr, int64_t(intptr_t(first)), 1), kErrNone);
+    beatAfter(400);
+    EXPECT_EQ(OpacityIn(tiles[0], Pane::kShownButton), 0u);
+    Desktop().UseClock(nullptr);
+}
+
+TEST_F(FrisketPaneTiles, TurningAStencilPicturesItAnewInItsOwnTileOnly)
+{
+    (void)Ruler();
+    CFrisketWidget* second = Ruler();
+    ASSERT_EQ(m_Pane.SelectGroup(Pane::kGroupStencils, 0), kErrNone);
+    const auto picture = [&](int index) {
+        CWidget* tile = TileOf(m_Pane, index);
+        auto* preview = tile ? dynamic_cast<CMaskWidget*>(tile->FindByID(Pane::kStencilPicture)) : nullptr;
+        return preview ? preview->Image() : nullptr;
+    };
+    CImage8* const untouched = picture(0);
+    ASSERT_TRUE(untouched && picture(1));
+    const int32_t longest = std::max(picture(1)->Width(), picture(1)->Height());
+    ASSERT_GT(picture(1)->Width(), picture(1)->Height());
+    // Turned a quarter and back: the tile follows each time, keeping its room.
+    for (const float turns : {0.25f, 0.0f}) {
+        CPV3FrisketManager::SRealSetting turn{second, turns};
+        ASSERT_EQ(m_Manager.ProcessData(CPV3FrisketManager::kDataRotation, &turn, sizeof turn, 1), kErrNone);
+        ASSERT_EQ(m_Pane.ProcessData(CPV3FrisketManager::kDataStencilChanged, second, 0, 1), kErrNone);
+        CImage8* after = picture(1);
+        ASSERT_NE(after, nullptr);
+        EXPECT_EQ(after->Width() > after->Height(), turns == 0.0f) << turns;
+        if (turns == 0.0f)
+            EXPECT_EQ(after->Width(), longest) << "the picture shrank in its room";
+    }
+    EXPECT_EQ(picture(0), untouched) << "the other stencil's tile was drawn again";
 }

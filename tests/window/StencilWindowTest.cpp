@@ -4,9 +4,11 @@
 // made from a selection keeps it inside the selected rectangle, a ruler's
 // menu puts it into the toolbox, whose panel then shows it, a stencil's
 // image goes into the stencil library under the name typed, the stencil
-// pane lists the painting's own stencils, the move tool hands a stencil
-// to the transform overlay, whose handles move and scale it, and a
-// stencil keeps its place on the paint when the painting is resized.
+// pane lists the painting's own stencils (their tiles' buttons coming under
+// the pointer), a stencil dragged out of the library has the other panels
+// stand aside, the move tool hands a stencil to the transform overlay,
+// whose handles move and scale it, and a stencil keeps its place on the
+// paint when the painting is resized.
 #include "support/ScratchFolder.h"
 #include "window/FoundFile.h"
 #include "window/PaintingSizePane.h"
@@ -33,7 +35,12 @@ namespace {
 // pass over its separators). Stencil From Selection follows them, greyed
 // without a selection: the keys pass over it then, so the items after it
 // are reached with the same keys whenever nothing is selected.
-constexpr int kToolsMenu = 4, kMoveItem = 3;
+constexpr int kEditMenu = 1, kToolsMenu = 4, kMoveItem = 3;
+// In the preferences, under the 30 high title bar, the second of the
+// sections' headers (28 high, one unit apart) is Advanced's; unfolded and
+// scrolled to the end of the list, its last toggle (the turn key's) lies
+// 191 down the pane.
+constexpr int kAdvancedHeaderY = 30 + 28 + 1 + 14, kTurnToggleX = 23, kTurnToggleY = 191;
 constexpr int kViewMenu = 5, kCreateRulerItem = 16, kFromLayerItem = 17, kFromSelectionItem = 18,
               kLoadStencilItem = 18, kStencilPanelItem = 19, kToggleToolboxItem = 28;
 // In a ruler's menu the keys pass over the greyed Invert and Add to
@@ -141,6 +148,27 @@ void LoadSquare(const WindowSession& session, Screenshot& plain, Screenshot& wit
     withStencil = session.ShootWhenStill(canvas);
     stencil = ChangedBox(plain, withStencil, session.Painting(), kShownDistance);
     ASSERT_GT(stencil.width, 80) << "no stencil on the painting";
+}
+
+// Opens a panel from the View menu: where it settled, or nothing.
+std::optional<WindowInfo> OpenFromView(const WindowSession& session, int item)
+{
+    const std::vector<WindowInfo> known = session.Windows();
+    session.ChooseMenuItem(kViewMenu, item);
+    return session.WaitForNewSettledWindow(known);
+}
+
+// The stencil pane opened at its group of the painting's own stencils.
+void ShowPaintingsStencils(const WindowSession& session, WindowInfo& pane)
+{
+    const std::optional<WindowInfo> shown = OpenFromView(session, kStencilPanelItem);
+    ASSERT_TRUE(shown) << "View ▸ Toggle Stencil Panel showed no pane";
+    pane = *shown;
+    const ScreenBox box = pane.box;
+    const Screenshot library = session.ShootWhenStill(box);
+    session.Click(box.x + kStencilsGroupX, box.y + kStencilsGroupY);
+    session.ParkPointer();
+    ASSERT_TRUE(session.WaitUntil([&] { return session.Shoot(box) != library; })) << "the group showed nothing";
 }
 
 // The red of a stencil in its first mode, against paper and shadow greys.
@@ -538,6 +566,66 @@ TEST(StencilWindow, AStencilDraggedOutOfTheLibraryMasksPaint)
     EXPECT_GT(Changed(dropped, painted, beside, kPaintedDistance), 20) << "no paint beside the stencil";
 }
 
+// While a stencil is dragged out of the library the other panels stand
+// aside, and come back once it is dropped.
+TEST(StencilWindow, OtherPanelsStandAsideWhileAStencilIsDraggedOutOfTheLibrary)
+{
+    WindowSession session;
+    ASSERT_TRUE(session.Start({}, "Untitled"));
+    const ScreenBox painting = session.Painting();
+    const std::optional<WindowInfo> toolbox = OpenFromView(session, kToggleToolboxItem);
+    ASSERT_TRUE(toolbox) << "View ▸ Toggle Toolbox showed no panel";
+    const std::optional<WindowInfo> library = OpenFromView(session, kStencilPanelItem);
+    ASSERT_TRUE(library) << "View ▸ Toggle Stencil Panel showed no library";
+    const auto shown = [&](unsigned long id) {
+        const std::vector<WindowInfo> now = session.Windows();
+        return std::any_of(now.begin(), now.end(), [id](const WindowInfo& w) { return w.id == id; });
+    };
+    ASSERT_TRUE(shown(toolbox->id)) << "the library hid the toolbox";
+
+    // The press held on the library's first tile and taken out onto the painting.
+    const int fromX = library->box.x + kFirstTileX, fromY = library->box.y + kFirstTileY;
+    const int dropX = painting.x + painting.width / 5, dropY = painting.CentreY();
+    session.Press(fromX, fromY);
+    for (int i = 1; i <= 10; ++i)
+        session.MoveTo(fromX + (dropX - fromX) * i / 10, fromY + (dropY - fromY) * i / 10);
+    const bool aside = session.WaitUntil([&] { return !shown(toolbox->id) && !shown(library->id); });
+    KeepShot(session.ShootWhenStill(session.Main().box), "stencil-drag-out-solo.png");
+    session.Release();
+    EXPECT_TRUE(aside) << "the toolbox stayed up while the stencil was dragged out";
+    EXPECT_TRUE(session.WaitUntil([&] { return shown(toolbox->id) && shown(library->id); }))
+        << "the panels did not come back once the stencil was dropped";
+    session.ParkPointer();
+    KeepShot(session.ShootWhenStill(session.Main().box), "stencil-drag-out-dropped.png");
+}
+
+// A stencil's tile in the pane shows its buttons only while the pointer is over it.
+TEST(StencilWindow, AStencilsTileShowsItsButtonsWhileThePointerIsOverIt)
+{
+    WindowSession session;
+    ASSERT_TRUE(session.Start({}, "Untitled"));
+    Screenshot plain, withRuler;
+    ScreenBox ruler;
+    ASSERT_NO_FATAL_FAILURE(CreateRuler(session, plain, withRuler, ruler));
+    WindowInfo pane;
+    ASSERT_NO_FATAL_FAILURE(ShowPaintingsStencils(session, pane));
+    const ScreenBox box = pane.box;
+    const ScreenBox buttons{box.x + kTileLeft + kShownButtonX - 10, box.y + kTileTop, 46, 22};
+    const Screenshot away = session.ShootWhenStill(box);
+    KeepShot(away, "stencil-tile-away.png");
+
+    // Over the tile's picture, not its buttons: they fade in.
+    session.MoveTo(box.x + kTileLeft + 40, box.y + kTileTop + 60);
+    ASSERT_TRUE(session.WaitUntil([&] { return Changed(away, session.Shoot(box), buttons, kShownDistance) > 60; }))
+        << "the tile's buttons did not come under the pointer";
+    const Screenshot over = session.ShootWhenStill(box);
+    KeepShot(over, "stencil-tile-hovered.png");
+    // And go again once the pointer has left.
+    session.MoveTo(box.x + box.width / 2, box.y + 10);
+    EXPECT_TRUE(session.WaitUntil([&] { return Changed(away, session.Shoot(box), buttons, kShownDistance) < 10; }))
+        << "the tile's buttons stayed after the pointer left";
+}
+
 TEST(StencilWindow, TheSpaceBarDragsARulerUpTheView)
 {
     WindowSession session;
@@ -570,6 +658,73 @@ TEST(StencilWindow, TheSpaceBarDragsARulerUpTheView)
     KeepShot(undone, "stencil-ruler-move-undone.png");
     const ScreenBox back = ChangedBox(plain, undone, painting, kShownDistance);
     EXPECT_NEAR(back.CentreY(), cy, 6) << "undo did not bring the ruler back";
+}
+
+// With Edit ▸ Preferences… ▸ Advanced telling the R key to turn stencils
+// (the window manager keeps Alt-drags), a drag with R held turns a ruler,
+// and the pane's tile pictures it turned.
+TEST(StencilWindow, ThePreferencesLetTheRKeyTurnARulerWhoseTilePicturesItTurned)
+{
+    WindowSession session;
+    ASSERT_TRUE(session.Start({}, "Untitled"));
+    Screenshot plain, withRuler;
+    ScreenBox shown;
+    ASSERT_NO_FATAL_FAILURE(CreateRuler(session, plain, withRuler, shown));
+
+    const std::vector<WindowInfo> known = session.Windows();
+    session.OpenMenu(kEditMenu);
+    session.MenuKey("Up", 2);
+    session.Key("Return");
+    const std::optional<WindowInfo> shownPrefs = session.WaitForNewWindow(known);
+    ASSERT_TRUE(shownPrefs && session.WaitForFocus(shownPrefs->id)) << "Edit ▸ Preferences… showed nothing";
+    const std::optional<WindowInfo> prefs = session.WaitForWindowSettled(shownPrefs->id);
+    ASSERT_TRUE(prefs);
+    const Screenshot folded = session.ShootWhenStill(prefs->box);
+    session.Click(prefs->box.x + prefs->box.width / 2, prefs->box.y + kAdvancedHeaderY);
+    ASSERT_TRUE(session.WaitUntil([&] { return session.Shoot(prefs->box) != folded; })) << "Advanced did not unfold";
+    // Down to the section's end, where the turn key's toggle is.
+    session.AfterRest([&] { session.Wheel(prefs->box.CentreX(), prefs->box.CentreY(), 12); });
+    session.MoveTo(prefs->box.CentreX(), prefs->box.y + 10);
+    const Screenshot unfolded = session.ShootWhenStill(prefs->box);
+    KeepShot(unfolded, "stencil-prefs-advanced.png");
+    const ScreenBox toggle{prefs->box.x + kTurnToggleX - 8, prefs->box.y + kTurnToggleY - 8, 16, 16};
+    session.Click(prefs->box.x + kTurnToggleX, prefs->box.y + kTurnToggleY);
+    ASSERT_TRUE(session.WaitUntil([&] { return session.Shoot(toggle) != unfolded.Crop(toggle); }))
+        << "the turn key's toggle did not take the click";
+    KeepShot(session.ShootWhenStill(prefs->box), "stencil-prefs-turn-key.png");
+    session.Key("Return");
+    ASSERT_TRUE(session.WaitForWindowGone(prefs->id)) << "Return did not confirm the preferences";
+    ASSERT_TRUE(session.WaitForFocus(session.Main().id));
+
+    // From right of the ruler's middle upwards: a turn against the clock about its middle.
+    const int cx = shown.CentreX(), cy = shown.CentreY();
+    session.Hold("r", true);
+    session.Drag(cx + 150, cy, cx + 110, cy - 110, 20);
+    session.Hold("r", false);
+    session.ParkPointer();
+    const ScreenBox painting = session.Painting();
+    ASSERT_TRUE(session.WaitUntil([&] { return session.Shoot(painting) != withRuler.Crop(painting); }))
+        << "the ruler did not turn";
+    const Screenshot turned = session.ShootWhenStill(painting);
+    KeepShot(turned, "stencil-ruler-turned-by-r.png");
+    const ScreenBox after = ChangedBox(plain, turned, painting, kShownDistance);
+    EXPECT_GT(after.height, shown.height + 100) << "the ruler did not turn";
+    EXPECT_NEAR(after.CentreX(), cx, 12) << "the ruler did not turn about its middle";
+
+    // The pane's tile of the ruler pictures it turned: taller than the flat bar it was.
+    WindowInfo pane;
+    ASSERT_NO_FATAL_FAILURE(ShowPaintingsStencils(session, pane));
+    const ScreenBox box = pane.box;
+    const Screenshot tiles = session.ShootWhenStill(box);
+    KeepShot(tiles, "stencil-pane-turned-ruler.png");
+    const ScreenBox picture{box.x + kTileLeft + 4, box.y + kTileTop + 12, 72, 60};
+    const auto dark = [](uint32_t p) { return int(p >> 16 & 0xFF) < 80 && int(p >> 8 & 0xFF) < 80; };
+    int top = picture.y + picture.height, bottom = picture.y - 1;
+    for (int y = picture.y; y < picture.y + picture.height; ++y)
+        for (int x = picture.x; x < picture.x + picture.width; ++x)
+            if (dark(tiles.Pixel(x, y)))
+                top = std::min(top, y), bottom = std::max(bottom, y);
+    EXPECT_GT(bottom - top, 30) << "the tile pictures the ruler flat";
 }
 
 TEST(StencilWindow, ARulersMenuTurnsItToAGuideAndItsEndGripShortensIt)
@@ -695,15 +850,9 @@ TEST(StencilWindow, ThePanesTilesOfThePaintingsStencilsHideOneAndOpenTheOthersMe
     const auto bluish = [](uint32_t p) { return int(p & 0xFF) > int(p >> 16 & 0xFF) + 30; };
     const int blueBefore = withBoth.CountWhere(ruler, bluish);
 
-    const std::vector<WindowInfo> known = session.Windows();
-    session.ChooseMenuItem(kViewMenu, kStencilPanelItem);
-    const std::optional<WindowInfo> pane = session.WaitForNewSettledWindow(known);
-    ASSERT_TRUE(pane) << "View ▸ Toggle Stencil Panel showed no pane";
-    const ScreenBox box = pane->box;
-    const Screenshot library = session.ShootWhenStill(box);
-    session.Click(box.x + kStencilsGroupX, box.y + kStencilsGroupY);
-    session.ParkPointer();
-    ASSERT_TRUE(session.WaitUntil([&] { return session.Shoot(box) != library; })) << "the group showed nothing";
+    WindowInfo pane;
+    ASSERT_NO_FATAL_FAILURE(ShowPaintingsStencils(session, pane));
+    const ScreenBox box = pane.box;
     KeepShot(session.ShootWhenStill(box), "stencil-pane-painting.png");
 
     // The first tile's shown button hides the square, the first stencil made.
@@ -724,7 +873,7 @@ TEST(StencilWindow, ThePanesTilesOfThePaintingsStencilsHideOneAndOpenTheOthersMe
         << "the tile's menu did not make the ruler a guide";
 
     session.ChooseMenuItem(kViewMenu, kStencilPanelItem);
-    ASSERT_TRUE(session.WaitForWindowGone(pane->id)) << "the pane stayed up";
+    ASSERT_TRUE(session.WaitForWindowGone(pane.id)) << "the pane stayed up";
     session.ParkPointer();
     const Screenshot before = session.ShootWhenStill(painting);
     KeepShot(before, "stencil-pane-square-hidden.png");
