@@ -131,7 +131,8 @@ bool CThreadPoolBands::AwaitNextRun(CThreadPool* pPool, uint32_t& nGeneration)
     m_nLingering.fetch_add(1, std::memory_order_acq_rel);
     const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(kLingerMicroseconds);
     bool fJoined = false;
-    for (uint32_t i = 1; !fJoined && !m_fClosing.load(std::memory_order_acquire); ++i) {
+    // A hand-out waiting for a worker of the pool takes precedence.
+    for (uint32_t i = 1; !fJoined && !m_fClosing.load(std::memory_order_acquire) && !pPool->HasWaiters(); ++i) {
         const uint64_t nTicket = m_nTicket.load(std::memory_order_acquire);
         if (uint32_t(nTicket >> 32) != nGeneration) {
             // A run seen once is joined then or not at all.
