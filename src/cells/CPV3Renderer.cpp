@@ -192,7 +192,7 @@ struct CPV3Renderer::SSparklePass {
 
 int CPV3Renderer::Render(CImage* pImage, CRenderCanvas& canvas, const SRenderArgs& args)
 {
-    if (m_fRenderSuspended) {
+    if (m_fRenderSuspended && (!m_pSuspendedFor || m_pSuspendedFor == &canvas)) {
         ++m_nHeldRenders;
         return kErrNone;
     }

@@ -86,6 +86,8 @@ public:
     // Set while the file reader and the undo manager rebuild the canvas:
     // Render then does nothing.
     int32_t m_fRenderSuspended = 0;
+    // While suspended, only this canvas's renders are held (null: all).
+    const CRenderCanvas* m_pSuspendedFor = nullptr;
     // Counts the renders asked for while suspended (see CRenderHold).
     uint32_t m_nHeldRenders = 0;
     // The one dynamic renderer, on the same pool; every render drops its

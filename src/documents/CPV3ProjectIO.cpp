@@ -7,6 +7,7 @@
 #include "base/gCFile.h"
 #include "base/gCProgress.h"
 #include "canvas/CCanvas.h"
+#include "canvas/CCanvasRenderSource.h"
 #include "canvas/CLayerLoadContext.h"
 #include "canvas/CanvasDataIDs.h"
 #include "cells/CRenderHold.h"
@@ -192,7 +193,7 @@ int CPV3ProjectIO::LoadProject(CProjectInfo* info)
         {
             // The blocks ask for renders as they set the canvas up; the one
             // render below shows the painting once its layers are whole.
-            CRenderHold hold(document->Canvas().Renderer());
+            CRenderHold hold(document->Canvas().Renderer(), &document->Canvas().RenderSource());
             rc = LoadProjectDocumentData(file, file.Length(), name, &target, &document->Canvas());
         }
         rc = rc ? rc : LoadOutcome(&target, name);
@@ -230,7 +231,7 @@ int CPV3ProjectIO::LoadProject(gCStream& stream, int64_t length, float scale, CP
     int rc = kErrNone;
     bool fRendersKept = false;
     {
-        CRenderHold hold(canvas->Renderer());
+        CRenderHold hold(canvas->Renderer(), &canvas->RenderSource());
         rc = LoadProjectDocumentData(stream, length, name, info, canvas);
         fRendersKept = hold.KeptRenders();
     }
@@ -244,10 +245,9 @@ int CPV3ProjectIO::LoadProject(gCStream& stream, int64_t length, float scale, CP
         // The one render in place of those the read held off.
         if (m_fLayerDataLoaded || fRendersKept) {
             const int32_t whole = 1;
-            if (canvas->Type() != CCanvas::kDocument) {
-                CRenderLift lift(canvas->Renderer());
+            if (canvas->Type() != CCanvas::kDocument)
                 canvas->ProcessData(int(kCanvasFullRender), &whole, sizeof whole, 1);
-            } else
+            else
                 gCCmdTarget::SetBackboneData(int(kCanvasFullRender), &whole, sizeof whole);
         }
         rc = LoadOutcome(info, name);
