@@ -215,7 +215,7 @@ TEST_F(CCollabManagerAssetsTest, AFileFromAFriendJoinsTheChatAndOnlyImagesOpen)
     const std::string path = m_Home.Data() + "/incoming";
     fs::create_directories(m_Home.Data());
     std::ofstream(path, std::ios::binary) << "not an image";
-    ASSERT_EQ(m_pManager->ReceivedAssetFile(bob, CCollabAsset::kImage, path), kErrNone);
+    ASSERT_EQ(ReceiveAccepted(*m_pManager, bob, CCollabAsset::kImage, path), kErrNone);
     EXPECT_FALSE(fs::exists(path)) << "the received file moves into the chat's files";
     EXPECT_EQ(m_UI.Values(int(0xFF001289)).size(), 1u) << "the interface hears it arrived";
     ASSERT_EQ(bob->m_aHistory.size(), 1u);
@@ -290,7 +290,7 @@ TEST_F(CCollabManagerAssetsTest, DrawingAidsGoToAFriendAndAreUsedOnlyWhenTaken)
     fs::create_directories(m_Home.Data());
     const std::string path = m_Home.Data() + "/grid";
     std::ofstream(path, std::ios::binary) << "grid bytes";
-    ASSERT_EQ(m_pManager->ReceivedAssetFile(bob, CCollabAsset::kGrid, path), kErrNone);
+    ASSERT_EQ(ReceiveAccepted(*m_pManager, bob, CCollabAsset::kGrid, path), kErrNone);
     EXPECT_TRUE(AidDocuments::s_aUsed.empty()) << "a received aid waits for the user";
     CCollabAsset* received = bob->m_aHistory.back().m_pAsset.get();
     ASSERT_TRUE(received);
@@ -301,7 +301,7 @@ TEST_F(CCollabManagerAssetsTest, DrawingAidsGoToAFriendAndAreUsedOnlyWhenTaken)
 
     const std::string huge = m_Home.Data() + "/huge";
     std::ofstream(huge, std::ios::binary) << std::string(size_t(CCollabManager::kMaxAidBytes) + 1, 'x');
-    ASSERT_EQ(m_pManager->ReceivedAssetFile(bob, CCollabAsset::kSymmetry, huge), kErrNone);
+    ASSERT_EQ(ReceiveAccepted(*m_pManager, bob, CCollabAsset::kSymmetry, huge), kErrNone);
     EXPECT_EQ(m_pManager->AddAssetToDocument(*bob->m_aHistory.back().m_pAsset), kErrInvalidFile);
     EXPECT_EQ(AidDocuments::s_aUsed.size(), 1u) << "an aid larger than any is not read";
 }
