@@ -50,7 +50,8 @@ int CCollabManager::AnswerFileOffer(const CCollabFileOffer& answer)
         m_aAnnounced.erase(offer);
         return TakeReceivedFile(*sender, std::move(taken));
     }
-    if (!offer->sArrived.empty()) {
+    const bool underWay = offer->sArrived.empty();
+    if (!underWay) {
         (void)gCFileIO::FileDelete(CollabText(offer->sArrived));
     } else {
         // The link drops what came and answers the rest as done, which
@@ -62,13 +63,16 @@ int CCollabManager::AnswerFileOffer(const CCollabFileOffer& answer)
     if (m_aDeclined.size() >= kMaxAnnouncements)
         m_aDeclined.pop_front();
     m_aDeclined.emplace_back(answer.nFriendID, answer.nTransferID);
-    (void)AddLogText(CollabText("Asset declined from " + sender->m_sAddress));
+    (void)AddLogText(CollabText("Asset declined from " + sender->m_sAddress +
+                                (underWay ? "; its transfer stopped" : "")));
     return kErrNone;
 }
 
 void CCollabManager::StopAssetTransfer(const std::string& address, uint32_t id, int flag)
 {
     // The friend no longer receives ours (flag 1), or sends no more of its own.
-    if (CCollabContact* contact = ContactByAddress(address))
+    if (CCollabContact* contact = ContactByAddress(address)) {
         (void)contact->m_cLinks.StopTransfer(id, flag ? 0 : 1);
+        (void)AddLogText(CollabText("Asset transfer stopped by " + address));
+    }
 }
