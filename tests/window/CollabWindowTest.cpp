@@ -803,7 +803,12 @@ TEST_F(CollabWindowTest, TwoPaintersShareAPaintingAndAStrokeReachesTheOther)
 
     // Ada sends bob her tool's settings from the tool settings pane: over a
     // file link of their own, announced before the file, they reach bob's
-    // chat named after the tool.
+    // chat named after the tool once bob accepts them from his notice.
+    ASSERT_TRUE(bob.Activate());
+    const ScreenBox bobWindow = bob.Main().box;
+    const ScreenBox bobCorner{bobWindow.x + bobWindow.width / 2, bobWindow.y, bobWindow.width / 2,
+                              bobWindow.height / 4};
+    const Screenshot bobQuiet = bob.ShootWhenStill(bobCorner, 10);
     ASSERT_TRUE(m_Session.Activate());
     m_Session.OpenMenu(kWindowMenu);
     m_Session.MenuKey("Up", 3);
@@ -817,6 +822,7 @@ TEST_F(CollabWindowTest, TwoPaintersShareAPaintingAndAStrokeReachesTheOther)
     m_Session.MenuKey("Up");
     m_Session.MenuKey("Right");
     m_Session.Key("Return");
+    ASSERT_NO_FATAL_FAILURE(AnswerFileNotice(bob, bobQuiet, bobCorner, true, shots + "bob-tool-offer.png"));
     ASSERT_TRUE(bob.WaitUntil([&] {
         const std::string log = bobLog();
         return log.find("Net Message ID: ASpv") != std::string::npos &&
