@@ -281,6 +281,12 @@ int CCollabLinkSlots::SendAnnouncedFile(const std::string& path, uint32_t type,
     return link ? link->SendAnnouncedFile(path, type, announcement, id) : int(kErrBadParam);
 }
 
+int CCollabLinkSlots::StopTransfer(uint32_t transferID, int received)
+{
+    CCollabLink* link = Link(eICEFileConnection);
+    return link ? link->StopTransfer(transferID, received) : int(kErrBadParam);
+}
+
 int CCollabLinkSlots::Heartbeat(int32_t sessionID)
 {
     constexpr int kTransferGaveUp = 4;

@@ -141,6 +141,8 @@ enum ECollabContactData : uint32_t {
     kDataConnectCoop = 0xFF001264,    // set: int32 (1 connects, 0 disconnects)
     kDataChatAdded = 0xFF00127B,      // interface: CCollabContactQuery of the friend whose chat grew
     kDataPeerNotice = 0xFF0012A0,     // interface: CCollabPeerNotice for the user
+    kDataFileOffered = 0xFF0012B4,    // interface: CCollabFileOffer of a friend's file waiting for an answer
+    kDataAnswerFileOffer = 0xFF0012B5, // set: CCollabFileOffer with the user's answer
 };
 
 // A contact asked for by id or by index: the answer fills in the contact.
@@ -174,6 +176,15 @@ struct CCollabPeerNotice {
 };
 
 // A chat asset that has arrived, and the progress of its transfer.
+// A friend's file the user is asked to take: the friend, the transfer that
+// brings it, its name as the friend gave it, and the answer (1 accept).
+struct CCollabFileOffer {
+    int32_t nFriendID = 0;
+    uint32_t nTransferID = 0;
+    gCString sName;
+    int32_t fAccept = 0;
+};
+
 struct CCollabChatAsset {
     uint32_t m_nID = 0;
     int32_t m_nFriendID = 0;

@@ -50,6 +50,9 @@ public:
     {
         return SendFile(path, type, id);
     }
+    // Stops a transfer of the file link, one coming in (received 1) or
+    // going out (0): 0, or kSendUnsupported for a link that cannot.
+    virtual int StopTransfer(uint32_t /*transferID*/, int /*received*/) { return kSendUnsupported; }
 
     // What makes the links: the ICE system installs it; without it no link
     // can be made.
@@ -102,6 +105,9 @@ public:
     int SendFile(const std::string& path, uint32_t type, uint32_t& id);
     int SendAnnouncedFile(const std::string& path, uint32_t type, const std::vector<uint8_t>& announcement,
                           uint32_t& id);
+    // Stops the file link's transfer (received 1 incoming, 0 outgoing);
+    // kErrBadParam without a link.
+    int StopTransfer(uint32_t transferID, int received);
     // The links' heartbeats, paint first. An answer of 4 is announced on
     // the interface bus (kDataLinkGaveUp, with the session id) and not
     // passed on; any other failure ends the heartbeat with its code.

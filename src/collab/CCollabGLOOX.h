@@ -66,7 +66,7 @@ public:
     // Message sessions with friends (CCollabGLOOXMessages.cpp).
     int SendPlainTextToContact(const std::string& address, const std::string& text) override;
     int SendCandidateData(int type, const std::string& address, const std::string& description) override;
-    int StopAssetTransfer(const std::string& address, uint32_t id, int flag);
+    int StopAssetTransfer(const std::string& address, uint32_t id, int flag) override;
     // Gives every session back to the client.
     void DeleteMessageSessionData();
     void handleMessageSession(gloox::MessageSession* session) override;

@@ -289,6 +289,11 @@ int CCollabICEConnection::SendAnnouncedFile(const std::string& path, uint32_t ty
     return m_pTransfer->SendAnnouncedFile(path, type, announcement, id);
 }
 
+int CCollabICEConnection::StopTransfer(uint32_t transferID, int received)
+{
+    return m_pTransfer->StopTransfer(transferID, received);
+}
+
 float CCollabICEConnection::FileProgressByID(uint32_t transferID, int received) const
 {
     return m_pTransfer->FileProgressByID(transferID, received);

@@ -47,6 +47,7 @@ public:
     int IsRelayed() const override { return m_fRelayed; }
     int DataLinkStatus() const override { return m_nStatus; }
     float FileProgressByID(uint32_t transferID, int received) const override;
+    int StopTransfer(uint32_t transferID, int received) override;
 
     int NetSendChunk(const uint8_t* data, size_t length, bool pace) override;
     void Deliver(std::unique_ptr<CCollabIncoming> message) override;

@@ -306,6 +306,7 @@ int CCollabICETCP::RXData(const uint8_t* bytes, size_t length)
         buffer = std::make_unique<SIn>();
         buffer->nID = datagram.nSecond;
     } else if (buffer->fStopped || buffer->fDone) {
+        buffer->nLastChunk = m_nLastData;
         m_cSendThread.ACKFile(buffer->nID, false);
         DeliverReady();
         return kErrNone;
@@ -499,6 +500,33 @@ void CCollabICETCP::StoppedTransfers(const std::vector<uint32_t>& ids)
             (void)::unlink(buffer.sPath.c_str());
         }
     }
+}
+
+int CCollabICETCP::StopTransfer(uint32_t id, int incoming)
+{
+    if (!incoming) {
+        {
+            std::lock_guard out(m_mtxOut);
+            for (auto& buffer : m_aOut)
+                if (buffer->nID == id)
+                    buffer->fFinished = true;
+        }
+        // The peer drops what it has of it.
+        m_cSendThread.ACKFile(id, true);
+        return kErrNone;
+    }
+    {
+        // A transfer not begun yet is known as stopped when it comes.
+        std::lock_guard in(m_mtxIn);
+        std::unique_ptr<SIn>& buffer = m_aIn[id];
+        if (!buffer) {
+            buffer = std::make_unique<SIn>();
+            buffer->nID = id;
+        }
+        buffer->nLastChunk = CTimer::MicroSeconds();
+    }
+    StoppedTransfers({id});
+    return kErrNone;
 }
 
 void CCollabICETCP::UpdateIncomingACKCounts(const CCollabTCPSendThread::Points& points)

@@ -61,6 +61,10 @@ public:
     // Main thread: drops what is finished or stale and wakes the sender.
     int Heartbeat();
     size_t OutQueueLength();
+    // Stops a transfer: an incoming one is marked stopped before or while
+    // it comes (what came of its file goes, late chunks are answered as
+    // done, so the sender stops too), an outgoing one is sent no further. 0.
+    int StopTransfer(uint32_t id, int incoming);
     // −1 for no such transfer, else its share done from 0 to 1.
     float FileProgressByID(uint32_t id, int incoming);
 

@@ -322,6 +322,10 @@ int CCollabManager::ProcessData(int id, const void* data, int64_t size, int set)
         if (const auto* answer = arg.Record<CCollabContactQuery>(); answer && set)
             AnswerFriend(*answer);
         return kErrNone;
+    case int(kDataAnswerFileOffer):
+        if (const auto* answer = arg.Record<CCollabFileOffer>(); answer && set)
+            return AnswerFileOffer(*answer);
+        return kErrNone;
     case int(kDataRemoveFriend):
         return set ? RemoveFriend(int32_t(size), std::string()) : int(kErrNone);
     case kDataPublishProfile:

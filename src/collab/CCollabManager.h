@@ -282,16 +282,27 @@ public:
     // Deletes the asset's files and takes it out of the chat.
     int DeleteAsset(CCollabAsset* asset);
     int AddContactHistoryAsset(CCollabContact& contact, std::unique_ptr<CCollabAsset> asset);
-    // A file the friend's link received, announced as an asset kind; the
-    // transfer's announcement, when one came, gives its preview.
+    // A file the friend's link received, announced as an asset kind. Until
+    // the user accepts it, it stays where it arrived and nothing uses it
+    // (one that came unannounced is offered now); an accepted one joins the
+    // chat, the transfer's announcement giving its preview; a declined one
+    // goes. 0.
     int ReceivedAssetFile(CCollabContact* sender, uint32_t kind, const std::string& path, uint32_t transferID = 0);
     // A friend's announcement of an asset file ("ASpv", in a received file,
-    // which goes): its preview joins the asset when that has arrived, else
-    // it waits, with the asset's name, for the asset (the newest
+    // which goes): the user is asked (kDataFileOffered) whether to take the
+    // file; its preview joins the asset when that has arrived, else it
+    // waits, with the asset's name, for the asset (the newest
     // kMaxAnnouncements wait). 0; an announcement that cannot be read is
     // logged and dropped.
     int ReceivedAnnouncement(CCollabContact* sender, const std::string& path);
     static constexpr size_t kMaxAnnouncements = 64;
+    // The user's answer to a friend's file (CCollabManagerOffers.cpp):
+    // accepted, it is received once whole (at once when it is); declined,
+    // its transfer is stopped, the friend told so, and what came of it is
+    // deleted. 0; nothing for an offer not known.
+    int AnswerFileOffer(const CCollabFileOffer& answer);
+    // The friend stops a transfer (flag 1: the friend's receiving of ours).
+    void StopAssetTransfer(const std::string& address, uint32_t id, int flag) override;
 
     // A line of chat to a friend (backbone data kDataSendChat with a
     // SChatLine): sent over XMPP, logged and added to the friend's history,
@@ -404,15 +415,29 @@ private:
     std::deque<std::unique_ptr<CCollabIncoming>> m_aIncoming;
     std::deque<gCString> m_aLogQueue;
     std::unique_ptr<CCollabXMPPClient> m_pClient;
-    // Previews announced for assets still to come: the friend, the
-    // transfer and the preview, oldest first.
+    // Files friends offer, oldest first: the friend, the transfer, the
+    // announced preview and name, the user's answer, and the file once it
+    // came (its kind and where it waits).
     struct SAnnounced {
+        static constexpr int32_t kAsked = 0, kAccepted = 1;
         int32_t nFriendID = 0;
         uint32_t nTransferID = 0;
         std::unique_ptr<CImage> pPreview;
         gCString sName;
+        int32_t nAnswer = kAsked;
+        uint32_t nKind = 0;
+        std::string sArrived;
     };
     std::deque<SAnnounced> m_aAnnounced;
+    // The declined transfers (friend, transfer), the newest
+    // kMaxAnnouncements: what still comes of them is deleted.
+    std::deque<std::pair<int32_t, uint32_t>> m_aDeclined;
+    std::deque<SAnnounced>::iterator FindOffer(int32_t friendID, uint32_t transferID);
+    // Keeps the offer, the oldest (and its file) going past kMaxAnnouncements.
+    SAnnounced& KeepOffer(SAnnounced offer);
+    int AskForFile(const SAnnounced& offer);
+    // The accepted file taken into the friend's chat; the interface hears it.
+    int TakeReceivedFile(CCollabContact& sender, SAnnounced offer);
     int32_t m_fConnected = 0;
     bool m_fLoggingOut = false;
     std::unique_ptr<CCollabLayerMessages> m_pLayers;

@@ -1,6 +1,7 @@
 // Assets of the chat: sending one over a friend's file link with a copy in
-// the chat's history, the painting's preview as one, a received file taken
-// into the history, and a received asset used in the painting.
+// the chat's history, the painting's preview as one, a received file asked
+// about and, once accepted, taken into the history, and a received asset
+// used in the painting.
 #include "app/AppStrings.h"
 #include "app/CCollabAsset.h"
 #include "app/CColourHi.h"
@@ -228,56 +229,80 @@ int CCollabManager::ReceivedAnnouncement(CCollabContact* sender, const std::stri
             }
             return kErrNone;
         }
-    if (m_aAnnounced.size() >= kMaxAnnouncements)
-        m_aAnnounced.pop_front();
-    m_aAnnounced.push_back({sender->m_nID, announced.nTransferID, std::move(preview), announced.sName});
-    return kErrNone;
+    // A file that came before its announcement was asked about already.
+    if (const auto known = FindOffer(sender->m_nID, announced.nTransferID); known != m_aAnnounced.end()) {
+        if (!known->pPreview)
+            known->pPreview = std::move(preview);
+        known->sName = announced.sName;
+        return kErrNone;
+    }
+    SAnnounced offer;
+    offer.nFriendID = sender->m_nID;
+    offer.nTransferID = announced.nTransferID;
+    offer.pPreview = std::move(preview);
+    offer.sName = announced.sName;
+    return AskForFile(KeepOffer(std::move(offer)));
 }
 
 int CCollabManager::ReceivedAssetFile(CCollabContact* sender, uint32_t kind, const std::string& path,
                                       uint32_t transferID)
 {
-    gCFRef received(CollabText(path));
-    if (!sender) {
-        (void)gCFileIO::FileDelete(received);
+    const bool declined =
+        sender && std::find(m_aDeclined.begin(), m_aDeclined.end(), std::pair{sender->m_nID, transferID}) !=
+                      m_aDeclined.end();
+    if (!sender || declined) {
+        (void)gCFileIO::FileDelete(CollabText(path));
         return kErrNone;
     }
-    auto asset = std::make_unique<CCollabAsset>();
-    asset->m_nType = kind;
-    asset->m_fReceived = 1;
-    asset->m_nContactID = sender->m_nID;
-    asset->m_sName = CCollabAsset::GetAssetNameFromType(kind);
-    asset->m_cFile = received;
-    std::unique_ptr<CImage> preview = ReceivedPreview(kind, received);
-    asset->m_nTransferID = transferID;
-    // The announcement's preview stands in for one the file does not give.
-    const auto announced = std::find_if(m_aAnnounced.begin(), m_aAnnounced.end(), [&](const SAnnounced& each) {
-        return transferID != 0 && each.nFriendID == sender->m_nID && each.nTransferID == transferID;
-    });
-    if (announced != m_aAnnounced.end()) {
-        if (!preview)
-            preview = std::move(announced->pPreview);
-        // The friend's name for it, made one plain file name when it is filed.
-        if (!announced->sName.IsEmpty())
-            asset->m_sName = announced->sName;
-        m_aAnnounced.erase(announced);
+    auto offer = FindOffer(sender->m_nID, transferID);
+    const bool asked = offer != m_aAnnounced.end();
+    if (asked && offer->nAnswer == SAnnounced::kAccepted) {
+        SAnnounced taken = std::move(*offer);
+        m_aAnnounced.erase(offer);
+        taken.nKind = kind;
+        taken.sArrived = path;
+        return TakeReceivedFile(*sender, std::move(taken));
     }
+    // It waits where it arrived for the user's answer.
+    SAnnounced& waiting = asked ? *offer : KeepOffer(SAnnounced{sender->m_nID, transferID});
+    waiting.nKind = kind;
+    waiting.sArrived = path;
+    return asked ? int(kErrNone) : AskForFile(waiting);
+}
+
+int CCollabManager::TakeReceivedFile(CCollabContact& sender, SAnnounced offer)
+{
+    gCFRef received(CollabText(offer.sArrived));
+    auto asset = std::make_unique<CCollabAsset>();
+    asset->m_nType = offer.nKind;
+    asset->m_fReceived = 1;
+    asset->m_nContactID = sender.m_nID;
+    asset->m_sName = CCollabAsset::GetAssetNameFromType(offer.nKind);
+    asset->m_cFile = received;
+    // The announcement's preview stands in for one the file does not give.
+    std::unique_ptr<CImage> preview = ReceivedPreview(offer.nKind, received);
+    if (!preview)
+        preview = std::move(offer.pPreview);
+    asset->m_nTransferID = offer.nTransferID;
+    // The friend's name for it, made one plain file name when it is filed.
+    if (!offer.sName.IsEmpty())
+        asset->m_sName = offer.sName;
     if (preview) {
         asset->m_nPreviewWidth = preview->Width();
         asset->m_nPreviewHeight = preview->Height();
     }
     gCFRef stored;
-    const int rc = CCollabChatFiles::CopyAssetToContactHistory(*sender, *asset, preview.get(), stored);
+    const int rc = CCollabChatFiles::CopyAssetToContactHistory(sender, *asset, preview.get(), stored);
     asset->HoldPreview(std::move(preview));
     (void)gCFileIO::FileDelete(received);
     if (rc)
         return kErrNone;
     asset->m_cFile = stored;
     asset->m_sName = stored.FullName().GetLeft(kMaxAssetName);
-    (void)AddLogText(CollabText("Asset received from " + sender->m_sAddress + ": " + asset->m_sName.Utf8()));
+    (void)AddLogText(CollabText("Asset received from " + sender.m_sAddress + ": " + asset->m_sName.Utf8()));
     // The interface shows it in the friend's chat, or notifies the user.
-    const CCollabChatAsset arrived{uint32_t(asset->m_nAssetID), sender->m_nID};
-    if (const int rc = AddContactHistoryAsset(*sender, std::move(asset)))
+    const CCollabChatAsset arrived{uint32_t(asset->m_nAssetID), sender.m_nID};
+    if (const int rc = AddContactHistoryAsset(sender, std::move(asset)))
         return rc;
     CCollabAssetProgress finished;
     finished.m_nState = CCollabAssetProgress::kFinished;

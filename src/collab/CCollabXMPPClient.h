@@ -89,6 +89,9 @@ public:
     {
         return 0;
     }
+    // Tells the friend this side stops the transfer (flag 1 as the one
+    // receiving it, 0 sending): 0 like a chat line.
+    virtual int StopAssetTransfer(const std::string& /*address*/, uint32_t /*id*/, int /*flag*/) { return 0; }
     static constexpr int kNoSession = 5;
 
     // Stores the account's profile (details text and a JPEG photo, empty

@@ -89,11 +89,11 @@ int CPV6ChatWindow::PrepareForShow(int, int, int64_t value)
     CCollabContact* contact = Friend();
     (void)UpdateContactDetails(contact, 0);
     (void)UpdateMessageWindow(contact, 0);
-    // What the window shows needs no notice.
+    // What the window shows needs no notice; a file offered still waits
+    // for its answer.
     if (CPV6CollabNotificationManager* notices = CPV6CollabNotificationManager::Current()) {
         const auto id = uint32_t(m_nSessionID);
         (void)notices->RemoveAllNotificationsOfType(CPV6CollabNotification::kChat, id, 0);
-        (void)notices->RemoveAllNotificationsOfType(CPV6CollabNotification::kFileOffered, id, 0);
         (void)notices->RemoveAllNotificationsOfType(CPV6CollabNotification::kFileReceived, id, 1);
     }
     return kErrNone;

@@ -77,6 +77,7 @@ gCString CPV6CollabNotification::MessageForNotification() const
     case CCollabNotifications::kKindPaintSession: text = kStrPaintInvitation; break;
     case CCollabNotifications::kKindConnectionLost: text = kStrConnectionLost; break;
     case CCollabNotifications::kKindAsset: text = kStrAssetReceived; break;
+    case CCollabNotifications::kKindFileOffered: text = kStrFileOffered; break;
     case CPV6CollabNotification::kLayerRequest:
     case CPV6CollabNotification::kLayerHanded:
         return LayerMessage(*this);
@@ -88,7 +89,8 @@ gCString CPV6CollabNotification::MessageForNotification() const
     gCString message = AppString(text);
     // Here "@" stands for the friend's name.
     (void)message.Replace(TextOf(u"@"), FriendName(m_nFriendID));
-    return message;
+    // An offered file is named as the friend named it.
+    return m_nKind == CCollabNotifications::kKindFileOffered ? message + m_sText : message;
 }
 
 int CPV6CollabNotification::AddOptionsForNotificationType(CTextList* list) const
@@ -107,6 +109,10 @@ int CPV6CollabNotification::AddOptionsForNotificationType(CTextList* list) const
         if (AssetOf(*this))
             (void)list->Add(AppString(kStrUseAsset), kItemUseAsset);
         (void)list->Add(AppString(kStrShowChat), kItemShowChat);
+        break;
+    case CCollabNotifications::kKindFileOffered:
+        (void)list->Add(AppString(kStrAcceptFile), kItemAcceptFile);
+        (void)list->Add(AppString(kStrDeclineFile), kItemDeclineFile);
         break;
     case CPV6CollabNotification::kLayerRequest:
         (void)list->Add(AppString(kStrAccept), kItemGiveLayer);
@@ -129,6 +135,14 @@ int CPV6CollabNotification::HandleActionForNotification(int32_t itemID) const
         if (CCollabAsset* asset = AssetOf(*this))
             return gCCmdTarget::SetBackboneData(kDataAddAssetToDocument, asset, int64_t(sizeof *asset));
         return kErrNone;
+    case kItemAcceptFile:
+    case kItemDeclineFile: {
+        CCollabFileOffer answer;
+        answer.nFriendID = int32_t(m_nFriendID);
+        answer.nTransferID = m_nValue;
+        answer.fAccept = itemID == kItemAcceptFile ? 1 : 0;
+        return gCCmdTarget::SetBackboneData(int(kDataAnswerFileOffer), &answer, int64_t(sizeof answer));
+    }
     case kItemGiveLayer: {
         // The layer the friend asked for, wherever it stands now.
         int32_t index = -1;

@@ -24,14 +24,16 @@ public:
     };
     // Item ids of the actions.
     static constexpr int32_t kItemAccept = 160590, kItemDecline = 160591, kItemUseAsset = 160592,
-                             kItemShowChat = 160593, kItemGiveLayer = 160584, kItemKeepLayer = 160585;
+                             kItemShowChat = 160593, kItemGiveLayer = 160584, kItemKeepLayer = 160585,
+                             kItemAcceptFile = 160586, kItemDeclineFile = 160587;
     // The layer notices' texts: the friend's name stands for "&&".
     static constexpr uint32_t kStrLayerWanted = 3000000988u, kStrLayerHanded = 3000000989u;
     // Hands the layer at the index to the friend of the session (backbone).
     static constexpr int kDataGiveLayer = int(0xFF001281);
     static constexpr uint32_t kStrAccept = 160590, kStrDecline = 160591, kStrUseAsset = 160592,
                               kStrShowChat = 160593, kStrPaintInvitation = 160594, kStrConnectionLost = 160595,
-                              kStrAssetReceived = 160596, kStrNotice = 160597, kStrChatLine = 160589;
+                              kStrAssetReceived = 160596, kStrNotice = 160597, kStrChatLine = 160589,
+                              kStrFileOffered = 160582, kStrAcceptFile = 3000000983u, kStrDeclineFile = 3000000984u;
 
     CPV6CollabNotification(uint32_t uid, int kind, uint32_t friendID, uint32_t value, const gCString& text)
         : m_nUID(uid), m_nKind(kind), m_nFriendID(friendID), m_nValue(value), m_sText(text)

@@ -12,7 +12,7 @@
 class CCollabNotifications : public gCCmdTarget {
 public:
     // Kinds of notification the interface itself adds or removes.
-    static constexpr int kKindPaintSession = 2, kKindConnectionLost = 3, kKindAsset = 5;
+    static constexpr int kKindPaintSession = 2, kKindConnectionLost = 3, kKindFileOffered = 4, kKindAsset = 5;
     // The session's friend asks for one of the user's layers; a layer became the user's.
     static constexpr int kKindLayerWanted = 6, kKindLayerHanded = 7;
     // A notice about a friend's request that could not be taken, in its own words.

@@ -357,6 +357,12 @@ bool ZER3AVAzoride::HandleCollabData(int id, const void* data, int64_t size, int
             (void)DoCollabNotification(CCollabNotifications::kKindPeerNotice, uint32_t(notice->nFriendID), 1,
                                        notice->nTextID, AppString(notice->nTextID));
         return false;
+    case int(kDataFileOffered):
+        // A friend's file waits for the user's answer, its name the notice's text.
+        if (const auto* offer = arg.Record<CCollabFileOffer>())
+            (void)DoCollabNotification(CCollabNotifications::kKindFileOffered, uint32_t(offer->nFriendID), 1,
+                                       offer->nTransferID, offer->sName);
+        return false;
     case int(kDataConnectCoop):
         // The connection was lost.
         if (const auto* connected = arg.Record<int32_t>(); connected && *connected == 0 && m_pCollabNotifications)

@@ -152,7 +152,7 @@ TEST_F(CCollabAnnouncedAssetTest, AnAnnouncedPreviewJoinsItsAssetWhicheverComesF
     const std::string first = Incoming("announced", Grey(8).Write());
     ASSERT_EQ(m_Manager.ReceivedAnnouncement(bob, first), kErrNone);
     EXPECT_FALSE(fs::exists(first));
-    ASSERT_EQ(m_Manager.ReceivedAssetFile(bob, CCollabAsset::kSelection, Incoming("mask", {1, 2, 3}), 9), kErrNone);
+    ASSERT_EQ(ReceiveAccepted(m_Manager, bob, CCollabAsset::kSelection, Incoming("mask", {1, 2, 3}), 9), kErrNone);
     ASSERT_EQ(bob->m_aHistory.size(), 1u);
     const CCollabAsset* mask = bob->m_aHistory.back().m_pAsset.get();
     ASSERT_TRUE(mask && mask->Preview());
@@ -165,7 +165,7 @@ TEST_F(CCollabAnnouncedAssetTest, AnAnnouncedPreviewJoinsItsAssetWhicheverComesF
     hostile.nTransferID = 11;
     hostile.sName = S(u"../../escape");
     ASSERT_EQ(m_Manager.ReceivedAnnouncement(bob, Incoming("hostile", hostile.Write())), kErrNone);
-    ASSERT_EQ(m_Manager.ReceivedAssetFile(bob, CCollabAsset::kSelection, Incoming("mask2", {1}), 11), kErrNone);
+    ASSERT_EQ(ReceiveAccepted(m_Manager, bob, CCollabAsset::kSelection, Incoming("mask2", {1}), 11), kErrNone);
     const fs::path filed(bob->m_aHistory.back().m_pAsset->m_cFile.Reference().Utf8());
     EXPECT_EQ(filed.parent_path(), fs::path(mask->m_cFile.Reference().Utf8()).parent_path());
     EXPECT_EQ(filed.filename().string().find('/'), std::string::npos);
@@ -175,6 +175,7 @@ TEST_F(CCollabAnnouncedAssetTest, AnAnnouncedPreviewJoinsItsAssetWhicheverComesF
     Announcement later = Grey(6);
     later.nTransferID = 10;
     ASSERT_EQ(m_Manager.ReceivedAnnouncement(bob, Incoming("late", later.Write())), kErrNone);
+    ASSERT_EQ(AnswerOffer(m_Manager, bob, 10, 1), kErrNone);
     const CCollabAsset* notes = bob->m_aHistory.back().m_pAsset.get();
     ASSERT_TRUE(notes && notes->Preview());
     EXPECT_EQ(notes->Preview()->Width(), 6);

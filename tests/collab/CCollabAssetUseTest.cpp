@@ -11,6 +11,7 @@
 #include "base/gCMemFile.h"
 #include "collab/CCollabAssetUse.h"
 #include "collab/CollabPaneFixture.h"
+#include "collab/FileOffers.h"
 #include "collab/CollabText.h"
 #include "documents/CDocumentManager.h"
 #include "formats/gCImageIO.h"
@@ -317,7 +318,7 @@ TEST_F(ResourceFromAFriend, WaitsInTheChatAndIsFiledOnlyWhenTaken)
     const std::string path = m_Folder / "incoming";
     std::ofstream(path, std::ios::binary) << "gradient bytes";
     CCollabAsset::SetUser(CCollabAsset::kGradient, &Filed);
-    ASSERT_EQ(m_pManager->ReceivedAssetFile(bob, CCollabAsset::kGradient, path), kErrNone);
+    ASSERT_EQ(ReceiveAccepted(*m_pManager, bob, CCollabAsset::kGradient, path), kErrNone);
     ASSERT_EQ(bob->m_aHistory.size(), 1u) << "a resource is an asset of the chat";
     CCollabAsset* asset = bob->m_aHistory.back().m_pAsset.get();
     ASSERT_TRUE(asset);
@@ -378,7 +379,7 @@ TEST_F(ResourceFromAFriend, IsFiledAmongTheFriendsFilesNeverOverOne)
     const std::string path = m_Folder / "incoming";
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(stream.Data()), std::streamsize(stream.Length()));
-    ASSERT_EQ(m_pManager->ReceivedAssetFile(bob, CCollabAsset::kGradient, path), kErrNone);
+    ASSERT_EQ(ReceiveAccepted(*m_pManager, bob, CCollabAsset::kGradient, path), kErrNone);
     ASSERT_EQ(bob->m_aHistory.size(), 1u);
     CCollabAsset* asset = bob->m_aHistory.back().m_pAsset.get();
     ASSERT_TRUE(asset);

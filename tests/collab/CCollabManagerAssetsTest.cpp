@@ -14,6 +14,7 @@
 #include "platform/PlatformBackend.h"
 #include "platform/headless/HeadlessDialogs.h"
 #include "raster/CImage.h"
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -36,6 +37,11 @@ public:
     int SendCandidateData(int type, const std::string& address, const std::string&) override
     {
         published->push_back("offer " + std::to_string(type) + " " + address);
+        return 0;
+    }
+    int StopAssetTransfer(const std::string& address, uint32_t id, int flag) override
+    {
+        published->push_back("stop " + std::to_string(id) + " " + std::to_string(flag) + " " + address);
         return 0;
     }
     std::shared_ptr<std::vector<std::string>> published = std::make_shared<std::vector<std::string>>();
@@ -68,7 +74,9 @@ public:
         s_aAnnounced.push_back(announcement);
         return SendFile(path, type, id);
     }
+    int StopTransfer(uint32_t id, int received) override { return s_aStopped.push_back({id, received}), 0; }
     static inline std::vector<std::pair<std::string, uint32_t>> s_aSent;
+    static inline std::vector<std::pair<uint32_t, int>> s_aStopped;
     static inline std::vector<std::vector<uint8_t>> s_aAnnounced;
 };
 
@@ -114,6 +122,7 @@ protected:
         CCollabLink::SetMaker(&MakeFileLink);
         FileLink::s_aSent.clear();
         FileLink::s_aAnnounced.clear();
+        FileLink::s_aStopped.clear();
     }
     ~CCollabManagerAssetsTest() override { CCollabLink::SetMaker(nullptr); }
     CCollabContact* Bob()
@@ -215,7 +224,7 @@ TEST_F(CCollabManagerAssetsTest, AFileFromAFriendJoinsTheChatAndOnlyImagesOpen)
     const std::string path = m_Home.Data() + "/incoming";
     fs::create_directories(m_Home.Data());
     std::ofstream(path, std::ios::binary) << "not an image";
-    ASSERT_EQ(m_pManager->ReceivedAssetFile(bob, CCollabAsset::kImage, path), kErrNone);
+    ASSERT_EQ(ReceiveAccepted(*m_pManager, bob, CCollabAsset::kImage, path), kErrNone);
     EXPECT_FALSE(fs::exists(path)) << "the received file moves into the chat's files";
     EXPECT_EQ(m_UI.Values(int(0xFF001289)).size(), 1u) << "the interface hears it arrived";
     ASSERT_EQ(bob->m_aHistory.size(), 1u);
@@ -246,6 +255,69 @@ TEST_F(CCollabManagerAssetsTest, AFileFromAFriendJoinsTheChatAndOnlyImagesOpen)
     EXPECT_FLOAT_EQ(read.m_cPrimary.b, 0.0f);
     EXPECT_FLOAT_EQ(read.m_rMetallic, 1.0f);
     EXPECT_EQ(CCollabManager::ReadColourAsset(colour, 1000, read), kErrInvalidFile);
+}
+
+// A friend's file is asked for when its announcement comes and waits,
+// unused and unshown, where the link wrote it: accepted (while it comes or
+// once whole) it joins the chat; declined it goes, and one still coming is
+// stopped on the link and the friend told.
+TEST_F(CCollabManagerAssetsTest, AFriendsFileIsAskedForAndTakenOnlyOnceAccepted)
+{
+    CCollabContact* bob = Bob();
+    ASSERT_TRUE(bob);
+    ASSERT_EQ(bob->m_cLinks.ICECreateInstance(eICEFileConnection, *bob), kErrNone);
+    fs::create_directories(m_Home.Data());
+    const struct {
+        const char* what;
+        bool answeredFirst;
+        int accept;
+    } kCases[] = {
+        {"accepted while it comes", true, 1},
+        {"accepted once whole", false, 1},
+        {"declined while it comes", true, 0},
+        {"declined once whole", false, 0},
+    };
+    uint32_t transfer = 40;
+    for (const auto& test : kCases) {
+        SCOPED_TRACE(test.what);
+        ++transfer;
+        const size_t chat = bob->m_aHistory.size();
+        const size_t shown = m_UI.Values(int(0xFF001289)).size();
+        CCollabAssetAnnouncement announced;
+        announced.nKind = CCollabAsset::kImage;
+        announced.nTransferID = transfer;
+        announced.sName = S(u"Sketch");
+        const std::vector<uint8_t> bytes = announced.Write();
+        const std::string notice = m_Home.Data() + "/notice";
+        std::ofstream(notice, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                      std::streamsize(bytes.size()));
+        ASSERT_EQ(m_pManager->ReceivedAnnouncement(bob, notice), kErrNone);
+        ASSERT_FALSE(m_UI.offers.empty()) << "the user is asked";
+        EXPECT_EQ(m_UI.offers.back().nFriendID, bob->m_nID);
+        EXPECT_EQ(m_UI.offers.back().nTransferID, transfer);
+        EXPECT_EQ(m_UI.offers.back().sName.Utf8(), "Sketch");
+        const std::string path = m_Home.Data() + "/incoming" + std::to_string(transfer);
+        std::ofstream(path, std::ios::binary) << Encoded(4, 4, u"PNG");
+        if (test.answeredFirst)
+            ASSERT_EQ(AnswerOffer(*m_pManager, bob, transfer, test.accept), kErrNone);
+        ASSERT_EQ(m_pManager->ReceivedAssetFile(bob, CCollabAsset::kImage, path, transfer), kErrNone);
+        if (!test.answeredFirst) {
+            EXPECT_TRUE(fs::exists(path)) << "it waits where it arrived";
+            EXPECT_EQ(bob->m_aHistory.size(), chat) << "nothing is shown or filed before the answer";
+            EXPECT_EQ(m_UI.Values(int(0xFF001289)).size(), shown);
+            ASSERT_EQ(AnswerOffer(*m_pManager, bob, transfer, test.accept), kErrNone);
+        }
+        EXPECT_FALSE(fs::exists(path)) << "filed in the chat, or deleted";
+        EXPECT_EQ(bob->m_aHistory.size(), chat + size_t(test.accept));
+        EXPECT_EQ(m_UI.Values(int(0xFF001289)).size(), shown + size_t(test.accept));
+        const bool stopped = !test.accept && test.answeredFirst;
+        const std::pair<uint32_t, int> stop{transfer, 1};
+        EXPECT_EQ(!FileLink::s_aStopped.empty() && FileLink::s_aStopped.back() == stop, stopped);
+        const std::string told = "stop " + std::to_string(transfer) + " 1 bob@example.org";
+        EXPECT_EQ(std::find(m_pPublished->begin(), m_pPublished->end(), told) != m_pPublished->end(), stopped);
+    }
+    ASSERT_EQ(AnswerOffer(*m_pManager, bob, transfer, 1), kErrNone);
+    EXPECT_EQ(bob->m_aHistory.size(), 2u) << "an answered offer is answered once";
 }
 
 namespace {
@@ -290,7 +362,7 @@ TEST_F(CCollabManagerAssetsTest, DrawingAidsGoToAFriendAndAreUsedOnlyWhenTaken)
     fs::create_directories(m_Home.Data());
     const std::string path = m_Home.Data() + "/grid";
     std::ofstream(path, std::ios::binary) << "grid bytes";
-    ASSERT_EQ(m_pManager->ReceivedAssetFile(bob, CCollabAsset::kGrid, path), kErrNone);
+    ASSERT_EQ(ReceiveAccepted(*m_pManager, bob, CCollabAsset::kGrid, path), kErrNone);
     EXPECT_TRUE(AidDocuments::s_aUsed.empty()) << "a received aid waits for the user";
     CCollabAsset* received = bob->m_aHistory.back().m_pAsset.get();
     ASSERT_TRUE(received);
@@ -301,7 +373,7 @@ TEST_F(CCollabManagerAssetsTest, DrawingAidsGoToAFriendAndAreUsedOnlyWhenTaken)
 
     const std::string huge = m_Home.Data() + "/huge";
     std::ofstream(huge, std::ios::binary) << std::string(size_t(CCollabManager::kMaxAidBytes) + 1, 'x');
-    ASSERT_EQ(m_pManager->ReceivedAssetFile(bob, CCollabAsset::kSymmetry, huge), kErrNone);
+    ASSERT_EQ(ReceiveAccepted(*m_pManager, bob, CCollabAsset::kSymmetry, huge), kErrNone);
     EXPECT_EQ(m_pManager->AddAssetToDocument(*bob->m_aHistory.back().m_pAsset), kErrInvalidFile);
     EXPECT_EQ(AidDocuments::s_aUsed.size(), 1u) << "an aid larger than any is not read";
 }

@@ -9,6 +9,7 @@
 #include "platform/PlatformBackend.h"
 #include "support/ScratchFolder.h"
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
@@ -392,4 +393,33 @@ TEST(CollabTransfer, AnAnnouncementArrivesBeforeItsFileAndNamesIt)
     EXPECT_EQ(named, id) << "the announcement carries the file's transfer id";
     EXPECT_EQ(announced.substr(4), "name");
     EXPECT_EQ(read(file), content);
+}
+
+// A file the receiver stops, before its first chunk or half way, ends on
+// both sides: nothing of it stays or arrives, and the sender sends no more.
+TEST(CollabTransfer, AFileTheReceiverStopsEndsOnBothSidesAndLeavesNothing)
+{
+    for (const bool halfWay : {false, true}) {
+        SCOPED_TRACE(halfWay ? "half way" : "before it begins");
+        ScratchFolder folder;
+        (void)mkdir((folder / "a").c_str(), 0700);
+        (void)mkdir((folder / "b").c_str(), 0700);
+        LossyPair pair(eICEFileConnection, {0.02, 0.02, 0.02, 0.01}, 7, folder / "a", folder / "b");
+        const std::string path = folder / "asset";
+        std::ofstream(path, std::ios::binary) << std::string(400000, 'y');
+        uint32_t id = 0;
+        ASSERT_EQ(pair.a.m_cTransfer.SendAnnouncedFile(path, Type("imge"), {0, 0, 0, 0, 'n'}, id), kErrNone);
+        ASSERT_TRUE(pair.RunUntil([&] {
+            const float done = pair.b.m_cTransfer.FileProgressByID(id, 1);
+            return !pair.b.m_aArrived.empty() && (!halfWay || (done > 0.3f && done < 0.9f));
+        }));
+        ASSERT_EQ(pair.b.m_cTransfer.StopTransfer(id, 1), kErrNone);
+        ASSERT_TRUE(pair.RunUntil([&] { return pair.a.m_cTransfer.OutQueueLength() == 0; }))
+            << "the sender hears the transfer is done with";
+        pair.RunFor(30000000);
+        ASSERT_EQ(pair.b.m_aArrived.size(), 1u) << "only the announcement came";
+        const std::string announced(pair.b.m_aArrived[0]->aPayload.begin(), pair.b.m_aArrived[0]->aPayload.end());
+        for (const auto& entry : std::filesystem::directory_iterator(folder / "b"))
+            EXPECT_EQ(entry.path().string(), announced) << "no part of the file stays";
+    }
 }

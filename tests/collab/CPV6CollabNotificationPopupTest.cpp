@@ -4,6 +4,10 @@
 // action carries it out and removes the notice; a notice removed, or all
 // of them, takes the popup along.
 #include "app/AppStrings.h"
+#include "support/TestStrings.h"
+#include "app/CCollabAsset.h"
+#include <fstream>
+#include <filesystem>
 #include "collab/CPV6CollabNotificationManager.h"
 #include "collab/CollabPaneFixture.h"
 #include "canvas/CCanvas.h"
@@ -107,6 +111,47 @@ TEST_F(CollabNotificationPopupTest, AnActionIsCarriedOutAndItsNoticeRemoved)
     EXPECT_EQ(manager->Count(), 1u);
     EXPECT_FALSE(manager->Popup().Showing());
     EXPECT_EQ(manager->DisplayNotificationPopup(nullptr, 0), kErrBadParam);
+}
+
+// A friend's file is offered in the popup with Accept and Decline: Accept
+// takes the waiting file into the chat, whose notice follows; Decline
+// deletes it unseen.
+TEST_F(CollabNotificationPopupTest, AFilesOfferIsAnsweredFromThePopup)
+{
+    CCollabContact* bob = Friend("bob@example.org");
+    ASSERT_TRUE(bob);
+    ScratchFolder folder;
+    for (const int accept : {1, 0}) {
+        SCOPED_TRACE(accept ? "accepted" : "declined");
+        const uint32_t transfer = 70 + uint32_t(accept);
+        CCollabFileOffer offer;
+        offer.nFriendID = bob->m_nID;
+        offer.nTransferID = transfer;
+        offer.sName = S(u"Sketch");
+        ASSERT_EQ(gCCmdTarget::SetUIData(int(kDataFileOffered), &offer, sizeof offer), kErrNone);
+        CPV6CollabNotificationManager* manager = CPV6CollabNotificationManager::Current();
+        ASSERT_TRUE(manager && manager->Popup().Showing());
+        const Notice* asked = manager->NotificationByUID(manager->Popup().ShownUID());
+        ASSERT_TRUE(asked);
+        EXPECT_EQ(asked->m_nKind, Notice::kFileOffered);
+        EXPECT_EQ(asked->MessageForNotification().Utf8(), "bob offers you a file: Sketch");
+        EXPECT_EQ(VisibleActions(manager->Popup()), 2);
+        EXPECT_EQ(int32_t(manager->Popup().ActionButton(0)->GetUserData(0)), Notice::kItemAcceptFile);
+        EXPECT_EQ(int32_t(manager->Popup().ActionButton(1)->GetUserData(0)), Notice::kItemDeclineFile);
+
+        const std::string path = folder / std::to_string(transfer);
+        std::ofstream(path, std::ios::binary) << "sketch bytes";
+        const size_t chat = bob->m_aHistory.size();
+        ASSERT_EQ(m_pManager->ReceivedAssetFile(bob, CCollabAsset::kGeneral, path, transfer), kErrNone);
+        EXPECT_EQ(bob->m_aHistory.size(), chat) << "nothing joins the chat before the answer";
+        EXPECT_EQ(Press(*manager, accept ? Popup::kFirstAction : Popup::kSecondAction), kErrHandled);
+        EXPECT_FALSE(std::filesystem::exists(path));
+        EXPECT_EQ(bob->m_aHistory.size(), chat + size_t(accept));
+        const Notice* shown = manager->NotificationByUID(manager->Popup().ShownUID());
+        EXPECT_EQ(shown && manager->Popup().Showing() && shown->m_nKind == Notice::kFileReceived, accept == 1)
+            << "the received file's notice follows an accept";
+        ASSERT_EQ(manager->RemoveAllNotifications(1), kErrNone);
+    }
 }
 
 // A friend's request that could not be taken (another version of the

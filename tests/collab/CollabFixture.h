@@ -4,6 +4,7 @@
 #include "app/CHFMApp.h"
 #include "base/ErrorCodes.h"
 #include "collab/CCollabManager.h"
+#include "collab/FileOffers.h"
 #include "support/ScratchFolder.h"
 #include "support/TestStrings.h"
 #include <gtest/gtest.h>
@@ -23,6 +24,8 @@ public:
     int ProcessData(int id, const void* data, int64_t size, int) override
     {
         const bool record = data && size == int64_t(sizeof(int32_t));
+        if (id == int(kDataFileOffered) && data && size == int64_t(sizeof(CCollabFileOffer)))
+            offers.push_back(*static_cast<const CCollabFileOffer*>(data));
         seen.push_back({id, record ? *static_cast<const int32_t*>(data) : size});
         return kErrNone;
     }
@@ -36,7 +39,9 @@ public:
         return values;
     }
     std::vector<SData> seen;
+    std::vector<CCollabFileOffer> offers;
 };
+
 
 // Live painting on for the length of a test, in folders of its own.
 class CollabTest : public ::testing::Test {

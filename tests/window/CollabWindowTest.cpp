@@ -328,6 +328,40 @@ protected:
             .Save(std::string(PICTOVA_BUILD_ROOT) + "/window-shots-collab-" + name + ".png");
     }
 
+    // The side answers the notice of a friend's file, which shows over the
+    // top right quarter of its painting (what changed there since `quiet`):
+    // Accept, the left of its two buttons, or Decline. The notice's shot is
+    // saved.
+    static void AnswerFileNotice(const WindowSession& side, const Screenshot& quiet, const ScreenBox& corner,
+                                 bool accept, const std::string& shot)
+    {
+        const auto changed = [&](const Screenshot& now) {
+            int x0 = corner.x + corner.width, y0 = corner.y + corner.height, x1 = -1, y1 = -1;
+            for (int y = corner.y; y < corner.y + corner.height; ++y)
+                for (int x = corner.x; x < corner.x + corner.width; ++x)
+                    if (now.Pixel(x, y) != quiet.Pixel(x, y))
+                        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+            return ScreenBox{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+        };
+        ASSERT_TRUE(side.Activate());
+        ASSERT_TRUE(side.WaitUntil([&] { return !changed(side.Shoot(corner)).Empty(); })) << "no file was offered";
+        const ScreenBox notice = changed(side.ShootWhenStill(corner, 10));
+        side.Shoot(side.Main().box).Save(shot);
+        ASSERT_GT(notice.width, 200) << "the notice's message and its two buttons";
+        side.Click(notice.x + notice.width - 10 - 42 - (accept ? 90 : 0), notice.y + 20);
+        side.ParkPointer();
+    }
+    // The files the side's file links received and keep until answered.
+    static bool QuarantineHoldsFiles(const WindowSession& side)
+    {
+        std::error_code error;
+        for (const auto& entry :
+             std::filesystem::directory_iterator(side.DataFolder() + "/pictova/Received Files", error))
+            if (entry.is_regular_file())
+                return true;
+        return false;
+    }
+
     // Logged in, bob asks ada for friendship and the user's Return accepts
     // it; waits until bob shows online. The question's shot is saved.
     void BecomeFriendsWithBob(const std::string& shot)
@@ -769,7 +803,12 @@ TEST_F(CollabWindowTest, TwoPaintersShareAPaintingAndAStrokeReachesTheOther)
 
     // Ada sends bob her tool's settings from the tool settings pane: over a
     // file link of their own, announced before the file, they reach bob's
-    // chat named after the tool.
+    // chat named after the tool once bob accepts them from his notice.
+    ASSERT_TRUE(bob.Activate());
+    const ScreenBox bobWindow = bob.Main().box;
+    const ScreenBox bobCorner{bobWindow.x + bobWindow.width / 2, bobWindow.y, bobWindow.width / 2,
+                              bobWindow.height / 4};
+    const Screenshot bobQuiet = bob.ShootWhenStill(bobCorner, 10);
     ASSERT_TRUE(m_Session.Activate());
     m_Session.OpenMenu(kWindowMenu);
     m_Session.MenuKey("Up", 3);
@@ -783,6 +822,7 @@ TEST_F(CollabWindowTest, TwoPaintersShareAPaintingAndAStrokeReachesTheOther)
     m_Session.MenuKey("Up");
     m_Session.MenuKey("Right");
     m_Session.Key("Return");
+    ASSERT_NO_FATAL_FAILURE(AnswerFileNotice(bob, bobQuiet, bobCorner, true, shots + "bob-tool-offer.png"));
     ASSERT_TRUE(bob.WaitUntil([&] {
         const std::string log = bobLog();
         return log.find("Net Message ID: ASpv") != std::string::npos &&
@@ -1021,6 +1061,8 @@ TEST_F(CollabWindowTest, AReferenceWindowAndTheTracingImageSentFromTheirMenusRea
     m_Session.MenuKey("Right");
     m_Session.ShootWhenStill(m_Session.Main().box, 10).Save(shots + "ada-menu.png");
     m_Session.Key("Return");
+    // Bob is asked first; nothing opens before he answers.
+    ASSERT_NO_FATAL_FAILURE(AnswerFileNotice(bob, quiet, corner, true, shots + "bob-offer.png"));
     ASSERT_TRUE(bob.WaitUntil([&] {
         return bobLog().find("Asset received from ada@localhost: Reference Image") != std::string::npos;
     })) << "the window did not reach bob; his session log says: " << bobLog() << "; ada's says: " << Log();
@@ -1082,6 +1124,7 @@ TEST_F(CollabWindowTest, AReferenceWindowAndTheTracingImageSentFromTheirMenusRea
     m_Session.MenuKey("Right");
     m_Session.ShootWhenStill(m_Session.Main().box, 10).Save(shots + "ada-tracing-menu.png");
     m_Session.Key("Return");
+    ASSERT_NO_FATAL_FAILURE(AnswerFileNotice(bob, bobQuiet, corner, true, shots + "bob-tracing-offer.png"));
     ASSERT_TRUE(bob.WaitUntil([&] {
         return bobLog().find("Asset received from ada@localhost: Tracing Image") != std::string::npos;
     })) << "the tracing image did not reach bob; his session log says: " << bobLog();
@@ -1161,13 +1204,38 @@ int RightmostIn(const Screenshot& shot, int y, bool (*match)(uint32_t))
     return -1;
 }
 
+// Collaboration ▸ Friends List, the friend's options menu, Chat: the chat
+// window, settled, its shot saved.
+std::optional<WindowInfo> OpenChatWithFriend(const WindowSession& side, const std::string& shot)
+{
+    std::vector<WindowInfo> known = side.Windows();
+    side.ChooseMenuItem(kCollaborationMenu, kFriendsListItem);
+    const std::optional<WindowInfo> shown = side.WaitForNewWindow(known);
+    const std::optional<WindowInfo> friends = shown ? side.WaitForWindowSettled(shown->id) : std::nullopt;
+    if (!friends)
+        return std::nullopt;
+    side.ShootWhenStill(friends->box, 10);
+    known = side.Windows();
+    side.Click(friends->box.x + kOptionsX, friends->box.y + kTitle + kOptionsY);
+    if (!side.WaitForNewWindow(known))
+        return std::nullopt;
+    side.MenuKey("Down");
+    side.Key("Return");
+    const std::optional<WindowInfo> opened = side.WaitForNewWindow(known);
+    const std::optional<WindowInfo> chat = opened ? side.WaitForWindowSettled(opened->id) : std::nullopt;
+    if (chat)
+        side.ShootWhenStill(chat->box, 10).Save(shot);
+    return chat;
+}
+
 } // namespace
 
 // Ada sends bob a picture from her chat window's attach menu: while it goes
 // over, a dark ring stands over its preview in her bubble, whose tail juts
-// out at its bottom right; once bob has it, the ring is gone. In bob's chat
-// a press on the picture opens its menu, whose Save a Copy… writes the
-// picture where bob chooses, byte for byte.
+// out at its bottom right; once it is over, the ring is gone. Bob is asked
+// by a notice over his painting and accepts. In bob's chat a press on the
+// picture opens its menu, whose Save a Copy… writes the picture where bob
+// chooses, byte for byte.
 TEST_F(CollabWindowTest, APictureSentInChatShowsItsRingAndTheFriendSavesItFromItsMenu)
 {
     const std::string shots = std::string(PICTOVA_BUILD_ROOT) + "/window-shots-collab-chat-picture-";
@@ -1178,27 +1246,12 @@ TEST_F(CollabWindowTest, APictureSentInChatShowsItsRingAndTheFriendSavesItFromIt
     std::ofstream(bob.ConfigFolder() + "/user-dirs.dirs") << "XDG_PICTURES_DIR=\"$HOME/Pictures\"\n";
     ASSERT_NO_FATAL_FAILURE(StartAdaAndBob(bob, shots));
     const auto bobLog = [&] { return SessionLog(bob.DataFolder()); };
+    const ScreenBox bobWindow = bob.Main().box;
+    const ScreenBox corner{bobWindow.x + bobWindow.width / 2, bobWindow.y, bobWindow.width / 2, bobWindow.height / 4};
+    const Screenshot quiet = bob.ShootWhenStill(corner);
 
-    // Collaboration ▸ Friends List, the friend's options menu, Chat.
-    const auto openChat = [&](const WindowSession& side, const std::string& name) -> std::optional<WindowInfo> {
-        std::vector<WindowInfo> known = side.Windows();
-        side.ChooseMenuItem(kCollaborationMenu, kFriendsListItem);
-        const std::optional<WindowInfo> shown = side.WaitForNewWindow(known);
-        const std::optional<WindowInfo> friends = shown ? side.WaitForWindowSettled(shown->id) : std::nullopt;
-        if (!friends)
-            return std::nullopt;
-        side.ShootWhenStill(friends->box, 10);
-        known = side.Windows();
-        side.Click(friends->box.x + kOptionsX, friends->box.y + kTitle + kOptionsY);
-        if (!side.WaitForNewWindow(known))
-            return std::nullopt;
-        side.MenuKey("Down");
-        side.Key("Return");
-        const std::optional<WindowInfo> opened = side.WaitForNewWindow(known);
-        const std::optional<WindowInfo> chat = opened ? side.WaitForWindowSettled(opened->id) : std::nullopt;
-        if (chat)
-            side.ShootWhenStill(chat->box, 10).Save(shots + name);
-        return chat;
+    const auto openChat = [&](const WindowSession& side, const std::string& name) {
+        return OpenChatWithFriend(side, shots + name);
     };
     ASSERT_TRUE(m_Session.Activate());
     const std::optional<WindowInfo> chat = openChat(m_Session, "ada-chat.png");
@@ -1242,15 +1295,19 @@ TEST_F(CollabWindowTest, APictureSentInChatShowsItsRingAndTheFriendSavesItFromIt
     if (m_Session.WaitUntil(banded))
         m_Session.Shoot(chat->box).Save(shots + "ada-sending-band.png");
 
-    // Bob has it: ada's ring is gone.
-    ASSERT_TRUE(bob.WaitUntil([&] {
-        return bobLog().find("Asset received from ada@localhost: roses") != std::string::npos;
-    })) << "the picture did not reach bob; his session log says: " << bobLog() << "; ada's says: " << Log();
+    // It is over: ada's ring is gone.
     ASSERT_TRUE(m_Session.WaitUntil([&] {
         const Screenshot now = m_Session.Shoot(chat->box);
         return now.CountWhere(now.Box(), &UnderRing) < 10;
     })) << "the ring stayed once the picture was sent";
     m_Session.ShootWhenStill(chat->box, 10).Save(shots + "ada-sent.png");
+
+    // Bob is asked, and has it only once he accepts.
+    EXPECT_EQ(bobLog().find("Asset received"), std::string::npos) << "bob received the picture unasked";
+    ASSERT_NO_FATAL_FAILURE(AnswerFileNotice(bob, quiet, corner, true, shots + "bob-offer.png"));
+    ASSERT_TRUE(bob.WaitUntil([&] {
+        return bobLog().find("Asset received from ada@localhost: roses") != std::string::npos;
+    })) << "the picture did not reach bob; his session log says: " << bobLog() << "; ada's says: " << Log();
 
     // Bob's chat: a press on the picture opens its menu; Save a Copy… and
     // the chooser write it to bob's pictures.
@@ -1277,4 +1334,41 @@ TEST_F(CollabWindowTest, APictureSentInChatShowsItsRingAndTheFriendSavesItFromIt
     };
     ASSERT_TRUE(bob.WaitUntil([&] { return bytes(copy) == bytes(picture); })) << "the copy differs from ada's picture";
     bob.ShootWhenStill(bob.Main().box, 10).Save(shots + "bob-saved.png");
+}
+
+// Ada sends bob a picture and bob declines it from the notice over his
+// painting: the transfer stops (ada hears of it when it was still under
+// way), nothing of the picture stays among bob's received files and
+// nothing is received.
+TEST_F(CollabWindowTest, APictureTheFriendDeclinesIsStoppedAndLeavesNothing)
+{
+    const std::string shots = std::string(PICTOVA_BUILD_ROOT) + "/window-shots-collab-chat-declined-";
+    WindowSession bob;
+    ASSERT_NO_FATAL_FAILURE(StartAdaAndBob(bob, shots));
+    const auto bobLog = [&] { return SessionLog(bob.DataFolder()); };
+    const ScreenBox bobWindow = bob.Main().box;
+    const ScreenBox corner{bobWindow.x + bobWindow.width / 2, bobWindow.y, bobWindow.width / 2, bobWindow.height / 4};
+    const Screenshot quiet = bob.ShootWhenStill(corner);
+    ASSERT_TRUE(m_Session.Activate());
+    const std::optional<WindowInfo> chat = OpenChatWithFriend(m_Session, shots + "ada-chat.png");
+    ASSERT_TRUE(chat) << "ada's friends list opened no chat window";
+    ASSERT_TRUE(WriteNoisyRedPicture(m_Session.HomeFolder() + "/roses.png", 2400));
+    ASSERT_NO_FATAL_FAILURE(ChooseFileThroughMenu(chat->box.x + kAttachX, chat->box.y + kTitle + kAttachY,
+                                                  "~/roses.png", "Send Picture…"));
+    ASSERT_NO_FATAL_FAILURE(AnswerFileNotice(bob, quiet, corner, false, shots + "bob-offer.png"));
+    ASSERT_TRUE(bob.WaitUntil([&] { return bobLog().find("Asset declined from ada@localhost") != std::string::npos; }))
+        << "bob's decline did nothing; his session log says: " << bobLog();
+    ASSERT_TRUE(bob.WaitUntil([&] { return !QuarantineHoldsFiles(bob); }))
+        << "the declined picture stayed among bob's received files";
+    bob.ShootWhenStill(bobWindow, 10).Save(shots + "bob-declined.png");
+    if (bobLog().find("Asset declined from ada@localhost; its transfer stopped") != std::string::npos)
+        EXPECT_TRUE(m_Session.WaitUntil([&] { return Log().find("Asset transfer stopped by bob@localhost") != std::string::npos; }))
+            << "ada was not told; her session log says: " << Log();
+    // Whatever of it was still on the way is not taken.
+    ASSERT_TRUE(m_Session.WaitUntil([&] {
+        const Screenshot now = m_Session.Shoot(chat->box);
+        return now.CountWhere(now.Box(), &UnderRing) < 10;
+    })) << "ada's transfer went on";
+    EXPECT_FALSE(QuarantineHoldsFiles(bob));
+    EXPECT_EQ(bobLog().find("Asset received"), std::string::npos) << "the declined picture was received";
 }
