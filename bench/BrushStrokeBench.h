@@ -7,8 +7,8 @@
 //
 // Rows are named by the diameter the tool paints (its own largest when that
 // is below the one asked for) and the cores it paints on: "<tool>/d:<px>/
-// cores:1" is set beside the serial peer at that diameter, "cores:<all>" only
-// beside our own one-core row. The "painted" counter is the height of the
+// cores:1" is set beside the serial peer at that diameter, "cores:8" and
+// "cores:<all>" only beside our own one-core row. The "painted" counter is the height of the
 // paint laid across the first crest of the path, where it runs level: the
 // diameter as measured.
 #include <benchmark/benchmark.h>
@@ -63,6 +63,18 @@ inline void StartApp()
 }
 
 inline int32_t AllCores() { return int32_t(std::thread::hardware_concurrency()); }
+
+// The cores a tool's rows paint on: one, eight (the machine a stroke is
+// judged on) when there are more, and all.
+inline std::vector<int32_t> StrokeCores()
+{
+    std::vector<int32_t> cores{1};
+    if (AllCores() > 8)
+        cores.push_back(8);
+    if (AllCores() > 1)
+        cores.push_back(AllCores());
+    return cores;
+}
 
 // The processors a stroke may use: 1 keeps every band on the calling thread.
 inline void UseCores(int32_t n)
@@ -313,7 +325,7 @@ inline void RegisterTool(const std::string& name, FMakeTool make, CStrokeBench::
         if (!named.insert(d).second)
             continue;
         painted.insert(d);
-        for (const int32_t cores : {1, AllCores()}) {
+        for (const int32_t cores : StrokeCores()) {
             const std::string row = name + "/d:" + std::to_string(d) + "/cores:" + std::to_string(cores);
             benchmark::RegisterBenchmark(row.c_str(), [=](benchmark::State& state) {
                 CStrokeBench bench(prepare);

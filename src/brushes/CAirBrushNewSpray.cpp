@@ -206,7 +206,7 @@ int CAirBrushNew::StrokeMain(CLayerNavs* pNavs, gCRect& rect)
 int CAirBrushNew::RunBands(const SThreadData& proto)
 {
     const gCRect& rect = proto.rect;
-    const auto bands = SplitAppToolRows(0, rect.bottom - rect.top, 4, 12);
+    const auto bands = SplitWorkRows(0, rect.bottom - rect.top, rect.right - rect.left, 4, 12);
     // Each job keeps its row buffer from dab to dab.
     const auto prepare = [&](SThreadData& job, const CRenderBands::SBand& band) {
         gCArray<uint32_t> row = std::move(job.aRow);
@@ -218,8 +218,7 @@ int CAirBrushNew::RunBands(const SThreadData& proto)
         job.nEndRow = band.m_nLast + 1;
         return kErrNone;
     };
-    return RunBandJobs(m_aThreadData, bands, prepare, [this](SThreadData& job) { return StrokeMainChunk(job); },
-                       WorkStaysHere(rect.right - rect.left, rect.bottom - rect.top));
+    return RunBandJobs(m_aThreadData, bands, prepare, [this](SThreadData& job) { return StrokeMainChunk(job); });
 }
 
 // The soft spray's density at along-tilt u and squared distance index i.

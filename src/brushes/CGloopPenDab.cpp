@@ -93,16 +93,15 @@ int CGloopPen::StrokeMain(CLayerNavs* pNavs, gCRect& rect)
 
 int CGloopPen::RunBands(const SThreadData& proto)
 {
-    const auto bands = SplitAppToolRows(0, proto.rect.bottom - proto.rect.top, 4, 12);
+    const gCRect& rect = proto.rect;
+    const auto bands = SplitWorkRows(0, rect.bottom - rect.top, rect.right - rect.left, 4, 12);
     const auto prepare = [&proto](SThreadData& job, const CRenderBands::SBand& band) {
         job = proto;
         job.nFirstRow = band.m_nFirst;
         job.nEndRow = band.m_nLast + 1;
         return kErrNone;
     };
-    const gCRect& rect = proto.rect;
-    return RunBandJobs(m_aThreadData, bands, prepare, [this](SThreadData& job) { return StrokeMainChunk(job); },
-                       WorkStaysHere(rect.right - rect.left, rect.bottom - rect.top));
+    return RunBandJobs(m_aThreadData, bands, prepare, [this](SThreadData& job) { return StrokeMainChunk(job); });
 }
 
 int CGloopPen::StrokeMainChunk(const SThreadData& job)

@@ -160,7 +160,9 @@ int CInkPen::StrokeMain(CLayerNavs* pNavs, gCRect& rect, int fSpanOnly, int fPro
 
 int CInkPen::RunBands(CLayerNavs* pNavs, const gCRect& rect, const SThreadData& proto)
 {
-    const auto bands = SplitAppToolRows(0, rect.bottom - rect.top, 4, 12);
+    // A small dab is one band on the calling thread: waking workers would
+    // cost more than they save.
+    const auto bands = SplitWorkRows(0, rect.bottom - rect.top, rect.right - rect.left, 4, 12);
     const auto prepare = [&](SThreadData& job, const CRenderBands::SBand& band) {
         if (job.aRow.SetSize(rect.right - rect.left) != kErrNone)
             return kErrOutOfMemory;
@@ -176,11 +178,8 @@ int CInkPen::RunBands(CLayerNavs* pNavs, const gCRect& rect, const SThreadData& 
         job.fSpanOnly = proto.fSpanOnly;
         return kErrNone;
     };
-    // A small dab's bands run one after another on the calling thread:
-    // waking workers would cost more than they save. A band that could not
-    // get its tiles fails the dab.
-    const bool fHere = WorkStaysHere(rect.right - rect.left, rect.bottom - rect.top);
-    return RunBandJobs(m_aInkJobs, bands, prepare, [this](SThreadData& job) { return StrokeMainChunk(job); }, fHere);
+    // A band that could not get its tiles fails the dab.
+    return RunBandJobs(m_aInkJobs, bands, prepare, [this](SThreadData& job) { return StrokeMainChunk(job); });
 }
 
 // The coverage of one row of the dab into the job's row buffer.

@@ -137,8 +137,10 @@ int CSmudgeNew::SplitBands(gCArray<TJob>& jobs, const TJob& proto, int32_t nRows
     // goes to the workers only from four times the tools' smallest share.
     constexpr int64_t kMinKnifeCells = 4 * kMinCellsForWorkers;
     jobs.RemoveAll();
-    const auto bands = SplitToolRows(0, nRows, CAppBase::m_nProcessorCount, CAppBase::m_fMultiThreadEnabled != 0,
-                                     nMinBandRows, 12);
+    // Work that stays on the calling thread is one band, as on one processor.
+    const bool fShared = int64_t(nRows) * nColumns >= kMinKnifeCells;
+    const auto bands = SplitToolRows(0, nRows, fShared ? CAppBase::m_nProcessorCount : 1,
+                                     CAppBase::m_fMultiThreadEnabled != 0, nMinBandRows, 12);
     for (const CRenderBands::SBand& band : bands) {
         TJob job = proto;
         job.nFirstRow = band.m_nFirst;
@@ -146,7 +148,7 @@ int CSmudgeNew::SplitBands(gCArray<TJob>& jobs, const TJob& proto, int32_t nRows
         if (jobs.Add(job) != kErrNone)
             return kErrOutOfMemory;
     }
-    fThreaded = bands.size() > 1 && int64_t(nRows) * nColumns >= kMinKnifeCells;
+    fThreaded = bands.size() > 1;
     return kErrNone;
 }
 

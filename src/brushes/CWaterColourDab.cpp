@@ -10,7 +10,6 @@
 #include "brushes/CSmudgeCells.h"
 #include "canvas/CCanvas.h"
 #include "canvas/CLayerNavs.h"
-#include "framework/CAppBase.h"
 #include "raster/CImNav16.h"
 #include "tools/CPaperRange.h"
 #include "tools/CToolBands.h"
@@ -26,8 +25,7 @@ constexpr int32_t kMinSplitRows = 12;
 
 std::vector<CRenderBands::SBand> DabBands(int32_t nRows, int32_t nColumns)
 {
-    const int32_t nProcessors = WorkStaysHere(nColumns, nRows) ? 1 : CAppBase::m_nProcessorCount;
-    return SplitToolRows(0, nRows, nProcessors, CAppBase::m_fMultiThreadEnabled != 0, kMinBandRows, kMinSplitRows);
+    return SplitWorkRows(0, nRows, nColumns, kMinBandRows, kMinSplitRows);
 }
 
 // How much the dab keeps of its strength at stroke segment n (of 65536).

@@ -68,7 +68,9 @@ CThreadPool::CPoolThr* CThreadPool::GetIdle(int fWait) {
             return AddWorker();
         if (!fWait)
             return nullptr;
+        m_nWaiting.fetch_add(1, std::memory_order_relaxed);
         m_IdleSignal.Wait(m_PoolMutex);
+        m_nWaiting.fetch_sub(1, std::memory_order_relaxed);
     }
 }
 

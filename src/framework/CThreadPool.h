@@ -125,6 +125,8 @@ public:
 
     int GetThreadCount();
     int GetIdleCount();
+    // Whether a hand-out is waiting for a worker to become idle.
+    bool HasWaiters() const { return m_nWaiting.load(std::memory_order_relaxed) > 0; }
 
 private:
     // With fWait 0 it returns null instead of waiting for a busy worker.
@@ -137,4 +139,5 @@ private:
     CMutex m_PoolMutex;             // over both lists
     CThreadSignal m_IdleSignal;     // waited on with m_PoolMutex
     int32_t m_nMaxThreads;
+    std::atomic<int32_t> m_nWaiting{0};  // hand-outs waiting on m_IdleSignal
 };

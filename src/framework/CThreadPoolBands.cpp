@@ -3,6 +3,7 @@
 #include "framework/CAppBase.h"
 #include "framework/CThreadPool.h"
 #include <algorithm>
+#include <chrono>
 #include <new>
 #include <thread>
 
@@ -30,6 +31,7 @@ void Relax()
 
 CThreadPoolBands::~CThreadPoolBands()
 {
+    m_fClosing.store(true, std::memory_order_release);
     while (m_nHelpers.load(std::memory_order_acquire) != 0)
         std::this_thread::yield();
 }
@@ -59,8 +61,12 @@ void CThreadPoolBands::Run(int32_t nCount, BandProc pProc, void* pUser, CThreadP
     // One helper fewer than processors: the caller is the last.
     m_nHelpersLeft.store(std::min(nCount, CAppBase::m_nProcessorCount) - 1, std::memory_order_relaxed);
     m_nDone.store(0, std::memory_order_relaxed);
+    m_pRunPool.store(pPool, std::memory_order_relaxed);
     m_nTicket.store(Ticket(nGeneration, nCount, 0), std::memory_order_release);
-    CallHelper(pPool, nGeneration);
+    // Helpers still waiting from the last run join this one and call the
+    // rest; the caller wakes one only when none waits.
+    if (m_nLingering.load(std::memory_order_acquire) == 0)
+        CallHelper(pPool, nGeneration);
     Work(nGeneration);
     WaitForBands(nCount);
     m_fRunning = 0;
@@ -90,8 +96,11 @@ void CThreadPoolBands::CallHelper(CThreadPool* pPool, uint32_t nGeneration)
 // and hands the next helper to the same pool.
 void CThreadPoolBands::CHelperJob::Run(void*)
 {
-    m_pBands->CallHelper(m_pPool, m_nGeneration);
-    m_pBands->Work(m_nGeneration);
+    uint32_t nGeneration = m_nGeneration;
+    do {
+        m_pBands->CallHelper(m_pPool, nGeneration);
+        m_pBands->Work(nGeneration);
+    } while (m_pBands->AwaitNextRun(m_pPool, nGeneration));
     // The last touch of the runner: its owner may end it from now on.
     m_pBands->m_nHelpers.fetch_sub(1, std::memory_order_release);
 }
@@ -115,6 +124,33 @@ void CThreadPoolBands::Work(uint32_t nGeneration)
         }
         nTicket = m_nTicket.load(std::memory_order_acquire);
     }
+}
+
+bool CThreadPoolBands::AwaitNextRun(CThreadPool* pPool, uint32_t& nGeneration)
+{
+    m_nLingering.fetch_add(1, std::memory_order_acq_rel);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(kLingerMicroseconds);
+    bool fJoined = false;
+    // A hand-out waiting for a worker of the pool takes precedence.
+    for (uint32_t i = 1; !fJoined && !m_fClosing.load(std::memory_order_acquire) && !pPool->HasWaiters(); ++i) {
+        const uint64_t nTicket = m_nTicket.load(std::memory_order_acquire);
+        if (uint32_t(nTicket >> 32) != nGeneration) {
+            // A run seen once is joined then or not at all.
+            nGeneration = uint32_t(nTicket >> 32);
+            fJoined = int32_t(nTicket & 0xFFFF) < int32_t((nTicket >> 16) & 0xFFFF) &&
+                      m_pRunPool.load(std::memory_order_relaxed) == pPool &&
+                      m_nHelpersLeft.fetch_sub(1, std::memory_order_relaxed) > 0;
+        } else if (i % 16 == 0 && std::chrono::steady_clock::now() >= until) {
+            break;
+        } else {
+            // Yielding, not spinning: on an idle machine this returns at
+            // once, on a busy one the caller, whose next run this waits
+            // for, may need the core.
+            std::this_thread::yield();
+        }
+    }
+    m_nLingering.fetch_sub(1, std::memory_order_acq_rel);
+    return fJoined;
 }
 
 void CThreadPoolBands::WaitForBands(int32_t nCount)

@@ -12,9 +12,12 @@
 // that wakes late finds nothing left and the caller never waits for it; the
 // caller waits only for bands already under way, spinning briefly before it
 // sleeps. Each worker that joins wakes the next while bands are left, up to
-// one fewer than the processors. Nothing is allocated but the hand-outs, and a run with one band,
-// with multi-threading off or with fewer than two processors stays on the
-// calling thread.
+// one fewer than the processors. A worker that finds no band left stays a
+// short while (kLingerMicroseconds) for the caller's next run on the same
+// pool and joins it at once: the pieces of one stroke follow one another
+// closer than a sleeping worker wakes. Nothing is allocated but the hand-outs, and a run
+// with one band, with multi-threading off or with fewer than two processors
+// stays on the calling thread.
 //
 // One object serves one calling thread; runs follow one another, and a run
 // started from inside a band of the same object runs on its caller alone.
@@ -38,6 +41,8 @@ public:
 
     // The most bands that a run takes.
     static constexpr int32_t kMaxBands = 0xFFFF;
+    // How long a worker that finished its bands waits for the next run.
+    static constexpr int32_t kLingerMicroseconds = 300;
 
 private:
     // A worker's part in one run.
@@ -57,6 +62,10 @@ private:
     void CallHelper(CThreadPool* pPool, uint32_t nGeneration);
     // Takes and runs bands of the run of that generation until none is left.
     void Work(uint32_t nGeneration);
+    // Waits up to kLingerMicroseconds for a later run on the pool than
+    // nGeneration that has bands and a helper's place left, and takes the
+    // place: whether one came, its generation then in nGeneration.
+    bool AwaitNextRun(CThreadPool* pPool, uint32_t& nGeneration);
     void WaitForBands(int32_t nCount);
 
     uint32_t m_nGeneration = 0;
@@ -68,6 +77,10 @@ private:
     std::atomic<BandProc> m_pProc{nullptr};
     std::atomic<void*> m_pUser{nullptr};
     std::atomic<int32_t> m_nHelpersLeft{0};
+    std::atomic<CThreadPool*> m_pRunPool{nullptr};
+    // Helpers waiting for the next run; set when the runner ends.
+    std::atomic<int32_t> m_nLingering{0};
+    std::atomic<bool> m_fClosing{false};
     CMutex m_Mutex;
     CThreadSignal m_Signal;
 };

@@ -168,8 +168,8 @@ int CBitmapBrush::PaintDab(CLayerNavs* pNavs, const gCRect& rect, SDabParams par
 
 int CBitmapBrush::RunBands(CLayerNavs* pNavs, const gCRect& rect, const SDabParams& params)
 {
-    const auto bands = SplitAppToolRows(0, rect.bottom - rect.top, 4, 12);
     const int32_t width = rect.right - rect.left;
+    const auto bands = SplitWorkRows(0, rect.bottom - rect.top, width, 4, 12);
     const auto prepare = [&](SThreadData& job, const CRenderBands::SBand& band) {
         for (gCArray<uint8_t>* row : {&job.aHead, &job.aGrain, &job.aLoad})
             if (row->SetSize(width) != kErrNone)
@@ -186,8 +186,7 @@ int CBitmapBrush::RunBands(CLayerNavs* pNavs, const gCRect& rect, const SDabPara
         job.Place(pNavs, rect, params, band.m_nFirst, band.m_nLast + 1);
         return int(kErrNone);
     };
-    const bool fHere = WorkStaysHere(width, rect.bottom - rect.top);
-    return RunBandJobs(m_aJobs, bands, prepare, [this](SThreadData& job) { return StrokeMainChunk(job); }, fHere);
+    return RunBandJobs(m_aJobs, bands, prepare, [this](SThreadData& job) { return StrokeMainChunk(job); });
 }
 
 uint32_t CBitmapBrush::StrengthFactor() const

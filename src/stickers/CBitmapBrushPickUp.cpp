@@ -151,14 +151,13 @@ int CBitmapBrush::PickUp(CLayerNavs* pNavs, CImage8& level, const SDabParams& pa
 int CBitmapBrush::RunColourBands(CLayerNavs* pNavs, const SDabParams& params, CImage8* pLevel)
 {
     const int32_t rows = m_ColourArea.bottom - m_ColourArea.top;
-    const auto bands = SplitAppToolRows(0, rows, 4, 12);
+    const auto bands = SplitWorkRows(0, rows, m_ColourArea.right - m_ColourArea.left, 4, 12);
     const auto prepare = [&](SThreadData& job, const CRenderBands::SBand& band) {
         if (pLevel && !SizePickUpRows(job, pLevel->Width()))
             return int(kErrOutOfMemory);
         job.Place(pNavs, m_ColourArea, params, band.m_nFirst, band.m_nLast + 1);
         return int(kErrNone);
     };
-    const bool fHere = WorkStaysHere(m_ColourArea.right - m_ColourArea.left, rows);
     return RunBandJobs(
         m_aJobs, bands, prepare,
         [this, pLevel](SThreadData& job) {
@@ -167,8 +166,7 @@ int CBitmapBrush::RunColourBands(CLayerNavs* pNavs, const SDabParams& params, CI
             else
                 UnloadChunk(job);
             return int(kErrNone);
-        },
-        fHere);
+        });
 }
 
 // Paint under the head goes into the loaded colour, in proportion to the

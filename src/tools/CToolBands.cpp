@@ -29,6 +29,14 @@ std::vector<CRenderBands::SBand> SplitAppToolRows(int32_t nFirst, int32_t nEnd, 
                          nMinBandRows, nMinSplitRows);
 }
 
+std::vector<CRenderBands::SBand> SplitWorkRows(int32_t nFirst, int32_t nEnd, int64_t nColumns, int32_t nMinBandRows,
+                                               int32_t nMinSplitRows)
+{
+    if (WorkStaysHere(nColumns, int64_t(nEnd) - nFirst))
+        return SplitToolRows(nFirst, nEnd, 1, false, nMinBandRows, nMinSplitRows);
+    return SplitAppToolRows(nFirst, nEnd, nMinBandRows, nMinSplitRows);
+}
+
 void RunToolBands(int32_t nCount, CThreadPoolBands::BandProc pProc, void* pUser, bool fHere)
 {
     if (fHere || nCount == 1) {

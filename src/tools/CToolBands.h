@@ -26,6 +26,12 @@ inline constexpr int64_t kMinCellsForWorkers = 4096;
 // Whether work over nColumns x nRows cells stays on the calling thread.
 inline bool WorkStaysHere(int64_t nColumns, int64_t nRows) { return nColumns * nRows < kMinCellsForWorkers; }
 
+// SplitAppToolRows for work of nColumns cells a row: one band when the work
+// stays on the calling thread (WorkStaysHere), as on one processor, for
+// bands run one after another there would each only add their set-up.
+std::vector<CRenderBands::SBand> SplitWorkRows(int32_t nFirst, int32_t nEnd, int64_t nColumns, int32_t nMinBandRows,
+                                               int32_t nMinSplitRows);
+
 // proc(user, i) for the bands 0..nCount - 1: one after another on the calling
 // thread when fHere is set or there is a single band, else shared with the
 // thread pool's workers.

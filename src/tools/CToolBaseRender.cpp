@@ -144,14 +144,13 @@ void CToolBase::CalcPaperExtents(CLayerNavs* pNavs, const gCRect& rect, float di
         bool fScaled;
         std::vector<CRenderBands::SBand> bands;
     } read{&m_PaperScan, CPaperGrain::Of(*pNavs, *pMap), pNavs->m_nPaperDepth, fScaled != 0,
-           SplitAppToolRows(0, m_PaperScan.Rows(), 4, 12)};
+           SplitWorkRows(0, m_PaperScan.Rows(), int64_t(std::ceil(diameter)), 4, 12)};
     const auto band = [](void* pUser, int32_t nBand) {
         const SRead& r = *static_cast<const SRead*>(pUser);
         const CRenderBands::SBand& b = r.bands[size_t(nBand)];
         r.pScan->ReadRows(r.grain, r.nDepth, r.fScaled, b.m_nFirst, b.m_nLast + 1);
     };
-    RunToolBands(int32_t(read.bands.size()), band, &read,
-                 WorkStaysHere(int64_t(std::ceil(diameter)), m_PaperScan.Rows()));
+    RunToolBands(int32_t(read.bands.size()), band, &read);
     SPaperRange merged{m_aPaperRange[0], m_aPaperRange[1]};
     merged.Merge(m_PaperScan.Fold(m_rGaussLut));
     m_aPaperRange[0] = merged.m_nLow;
@@ -173,17 +172,16 @@ int CToolBase::TraverseSegment(CLayerNavs* pNavs, uint32_t mode, const gCRPoint&
             m_ptPrevAnchor = EdgeMiddle(m_aStartEdge);
         m_rSegmentLength = Distance(m_ptPrevAnchor, m_ptCurAnchor);
     }
-    // Segments of fewer than 12 rows are not split; bands have at least 4 rows.
+    // Segments of fewer than 12 rows are not split; bands have at least 4
+    // rows. Small work stays on the calling thread: waking a worker would
+    // cost more than it saves.
     m_aBandJobs.RemoveAll();
-    for (const CRenderBands::SBand& band : SplitAppToolRows(nFirst, nEnd, 4, 12)) {
+    for (const CRenderBands::SBand& band : SplitWorkRows(nFirst, nEnd, QuadColumns(*this), 4, 12)) {
         if (m_aBandJobs.Add(SRenderSegThreadData{pNavs, mode, ptCross, band.m_nFirst, band.m_nLast + 1, 0}) != kErrNone)
             return kErrOutOfMemory;
     }
-    // Small work stays on the calling thread: waking a worker would cost
-    // more than it saves.
-    const bool fHere = WorkStaysHere(QuadColumns(*this), nEnd - nFirst);
     RunBandEntries(m_aBandJobs, m_aBandJobs.GetSize(),
-                   [this](SRenderSegThreadData& job) { TraverseSegmentChunkThreadEntry(this, &job); }, fHere);
+                   [this](SRenderSegThreadData& job) { TraverseSegmentChunkThreadEntry(this, &job); });
     // Every band's result counts: a band that failed fails the segment.
     for (int i = 0; i < m_aBandJobs.GetSize(); ++i) {
         if (m_aBandJobs[i].nResult != kErrNone)

@@ -4,6 +4,7 @@
 #include "framework/CThreadPool.h"
 #include "framework/CThreadPoolBands.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -162,6 +163,34 @@ TEST(ThreadPoolBandsTest, BandsInsideBandsEachRunOnce)
             for (auto& n : inner->m_aRuns)
                 ASSERT_EQ(n.load(), 1);
     }
+}
+
+// Workers that stay for their caller's next run join it only on their own
+// pool: a run handed to another pool never runs on the first pool's workers.
+TEST(ThreadPoolBandsTest, WaitingWorkersJoinOnlyRunsOnTheirOwnPool)
+{
+    Threading on(1, 4);
+    CThreadPool first(20), second(20);
+    CThreadPoolBands bands;
+    auto slow = [](void* p, int32_t nBand) {
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        CountBand(p, nBand);
+    };
+    std::vector<std::thread::id> firstHelpers;
+    for (int run = 0; run < 50 && firstHelpers.empty(); ++run) {
+        SCounts counts(8);
+        bands.Run(8, slow, &counts, &first);
+        for (std::thread::id id : counts.m_aThreads)
+            if (id != std::this_thread::get_id())
+                firstHelpers.push_back(id);
+    }
+    ASSERT_FALSE(firstHelpers.empty()) << "no worker of the first pool took a band";
+    SCounts counts(8);
+    bands.Run(8, slow, &counts, &second);
+    for (std::thread::id id : counts.m_aThreads)
+        EXPECT_EQ(std::count(firstHelpers.begin(), firstHelpers.end(), id), 0);
+    for (int32_t i = 0; i < 8; ++i)
+        EXPECT_EQ(counts.m_aRuns[size_t(i)].load(), 1);
 }
 
 // Slow bands keep the workers in them; the runner's end waits for them.

@@ -12,6 +12,7 @@
 #include "tools/CSelectionTool.h"
 #include "tools/CToolBands.h"
 #include "tools/CToolBase.h"
+#include "support/ThreadingSwitches.h"
 
 TEST(GaussLutTest, FallsFromOneAtTheCentreToZeroAtTheRadius)
 {
@@ -65,6 +66,24 @@ TEST(ToolBandsTest, SplitsRowsIntoBandsOfAtLeastTheLeastRows)
     // Sixteen jobs at most: 1000 rows on 16 processors in bands of 67.
     EXPECT_EQ(SplitToolRows(0, 1000, 16, true, 4, 12).size(), 15u);
     EXPECT_LE(SplitToolRows(0, 1000, 64, true, 4, 12).size(), 16u);
+}
+
+// Work too small for the workers is one band, as on one processor; larger
+// work is cut as the application's processors cut it.
+TEST(ToolBandsTest, SmallWorkIsOneBandOnAnyNumberOfProcessors)
+{
+    ThreadingSwitches eight(8, 1);
+    struct SCase {
+        int32_t nRows;
+        int64_t nColumns;
+        size_t nBands;
+    } cases[] = {{400, 10, 1}, {64, 63, 1}, {64, 64, 13}, {400, 11, 15}, {11, 1000, 1}};
+    for (const SCase& c : cases) {
+        const auto bands = SplitWorkRows(100, 100 + c.nRows, c.nColumns, 4, 12);
+        ASSERT_EQ(bands.size(), c.nBands) << c.nRows << " x " << c.nColumns;
+        EXPECT_EQ(bands.front().m_nFirst, 100);
+        EXPECT_EQ(bands.back().m_nLast, 100 + c.nRows - 1);
+    }
 }
 
 namespace {

@@ -19,16 +19,15 @@
 
 namespace {
 
-// The simplest painting tool: a head 24 cells wide, so that its segments are
-// tall enough to be cut into bands, that lays its colour with the coverage it
-// is handed as the alpha.
+// The simplest painting tool: a head of a width, that lays its colour with
+// the coverage it is handed as the alpha.
 class CDabTool : public CToolBase {
 public:
-    CDabTool() : CToolBase(4903) { InitializeTool(); }
+    explicit CDabTool(float rWidth) : CToolBase(4903), m_rWidth(rWidth) { InitializeTool(); }
 
     void SetupDerivedTool() override {}
-    float SizeLowLimit() override { return 24.0f; }
-    float SizeHighLimit() override { return 24.0f; }
+    float SizeLowLimit() override { return m_rWidth; }
+    float SizeHighLimit() override { return m_rWidth; }
     int SetLocalToolProperty(int, float) override { return kErrNone; }
     float GetLocalToolProperty(int) override { return 0; }
     float ToolAdvance(float) override { return 1.0f; }
@@ -47,9 +46,15 @@ public:
         return err;
     }
     int m_nMostBands = 0;
+
+private:
+    float m_rWidth;
 };
 
-constexpr int32_t kSide = 96;
+constexpr int32_t kSide = 256;
+// A head this wide makes the arc's steep segments enough work to be cut into
+// bands for the workers.
+constexpr float kBandedWidth = 160;
 
 // A canvas shown at twice its size with one paint layer on a varied grain.
 class StrokeEndToEndTest : public ::testing::Test {
@@ -66,9 +71,10 @@ protected:
         CAppBase::m_fMultiThreadEnabled = m_fMulti;
     }
 
-    // Paints one stroke given as view points through the canvas's view
-    // transform and returns the layer's cells.
-    std::vector<CPaintCell> PaintStroke(int32_t processors, const std::vector<CTabletPoint>& viewPoints)
+    // Paints one stroke of a head of the width, given as view points through
+    // the canvas's view transform, and returns the layer's cells.
+    std::vector<CPaintCell> PaintStroke(int32_t processors, const std::vector<CTabletPoint>& viewPoints,
+                                        float rWidth = 24)
     {
         CAppBase::m_nProcessorCount = processors;
         CAppBase::m_fMultiThreadEnabled = 1;
@@ -87,7 +93,7 @@ protected:
         navs.m_pCellNav = &cells;
         navs.m_pPaperNav = &paper;
         navs.m_nPaperDepth = 200;
-        CDabTool tool;
+        CDabTool tool(rWidth);
         std::vector<CTabletPoint> points = viewPoints;
         for (CTabletPoint& pt : points)
             canvas.Translate(pt);
@@ -145,8 +151,8 @@ TEST_F(StrokeEndToEndTest, CellsChangeWhereTheStrokeWent)
 
 TEST_F(StrokeEndToEndTest, BandedEqualsSingleThreaded)
 {
-    const std::vector<CPaintCell> single = PaintStroke(1, Arc());
-    const std::vector<CPaintCell> banded = PaintStroke(8, Arc());
+    const std::vector<CPaintCell> single = PaintStroke(1, Arc(), kBandedWidth);
+    const std::vector<CPaintCell> banded = PaintStroke(8, Arc(), kBandedWidth);
     EXPECT_GT(m_nMostBands, 1);
     ASSERT_EQ(single.size(), banded.size());
     size_t painted = 0, differ = 0;
@@ -185,7 +191,7 @@ protected:
         return p ? *p : CPaintCell{};
     }
 
-    CDabTool m_Dab;
+    CDabTool m_Dab{24};
 };
 
 } // namespace
