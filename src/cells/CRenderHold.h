@@ -30,3 +30,27 @@ private:
     int32_t m_fWas;
     uint32_t m_nHeldBefore;
 };
+
+// Lets a held renderer render for a while: a scrap or view read inside its
+// painting's read shows its own canvas at its end, which the painting's
+// one render afterwards would not draw.
+class CRenderLift {
+public:
+    explicit CRenderLift(CPV3Renderer* pRenderer)
+        : m_pRenderer(pRenderer), m_fWas(pRenderer ? pRenderer->m_fRenderSuspended : 0)
+    {
+        if (m_pRenderer)
+            m_pRenderer->m_fRenderSuspended = 0;
+    }
+    ~CRenderLift()
+    {
+        if (m_pRenderer)
+            m_pRenderer->m_fRenderSuspended = m_fWas;
+    }
+    CRenderLift(const CRenderLift&) = delete;
+    CRenderLift& operator=(const CRenderLift&) = delete;
+
+private:
+    CPV3Renderer* m_pRenderer;
+    int32_t m_fWas;
+};

@@ -244,9 +244,10 @@ int CPV3ProjectIO::LoadProject(gCStream& stream, int64_t length, float scale, CP
         // The one render in place of those the read held off.
         if (m_fLayerDataLoaded || fRendersKept) {
             const int32_t whole = 1;
-            if (canvas->Type() != CCanvas::kDocument)
+            if (canvas->Type() != CCanvas::kDocument) {
+                CRenderLift lift(canvas->Renderer());
                 canvas->ProcessData(int(kCanvasFullRender), &whole, sizeof whole, 1);
-            else
+            } else
                 gCCmdTarget::SetBackboneData(int(kCanvasFullRender), &whole, sizeof whole);
         }
         rc = LoadOutcome(info, name);
