@@ -10,6 +10,8 @@
 #include <memory>
 #include <vector>
 
+class CPV3MenuTree;
+
 class CCanvas;
 class CImage8;
 class CImNav;
@@ -126,6 +128,9 @@ public:
     // The items shown ticked (hidden, the mode, a ruler's units) and greyed
     // out (what a ruler cannot do).
     void MenuStates(std::vector<int32_t>& ticked, std::vector<int32_t>& disabled) const;
+    // The stencil's menu with its states and the submenu of the online
+    // friends to send it to; false without its list.
+    bool BuildMenu(CPV3MenuTree& tree, CPV3MenuInfo& info) const;
     // Carries out a choice of the stencil's menu through its manager:
     // kErrHandled when the item is the stencil's, else 0.
     int HandlePopupSelection(int64_t menuID, int64_t itemID);

@@ -4,6 +4,9 @@
 #include "base/ErrorCodes.h"
 #include "stencils/CFrisketWidget.h"
 #include "stencils/CPV3FrisketManager.h"
+#include "text/CTextList.h"
+#include "ui/CPV3MenuTree.h"
+#include "ui/ZER3AVAzoride.h"
 #include <array>
 
 namespace {
@@ -52,11 +55,26 @@ void CFrisketWidget::MenuStates(std::vector<int32_t>& ticked, std::vector<int32_
     disabled.push_back(int32_t(kItemAddToLibrary));
 }
 
+bool CFrisketWidget::BuildMenu(CPV3MenuTree& tree, CPV3MenuInfo& info) const
+{
+    if (!tree.Build(CTextList::CreateSharedFromRes(MenuID()), info))
+        return false;
+    CPV3MenuManager::TakeFriendsSubmenu(*info.m_pTextList, info);
+    MenuStates(info.m_aTicked, info.m_aDisabled);
+    return true;
+}
+
 int CFrisketWidget::HandlePopupSelection(int64_t menuID, int64_t itemID)
 {
     CPV3FrisketManager* manager = m_pManager;
     if (!manager)
         return kErrNone;
+    if (menuID == CPV3MenuManager::kOnlineFriendsMenu) {
+        // The "nobody online" line sends nothing.
+        if (itemID > 0 && uint32_t(itemID) != ZER3AVAzoride::kStrNoFriendsOnline)
+            (void)CPV3FrisketManager::SendAssetToChatContact(*this, uint32_t(itemID));
+        return kErrHandled;
+    }
     if (menuID == kMenuUnitsA || menuID == kMenuUnitsB) {
         const int32_t unit = UnitOfItem(menuID == kMenuUnitsA ? 0 : 1, itemID);
         return unit >= 0 && m_nType == kKindRuler ? manager->SetRulerUnit(*this, menuID == kMenuUnitsB, unit)

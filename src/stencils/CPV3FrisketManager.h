@@ -182,6 +182,10 @@ public:
     int AskForRotation(CFrisketWidget& stencil);
     // Offers the stencil to the toolbox, which lives above the stencils.
     int AddToToolbox(CFrisketWidget& stencil);
+    // Sends the stencil with its mask and a picture of it to the chat
+    // contact (0: the one chosen in the friends list): 0 also when there
+    // is nobody to send it to, once the user was told, else the code.
+    static int SendAssetToChatContact(CFrisketWidget& stencil, uint32_t contact);
     // The typed answer: 0 .. 360 degrees.
     int TakeTypedRotation(const gCString& text);
     // The pin back at the stencil's centre (0xFF0010B7).

@@ -25,9 +25,8 @@ int CPV3FrisketManager::ShowFrisketMenu(CFrisketWidget& stencil)
 {
     CPV3MenuInfo info;
     CPV3MenuTree tree;
-    if (!tree.Build(CTextList::CreateSharedFromRes(stencil.MenuID()), info))
+    if (!stencil.BuildMenu(tree, info))
         return kErrCreateObject;
-    stencil.MenuStates(info.m_aTicked, info.m_aDisabled);
     const gCRPoint at = PointerInWindow();
     info.m_ptAt = {int32_t(at.x), int32_t(at.y)};
     return CPV3MenuManager::DoPopupMenu(&info, &stencil);

@@ -42,7 +42,6 @@ public:
     // The pictures of the shown button (a shown and a hidden stencil) and the menu button.
     static constexpr int32_t kImageShown = 113120, kImageHidden = 113121, kImageOptions = 155117;
     // The menu a tile's button opens, the same for every kind.
-    static constexpr int32_t kStencilMenu = 0xC800;
 
     CPV3FrisketPane();
     ~CPV3FrisketPane() override;

@@ -267,9 +267,8 @@ int CPV3FrisketPane::ShowStencilMenu(int index)
         return kErrBadParam;
     CPV3MenuInfo info;
     CPV3MenuTree tree;
-    if (!tree.Build(CTextList::CreateSharedFromRes(kStencilMenu), info))
+    if (!stencil->BuildMenu(tree, info))
         return kErrCreateObject;
-    stencil->MenuStates(info.m_aTicked, info.m_aDisabled);
     info.m_ptAt = CAppBase::m_pApp->EventCursorLoc();
     return CPV3MenuManager::DoPopupMenu(&info, stencil);
 }

@@ -192,8 +192,9 @@ int CPV4ToolboxStencil::AppendRightClickItems(CTextList& menu, std::vector<int32
     if (!stencil || !AppendList(menu, stencil->MenuID()))
         return 0;
     stencil->MenuStates(checked, disabled);
-    // It is in the toolbox already.
+    // It is in the toolbox already; it is sent to a friend from its own menu.
     disabled.push_back(int32_t(CFrisketWidget::kItemAddToToolbox));
+    disabled.push_back(int32_t(CPV3MenuManager::kOnlineFriendsMenu));
     return 2;
 }
 

@@ -1,29 +1,36 @@
 // A stencil's menu: which items show ticked and greyed out, what each
 // choice does to the stencil and the paint mask, the rotation typed in
 // the prompt, and the menu itself opened over the program with a ruler's
-// unit submenus, and a stencil's image kept in the library.
+// unit submenus, a stencil's image kept in the library and the stencil
+// sent to a friend.
+#include "app/CCollabAsset.h"
 #include "base/ErrorCodes.h"
 #include "base/gCFRef.h"
 #include "base/gCFile.h"
 #include "base/gCFolderRef.h"
+#include "base/gCMemFile.h"
 #include "collections/CPV3ResourceCategory.h"
 #include "collections/CPV3ResourceCollection.h"
 #include "formats/gCImageIO.h"
+#include "framework/gCCmdTarget.h"
 #include "support/TestStrings.h"
 #include "ui/CPV4AddToCategorySetup.h"
 #include "raster/CImNav8.h"
+#include "raster/CImage.h"
 #include "raster/CImage8.h"
 #include "stencils/CFrisketWidget.h"
 #include "stencils/CPV3FrisketManager.h"
 #include "stencils/StencilManagerFixture.h"
 #include "text/CTextList.h"
 #include "ui/CPV3MenuTree.h"
+#include "ui/ZER3AVAzoride.h"
 #include "ui/UiAppTest.h"
 
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -283,4 +290,83 @@ TEST_F(FrisketLibrary, ARulerHasNoImageForTheLibrary)
     const gCFRef file(Text(m_Folders.Path() + "/ruler.png"));
     EXPECT_EQ(M::SaveFrisketMaskToFile(*ruler, file), kErrCreateObject);
     EXPECT_FALSE(std::filesystem::exists(m_Folders.Path() + "/ruler.png"));
+}
+
+namespace {
+
+// A stencil asset on its way to a friend, caught; everything else goes on.
+class SentStencil : public gCCmdTarget {
+public:
+    explicit SentStencil(gCCmdTarget* next) : m_pNext(next) {}
+    int ProcessData(int id, const void* data, int64_t size, int set) override
+    {
+        if (id != int(0xFF001287) || !set || !data)
+            return m_pNext ? m_pNext->ProcessData(id, data, size, set) : int(kErrNone);
+        const auto* asset = static_cast<const CCollabAsset*>(data);
+        m_nKind = asset->m_nType;
+        m_nContact = asset->m_nContactID;
+        m_sName = asset->m_sName.Utf8();
+        const CImage* preview = asset->Preview();
+        m_ptPreview = preview ? gCPoint{preview->Width(), preview->Height()} : gCPoint{0, 0};
+        m_nCopied = m_Bytes.Copy(asset->m_cData);
+        return kErrNone;
+    }
+    using gCCmdTarget::ProcessData;
+    gCCmdTarget* m_pNext;
+    uint32_t m_nKind = 0;
+    int32_t m_nContact = 0;
+    std::string m_sName;
+    gCPoint m_ptPreview{0, 0};
+    int m_nCopied = -1;
+    gCMemFile m_Bytes;
+};
+
+} // namespace
+
+TEST_F(FrisketLibrary, SendToListsTheOnlineFriendsAndTheFriendChosenGetsTheSameStencil)
+{
+    constexpr auto kFriends = CPV3MenuManager::kOnlineFriendsMenu;
+    W* half = HalfSquare();
+    ASSERT_EQ(Choose(*half, W::kItemFlipX), kErrHandled);
+    CPV3MenuTree tree;
+    CPV3MenuInfo menu;
+    ASSERT_TRUE(half->BuildMenu(tree, menu));
+    ASSERT_FALSE(menu.m_aSubmenus.empty());
+    EXPECT_EQ(menu.m_aSubmenus.back().m_nMenuID, uint32_t(kFriends));
+    EXPECT_LT(menu.m_pTextList->Index(kFriends), 0) << "Send to is left a plain item too";
+
+    SentStencil sent(gCCmdTarget::BackboneModule());
+    gCCmdTarget::SetBackboneModule(&sent);
+    // The line saying that nobody is online sends nothing.
+    const int nobody = Choose(*half, ZER3AVAzoride::kStrNoFriendsOnline, kFriends);
+    const int32_t sentToNobody = sent.m_nContact;
+    const int chosen = Choose(*half, 7, kFriends);
+    gCCmdTarget::SetBackboneModule(sent.m_pNext);
+    EXPECT_EQ(nobody, kErrHandled);
+    EXPECT_EQ(sentToNobody, 0);
+    EXPECT_EQ(chosen, kErrHandled);
+    ASSERT_EQ(sent.m_nCopied, kErrNone);
+    EXPECT_EQ(sent.m_nKind, CCollabAsset::kStencil);
+    EXPECT_EQ(sent.m_nContact, 7);
+    EXPECT_EQ(sent.m_sName, "Stencil");
+    EXPECT_GT(sent.m_ptPreview.x, 0);
+    EXPECT_GT(sent.m_ptPreview.y, 0);
+    EXPECT_LE(std::max(sent.m_ptPreview.x, sent.m_ptPreview.y), 120);
+
+    // Taken by the friend, the bytes make the same stencil with the same mask.
+    ASSERT_EQ(sent.m_Bytes.Rewind(), kErrNone);
+    ASSERT_EQ(m_Manager.ProcessData(M::kDataFromStream, &sent.m_Bytes, sent.m_Bytes.Length(), 1), kErrHandled);
+    ASSERT_EQ(m_Manager.Friskets().size(), 2u);
+    const W* back = m_Manager.Friskets().back();
+    ASSERT_NE(back, half);
+    EXPECT_EQ(back->Type(), W::kKindImage);
+    EXPECT_EQ(back->FlipX(), 1);
+    EXPECT_FLOAT_EQ(back->Position().x, half->Position().x);
+    EXPECT_FLOAT_EQ(back->Position().y, half->Position().y);
+    ASSERT_EQ(back->LevelCount(), half->LevelCount());
+    CImNav8 a(half->Levels()[0].get()), b(back->Levels()[0].get());
+    ASSERT_EQ(b.m_nWidth, 40);
+    ASSERT_EQ(b.m_nHeight, 30);
+    for (int32_t y = 0; y < 30; ++y)
+        ASSERT_TRUE(std::equal(a.Row(y), a.Row(y) + 40, b.Row(y))) << "row " << y;
 }

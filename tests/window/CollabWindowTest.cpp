@@ -10,6 +10,7 @@
 #include "support/SecretServiceSession.h"
 #include "support/XmppService.h"
 #include "window/ReferencePicture.h"
+#include "window/StencilPicture.h"
 #include "window/WindowSession.h"
 
 #include <gtest/gtest.h>
@@ -216,6 +217,14 @@ protected:
     bool FriendSaid(const std::string& text) const { return FriendHeard().find(text) != std::string::npos; }
     // With a menu open whose last entry is Send to: bob chosen there.
     void SendToBob(const std::string& kind, const std::string& shots);
+    // The same with bob in a program of his own: waits until his session
+    // log tells of the asset of the name.
+    void SendToBobsProgram(const WindowSession& bob, const Screenshot& quiet, const std::string& name,
+                           const std::string& shot) const;
+    // The notice over bob's window since the quiet shot of its corner was
+    // taken: its box, once it showed.
+    static void WaitForNotice(const WindowSession& bob, const Screenshot& quiet, const std::string& shot,
+                              ScreenBox& notice);
     // The first item of the submenu at the Collaboration menu's item.
     void ChooseFirstInSubmenu(int item) const { ChooseFirstInSubmenu(m_Session, item); }
     static void ChooseFirstInSubmenu(const WindowSession& session, int item)
@@ -935,15 +944,49 @@ TEST_F(CollabWindowTest, AFriendsChatPageInTheCollaborationPaneAndTheNoticePopup
     m_Session.Shoot(m_Session.Main().box).Save(shots + "show-chat.png");
 }
 
+namespace {
+
+// In the open menu, its last entry, Send to, and there its first friend.
+void ChooseSendToBob(const WindowSession& session, const std::string& shot)
+{
+    session.MenuKey("Up");
+    session.MenuKey("Right");
+    session.ShootWhenStill(session.Main().box, 10).Save(shot);
+    session.Key("Return");
+}
+
+} // namespace
+
+void CollabWindowTest::SendToBobsProgram(const WindowSession& bob, const Screenshot& quiet, const std::string& name,
+                                         const std::string& shot) const
+{
+    ChooseSendToBob(m_Session, shot);
+    // Bob is asked first; nothing comes before he accepts.
+    const std::string offer = shot.substr(0, shot.size() - 4) + "-bob-offer.png";
+    ASSERT_NO_FATAL_FAILURE(AnswerFileNotice(bob, quiet, quiet.Box(), true, offer));
+    const std::string heard = "Asset received from ada@localhost: " + name;
+    ASSERT_TRUE(bob.WaitUntil([&] { return SessionLog(bob.DataFolder()).find(heard) != std::string::npos; }))
+        << "the " << name << " did not reach bob; his session log says: " << SessionLog(bob.DataFolder())
+        << "; ada's says: " << Log();
+}
+
+void CollabWindowTest::WaitForNotice(const WindowSession& bob, const Screenshot& quiet, const std::string& shot,
+                                     ScreenBox& notice)
+{
+    ASSERT_TRUE(bob.Activate());
+    ASSERT_TRUE(bob.WaitUntil([&] { return !quiet.Difference(bob.Shoot(quiet.Box())).Empty(); }))
+        << "no notice showed for bob";
+    notice = quiet.Difference(bob.ShootWhenStill(quiet.Box(), 10));
+    bob.Shoot(bob.Main().box).Save(shot);
+    ASSERT_GT(notice.width, 200) << "the notice's message and its two buttons";
+}
+
 // A menu's last entry, Send to, lists bob, a friend online: chosen, the
 // painting's asset of the kind is kept in his chat's files (a folder named
 // by the kind) and bob is offered the file link it goes over.
 void CollabWindowTest::SendToBob(const std::string& kind, const std::string& shots)
 {
-    m_Session.MenuKey("Up");
-    m_Session.MenuKey("Right");
-    m_Session.ShootWhenStill(m_Session.Main().box, 10).Save(shots + "menu.png");
-    m_Session.Key("Return");
+    ChooseSendToBob(m_Session, shots + "menu.png");
     ASSERT_TRUE(m_Session.WaitUntil([&] { return FriendSaid("message SDP List(1)"); }))
         << "bob was offered no file link; he heard: " << FriendHeard() << "; the session log says: " << Log();
     const auto kept = [&] {
@@ -1022,6 +1065,19 @@ TEST_F(CollabWindowTest, TheToolSettingsPanesMenuSendsTheToolToAFriend)
     EXPECT_TRUE(named) << "the sent settings are not named after their tool";
 }
 
+namespace {
+
+// The notice of an asset a friend sent shows over the top right of the
+// window: its Use button lies left of Show Chat on its first row.
+constexpr int kUseFromRight = 10 + 42 + 90, kNoticeRowY = 20;
+ScreenBox NoticeCorner(const WindowSession& session)
+{
+    const ScreenBox window = session.Main().box;
+    return {window.x + window.width / 2, window.y, window.width / 2, window.height / 4};
+}
+
+} // namespace
+
 // Ada and bob, friends, each in a program of their own. A right click on
 // ada's reference window opens its menu, whose last entry, Send to, lists
 // bob: chosen, the window reaches bob's chat over a file link of their own.
@@ -1035,8 +1091,7 @@ TEST_F(CollabWindowTest, AReferenceWindowAndTheTracingImageSentFromTheirMenusRea
     WindowSession bob;
     ASSERT_NO_FATAL_FAILURE(StartAdaAndBob(bob, shots));
     const auto bobLog = [&] { return SessionLog(bob.DataFolder()); };
-    const ScreenBox bobWindow = bob.Main().box;
-    const ScreenBox corner{bobWindow.x + bobWindow.width / 2, bobWindow.y, bobWindow.width / 2, bobWindow.height / 4};
+    const ScreenBox bobWindow = bob.Main().box, corner = NoticeCorner(bob);
     const Screenshot quiet = bob.ShootWhenStill(corner);
 
     // Window ▸ Load Reference Image… and the chooser bring ada's picture up.
@@ -1057,32 +1112,13 @@ TEST_F(CollabWindowTest, AReferenceWindowAndTheTracingImageSentFromTheirMenusRea
     const std::vector<WindowInfo> known = m_Session.Windows();
     m_Session.ClickForMenu(reference->box.CentreX(), reference->box.CentreY(), 3);
     ASSERT_TRUE(m_Session.WaitForNewWindow(known)) << "a right click on the window opened no menu";
-    m_Session.MenuKey("Up");
-    m_Session.MenuKey("Right");
-    m_Session.ShootWhenStill(m_Session.Main().box, 10).Save(shots + "ada-menu.png");
-    m_Session.Key("Return");
-    // Bob is asked first; nothing opens before he answers.
-    ASSERT_NO_FATAL_FAILURE(AnswerFileNotice(bob, quiet, corner, true, shots + "bob-offer.png"));
-    ASSERT_TRUE(bob.WaitUntil([&] {
-        return bobLog().find("Asset received from ada@localhost: Reference Image") != std::string::npos;
-    })) << "the window did not reach bob; his session log says: " << bobLog() << "; ada's says: " << Log();
+    ASSERT_NO_FATAL_FAILURE(SendToBobsProgram(bob, quiet, "Reference Image", shots + "ada-menu.png"));
 
     // The notice at the top right of bob's painting: what changed there.
-    ASSERT_TRUE(bob.Activate());
-    const auto changed = [&](const Screenshot& now) {
-        int x0 = corner.x + corner.width, y0 = corner.y + corner.height, x1 = -1, y1 = -1;
-        for (int y = corner.y; y < corner.y + corner.height; ++y)
-            for (int x = corner.x; x < corner.x + corner.width; ++x)
-                if (now.Pixel(x, y) != quiet.Pixel(x, y))
-                    x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
-        return ScreenBox{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
-    };
-    ASSERT_TRUE(bob.WaitUntil([&] { return !changed(bob.Shoot(corner)).Empty(); })) << "no notice showed for bob";
-    const ScreenBox popup = changed(bob.ShootWhenStill(corner, 10));
-    bob.Shoot(bobWindow).Save(shots + "bob-notice.png");
-    ASSERT_GT(popup.width, 200) << "the notice's message and its two buttons";
+    ScreenBox popup;
+    ASSERT_NO_FATAL_FAILURE(WaitForNotice(bob, quiet, shots + "bob-notice.png", popup));
     EXPECT_FALSE(refpicture::ReferenceWindow(bob)) << "the window opened before bob took it";
-    bob.Click(popup.x + popup.width - 10 - 42 - 90, popup.y + 20);
+    bob.Click(popup.x + popup.width - kUseFromRight, popup.y + kNoticeRowY);
     std::optional<WindowInfo> received;
     ASSERT_TRUE(bob.WaitUntil([&] { return (received = refpicture::ReferenceWindow(bob)).has_value(); }))
         << "Use opened no reference window for bob; his session log says: " << bobLog();
@@ -1117,34 +1153,62 @@ TEST_F(CollabWindowTest, AReferenceWindowAndTheTracingImageSentFromTheirMenusRea
     m_Session.ChooseMenuItem(kViewMenu, kTracePanelItem);
     const std::optional<WindowInfo> tracingPane = m_Session.WaitForNewSettledWindow(windows);
     ASSERT_TRUE(tracingPane) << "View ▸ Toggle Trace Panel showed no pane";
+    // Off the toolbar again, where choosing from the View menu left it.
+    m_Session.ParkPointer();
     windows = m_Session.Windows();
     m_Session.Click(tracingPane->box.x + tracingPane->box.width - kMenuButtonInset, tracingPane->box.y + kTitleMiddle);
     ASSERT_TRUE(m_Session.WaitForNewWindow(windows)) << "the tracing pane's menu button opened no menu";
-    m_Session.MenuKey("Up");
-    m_Session.MenuKey("Right");
-    m_Session.ShootWhenStill(m_Session.Main().box, 10).Save(shots + "ada-tracing-menu.png");
-    m_Session.Key("Return");
-    ASSERT_NO_FATAL_FAILURE(AnswerFileNotice(bob, bobQuiet, corner, true, shots + "bob-tracing-offer.png"));
-    ASSERT_TRUE(bob.WaitUntil([&] {
-        return bobLog().find("Asset received from ada@localhost: Tracing Image") != std::string::npos;
-    })) << "the tracing image did not reach bob; his session log says: " << bobLog();
-    ASSERT_TRUE(bob.Activate());
-    const auto noticed = [&](const Screenshot& now) {
-        int x0 = corner.x + corner.width, x1 = -1, y0 = corner.y + corner.height, y1 = -1;
-        for (int y = corner.y; y < corner.y + corner.height; ++y)
-            for (int x = corner.x; x < corner.x + corner.width; ++x)
-                if (now.Pixel(x, y) != bobQuiet.Pixel(x, y))
-                    x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
-        return ScreenBox{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
-    };
-    ASSERT_TRUE(bob.WaitUntil([&] { return !noticed(bob.Shoot(corner)).Empty(); })) << "no notice of the tracing image";
-    const ScreenBox tracingNotice = noticed(bob.ShootWhenStill(corner, 10));
-    bob.Shoot(bobWindow).Save(shots + "bob-tracing-notice.png");
-    bob.Click(tracingNotice.x + tracingNotice.width - 10 - 42 - 90, tracingNotice.y + 20);
+    ASSERT_NO_FATAL_FAILURE(SendToBobsProgram(bob, bobQuiet, "Tracing Image", shots + "ada-tracing-menu.png"));
+    ScreenBox tracingNotice;
+    ASSERT_NO_FATAL_FAILURE(WaitForNotice(bob, bobQuiet, shots + "bob-tracing-notice.png", tracingNotice));
+    bob.Click(tracingNotice.x + tracingNotice.width - kUseFromRight, tracingNotice.y + kNoticeRowY);
     bob.ParkPointer();
     ASSERT_TRUE(bob.WaitUntil([&] { return bob.Shoot(bob.Painting()).CountWhere(bob.Painting(), veiledRed) > 2000; }))
         << "Use laid no tracing image over bob's painting; his session log says: " << bobLog();
     bob.ShootWhenStill(bobWindow, 10).Save(shots + "bob-traced.png");
+}
+
+// Ada's stencil goes to bob the same way from its right-click menu, whose
+// last entry, Send to, lists bob. Bob's notice offers it; Use makes the
+// stencil on his painting, where ada's lay on hers.
+TEST_F(CollabWindowTest, AStencilSentFromItsMenuReachesTheFriendsPainting)
+{
+    const std::string shots = std::string(PICTOVA_BUILD_ROOT) + "/window-shots-collab-stencil-";
+    WindowSession bob;
+    ASSERT_NO_FATAL_FAILURE(StartAdaAndBob(bob, shots));
+    const auto bobLog = [&] { return SessionLog(bob.DataFolder()); };
+    const ScreenBox bobWindow = bob.Main().box, corner = NoticeCorner(bob);
+    const Screenshot quiet = bob.ShootWhenStill(corner);
+    const Screenshot bobPlain = bob.ShootWhenStill(bob.Painting());
+
+    ASSERT_TRUE(m_Session.Activate());
+    Screenshot plain, withStencil;
+    ScreenBox stencil;
+    ASSERT_NO_FATAL_FAILURE(stencilpicture::LoadSquare(m_Session, plain, withStencil, stencil));
+    withStencil.Save(shots + "ada-stencil.png");
+    const std::vector<WindowInfo> known = m_Session.Windows();
+    m_Session.ClickForMenu(stencil.CentreX(), stencil.CentreY(), 3);
+    ASSERT_TRUE(m_Session.WaitForNewWindow(known)) << "a right click on the stencil opened no menu";
+    ASSERT_NO_FATAL_FAILURE(SendToBobsProgram(bob, quiet, "Stencil", shots + "ada-menu.png"));
+    ScreenBox notice;
+    ASSERT_NO_FATAL_FAILURE(WaitForNotice(bob, quiet, shots + "bob-notice.png", notice));
+    // Where ada's stencil lies on her painting, on his (inset from its edges).
+    const ScreenBox adaPainting = m_Session.Painting(), bobPainting = bob.Painting();
+    const ScreenBox there{bobPainting.x + stencil.x - adaPainting.x + 6, bobPainting.y + stencil.y - adaPainting.y + 6,
+                          stencil.width - 12, stencil.height - 12};
+    const auto covered = [&](const Screenshot& now) {
+        int n = 0;
+        for (int y = there.y; y < there.y + there.height; ++y)
+            for (int x = there.x; x < there.x + there.width; ++x)
+                n += ColourDistance(now.Pixel(x, y), bobPlain.Pixel(x, y)) > stencilpicture::kShownDistance ? 1 : 0;
+        return n > there.width * there.height * 9 / 10;
+    };
+    EXPECT_FALSE(covered(bob.Shoot(bobPainting))) << "the stencil came before bob took it";
+    bob.Click(notice.x + notice.width - kUseFromRight, notice.y + kNoticeRowY);
+    bob.ParkPointer();
+    ASSERT_TRUE(bob.WaitUntil([&] { return covered(bob.Shoot(bobPainting)); }))
+        << "Use made no stencil on bob's painting; his session log says: " << bobLog();
+    bob.ShootWhenStill(bobWindow, 10).Save(shots + "bob.png");
 }
 
 namespace {

@@ -13,13 +13,13 @@
 #include "window/FoundFile.h"
 #include "window/PaintingSizePane.h"
 #include "window/ShotKeeping.h"
+#include "window/StencilPicture.h"
 #include "window/StickerColours.h"
 #include "window/ToolPod.h"
 #include "window/WindowDesktop.h"
 #include "window/WindowSession.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <algorithm>
 #include <cmath>
@@ -41,8 +41,10 @@ constexpr int kEditMenu = 1, kToolsMenu = 4, kMoveItem = 3;
 // scrolled to the end of the list, its last toggle (the turn key's) lies
 // 191 down the pane.
 constexpr int kAdvancedHeaderY = 30 + 28 + 1 + 14, kTurnToggleX = 23, kTurnToggleY = 191;
-constexpr int kViewMenu = 5, kCreateRulerItem = 16, kFromLayerItem = 17, kFromSelectionItem = 18,
-              kLoadStencilItem = 18, kStencilPanelItem = 19, kToggleToolboxItem = 28;
+using stencilpicture::BoxWhere, stencilpicture::ChangedBox,
+    stencilpicture::kShownDistance, stencilpicture::kViewMenu, stencilpicture::LoadSquare;
+constexpr int kCreateRulerItem = 16, kFromLayerItem = 17, kFromSelectionItem = 18, kStencilPanelItem = 19,
+              kToggleToolboxItem = 28;
 // In a ruler's menu the keys pass over the greyed Invert and Add to
 // Library: Add to Toolbox is the ninth they reach.
 constexpr int kRulerAddToToolbox = 9;
@@ -59,31 +61,11 @@ constexpr int kTileLeft = 175, kTileTop = 29, kTileStep = 80, kShownButtonX = 44
               kTileButtonY = 11;
 // A ruler is 65 pixels thick at the view's zoom.
 constexpr int kRulerThickness = 65;
-// A change of colour that paint makes and a stencil's light does.
-constexpr int kPaintedDistance = 40, kShownDistance = 12;
+// A change of colour that paint makes.
+constexpr int kPaintedDistance = 40;
 // The zoom-out button on the bar over the canvas, from the canvas's
 // top-right corner: right of the zoom read-out and its zoom-in button.
 constexpr int kZoomOutFromRight = 55, kBarMiddle = 10 + 17;
-
-// The smallest box of the area holding every pixel (x, y) where the test holds.
-template <class F>
-ScreenBox BoxWhere(const ScreenBox& area, F holds)
-{
-    int left = area.x + area.width, top = area.y + area.height, right = area.x - 1, bottom = area.y - 1;
-    for (int y = area.y; y < area.y + area.height; ++y)
-        for (int x = area.x; x < area.x + area.width; ++x)
-            if (holds(x, y)) {
-                left = std::min(left, x), right = std::max(right, x);
-                top = std::min(top, y), bottom = std::max(bottom, y);
-            }
-    return right < left ? ScreenBox{} : ScreenBox{left, top, right - left + 1, bottom - top + 1};
-}
-
-// The smallest box of the area holding every pixel that differs by more than the distance.
-ScreenBox ChangedBox(const Screenshot& a, const Screenshot& b, const ScreenBox& area, int distance)
-{
-    return BoxWhere(area, [&](int x, int y) { return ColourDistance(a.Pixel(x, y), b.Pixel(x, y)) > distance; });
-}
 
 // How many pixels of the box differ by more than the distance.
 int Changed(const Screenshot& a, const Screenshot& b, const ScreenBox& box, int distance)
@@ -108,18 +90,6 @@ bool Choose(const WindowSession& session, int item, Screenshot& before, Screensh
     return true;
 }
 
-// A white picture: a stencil that covers all of itself.
-bool WriteWhitePicture(const std::string& path, int width, int height)
-{
-    const std::vector<uint8_t> grey(size_t(width * height), 255);
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = uint32_t(width);
-    image.height = uint32_t(height);
-    image.format = PNG_FORMAT_GRAY;
-    return png_image_write_to_file(&image, path.c_str(), 0, grey.data(), 0, nullptr) != 0;
-}
-
 // View ▸ Create Ruler: the view before and with the new ruler, and the box
 // where it shows.
 void CreateRuler(const WindowSession& session, Screenshot& plain, Screenshot& withRuler, ScreenBox& shown)
@@ -127,27 +97,6 @@ void CreateRuler(const WindowSession& session, Screenshot& plain, Screenshot& wi
     ASSERT_TRUE(Choose(session, kCreateRulerItem, plain, withRuler)) << "Stencils ▸ Create Ruler showed nothing";
     shown = ChangedBox(plain, withRuler, session.Painting(), kShownDistance);
     ASSERT_GT(shown.width, 100) << "no ruler across the view";
-}
-
-// View ▸ Load Stencil From Disk with a white picture (120 × 80 unless
-// told) from the home folder: the view before and with the stencil, and
-// the box where it shows.
-void LoadSquare(const WindowSession& session, Screenshot& plain, Screenshot& withStencil, ScreenBox& stencil,
-                int width = 120, int height = 80)
-{
-    ASSERT_TRUE(WriteWhitePicture(session.HomeFolder() + "/square.png", width, height));
-    const ScreenBox canvas = session.Canvas();
-    plain = session.ShootWhenStill(canvas);
-    session.ChooseMenuItem(kViewMenu, kLoadStencilItem);
-    const std::optional<WindowInfo> chooser = session.WaitForWindow("Open");
-    ASSERT_TRUE(chooser) << "View ▸ Load Stencil From Disk showed no chooser";
-    ASSERT_TRUE(session.WaitForFocus(chooser->id));
-    ASSERT_TRUE(session.ChooseInFileChooser(*chooser, "~/square.png"));
-    session.ParkPointer();
-    ASSERT_TRUE(session.WaitUntil([&] { return session.Shoot(canvas) != plain; })) << "no stencil showed";
-    withStencil = session.ShootWhenStill(canvas);
-    stencil = ChangedBox(plain, withStencil, session.Painting(), kShownDistance);
-    ASSERT_GT(stencil.width, 80) << "no stencil on the painting";
 }
 
 // Opens a panel from the View menu: where it settled, or nothing.
