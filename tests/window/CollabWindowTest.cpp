@@ -353,7 +353,9 @@ protected:
             return ScreenBox{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
         };
         ASSERT_TRUE(side.Activate());
-        ASSERT_TRUE(side.WaitUntil([&] { return !changed(side.Shoot(corner)).Empty(); })) << "no file was offered";
+        // Something smaller can change there first (a fading tooltip, a
+        // caret): the notice is what spans its message and two buttons.
+        ASSERT_TRUE(side.WaitUntil([&] { return changed(side.Shoot(corner)).width > 200; })) << "no file was offered";
         const ScreenBox notice = changed(side.ShootWhenStill(corner, 10));
         side.Shoot(side.Main().box).Save(shot);
         ASSERT_GT(notice.width, 200) << "the notice's message and its two buttons";
@@ -974,7 +976,7 @@ void CollabWindowTest::WaitForNotice(const WindowSession& bob, const Screenshot&
                                      ScreenBox& notice)
 {
     ASSERT_TRUE(bob.Activate());
-    ASSERT_TRUE(bob.WaitUntil([&] { return !quiet.Difference(bob.Shoot(quiet.Box())).Empty(); }))
+    ASSERT_TRUE(bob.WaitUntil([&] { return quiet.Difference(bob.Shoot(quiet.Box())).width > 200; }))
         << "no notice showed for bob";
     notice = quiet.Difference(bob.ShootWhenStill(quiet.Box(), 10));
     bob.Shoot(bob.Main().box).Save(shot);
