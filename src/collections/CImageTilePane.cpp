@@ -124,18 +124,24 @@ CWidget* CImageTilePane::GetWidgetForObject(int, int index, CWidget* pageContent
     CWidget* made = tile.release();
     const auto& items = Items();
     const gCFRef* item = index >= 0 && index < int(items.size()) ? items[size_t(index)].get() : nullptr;
-    if (item && FillImageTile(made, m_Layout.nImage, *item) != kErrNone) {
+    if (item && DressTile(*made, *item) != kErrNone) {
         (void)pageContent->RemoveChild(made, 0); // which deletes it
         return nullptr;
     }
-    if (auto* label = dynamic_cast<CTxWidget*>(made->FindByID(m_Layout.nLabel))) {
-        if (item)
-            (void)label->SetText(item->FileName(), 0, 0);
+    if (auto* label = dynamic_cast<CTxWidget*>(made->FindByID(m_Layout.nLabel)))
         (void)CPV5Label::FitTextToWidget(label, -1.0f, kLeastLabelSize, 0);
-    }
     if (item)
         SetTileLitState(made, ShowsPick(*item) ? 1 : 0, 0);
     return made;
+}
+
+int CImageTilePane::DressTile(CWidget& tile, const gCFRef& item)
+{
+    if (const int rc = FillImageTile(&tile, m_Layout.nImage, item))
+        return rc;
+    if (auto* label = dynamic_cast<CTxWidget*>(tile.FindByID(m_Layout.nLabel)))
+        (void)label->SetText(item.FileName(), 0, 0);
+    return kErrNone;
 }
 
 int CImageTilePane::HandleOtherButton(CWidget* widget)

@@ -53,6 +53,8 @@ protected:
     // The manager adds a file the user chooses to the category.
     virtual int AddToCategory(int group) = 0;
     int HandleOtherButton(CWidget* widget) override;
+    // Shows the item in its tile: its image and its name (0, or the code).
+    virtual int DressTile(CWidget& tile, const gCFRef& item);
     // The result of putting a pick to use, the user told of a failure.
     static int Reported(int rc, uint32_t text);
     const SImageTileLayout& Layout() const { return m_Layout; }

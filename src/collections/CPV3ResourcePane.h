@@ -300,6 +300,9 @@ public:
 protected:
     // Runs the command with the record's address, this pane its target.
     int RunCommand(uint32_t command, void* record);
+    // Puts an entry of the pane's own among the listed items (from
+    // AddSpecialGroupContents), at the index or at the end.
+    void InsertItem(size_t at, const gCFRef& item);
 
     int32_t m_nTilesPerRow = 2;
     int32_t m_fToolboxItems = 0;

@@ -229,6 +229,11 @@ void CPV3ResourcePane::ListGroupItems(int group)
     }
 }
 
+void CPV3ResourcePane::InsertItem(size_t at, const gCFRef& item)
+{
+    m_aItems.insert(m_aItems.begin() + std::ptrdiff_t(std::min(at, m_aItems.size())), std::make_unique<gCFRef>(item));
+}
+
 int CPV3ResourcePane::SelectGroup(int group, int redraw)
 {
     CPV3ResourceCollection* collection = Collection();

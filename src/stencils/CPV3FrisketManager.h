@@ -140,6 +140,9 @@ public:
     // An image stencil from the image the record names, made as the record
     // says: 0, or the code (a message string id for an unreadable image).
     int LoadStencil(CFrisketConstructionInfo& info);
+    // A guiding ruler placed as the record says (its image and mode are
+    // a ruler's own): 0, or the code.
+    int CreateRuler(CFrisketConstructionInfo& info);
     // Asks the user for an image file and makes a stencil of it.
     int LoadStencilFromDisk();
     // The UI manager's commands for stencils: their result, 2 for others.

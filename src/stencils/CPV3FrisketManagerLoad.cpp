@@ -22,7 +22,7 @@
 namespace {
 
 constexpr uint32_t kCmdLoadStencilFromDisk = 3001000221u, kCmdLoadStencilFromStream = 3001000505u,
-                   kCmdShowAddToCategory = 3001000434u;
+                   kCmdShowAddToCategory = 3001000434u, kCmdCreateRulerAtPoint = 3001000452u;
 // The image could not be saved into the library.
 constexpr uint32_t kStrNotSaved = 3000000602u;
 // The stencil images' file location.
@@ -43,6 +43,11 @@ int CPV3FrisketManager::RunCommand(uint32_t command, int64_t argument)
     case kCmdLoadStencilFromStream:
         return argument ? LoadStencil(*reinterpret_cast<CFrisketConstructionInfo*>(static_cast<intptr_t>(argument)))
                         : int(kErrBadParam);
+    case kCmdCreateRulerAtPoint: {
+        CFrisketConstructionInfo atRandom;
+        return CreateRuler(argument ? *reinterpret_cast<CFrisketConstructionInfo*>(static_cast<intptr_t>(argument))
+                                    : atRandom);
+    }
     default:
         return kErrHandled;
     }
@@ -107,6 +112,16 @@ int CPV3FrisketManager::LoadStencil(CFrisketConstructionInfo& info)
     if (!info.m_pResult)
         return kErrCreateObject;
     ScriptAdded(*info.m_pResult, info.m_pSource);
+    return kErrNone;
+}
+
+int CPV3FrisketManager::CreateRuler(CFrisketConstructionInfo& info)
+{
+    info.m_pResult = CreateFrisket(nullptr, CFrisketWidget::kKindRuler, CFrisketWidget::kModeMaskAndGuide,
+                                   info.m_ptWhere, gCString());
+    if (!info.m_pResult)
+        return kErrCreateObject;
+    ScriptAdded(*info.m_pResult, nullptr);
     return kErrNone;
 }
 

@@ -15,7 +15,9 @@ class CPV3PushButton;
 // letting go makes a stencil of its image at a random place over the view;
 // pressing and moving 5 pixels makes it under the pointer and drags it out
 // onto the painting until the button is released, the pane standing aside
-// meanwhile.
+// meanwhile. The rulers' category begins with an entry of no file that
+// makes a guiding ruler, by a press or a drag alike; the other images
+// of that category make stencils that guide strokes too.
 class CPV3FrisketPane : public CImageTilePane {
 public:
     static constexpr int32_t kPanelID = 124000;
@@ -28,6 +30,9 @@ public:
     static constexpr int32_t kGroupStencils = 10;
     static constexpr uint32_t kStrStencilsGroup = 3000000347u, kStrShownTip = 3000000365u,
                               kStrRulerName = 3000000541u;
+    // The category of guiding stencils, the file name of its ruler entry
+    // and the picture that entry shows.
+    static constexpr uint32_t kStrRulersCategory = 232u, kStrRulerEntry = 278u, kRulerPicture = 124030u;
     // A painting's stencil's tile, its picture and its buttons.
     enum EStencilTile : uint32_t {
         kStencilTile = 124011,
@@ -60,6 +65,10 @@ public:
     int DoLocalPageCleanup() override;
     void LocalUpdateTileForLightingModeChange(CWidget* tile, int mode) override;
     int GroupSupportsEditMenu(int group) override { return group != kGroupStencils; }
+    int AddSpecialGroupContents(int group) override;
+    int ItemCanBeEdited(int index) override;
+    // Whether the item is the rulers' category's entry that makes a ruler.
+    static bool IsRulerEntry(const gCFRef& item);
     int ProcessLocalData(int id, const void* data, int64_t size, int set) override;
     // Shows or hides the painting's index-th stencil, as its menu's Hide
     // does (undone and recorded): 0, or 6 for no such stencil.
@@ -73,15 +82,20 @@ public:
 
 protected:
     int AddToCategory(int group) override;
+    int DressTile(CWidget& tile, const gCFRef& item) override;
 
 private:
     // The other panels hidden while a stencil is dragged out (1), or back.
     void SetSolo(int on);
-    // Follows a press on the tile of the item: 0 or the code.
-    int PressOnItem(CWidget& tile, const gCFRef& item);
-    // A stencil of the item's image placed at the point (window pixels;
-    // (-1, -1) at random, (-2, -2) under the pointer), or null.
-    static CFrisketWidget* MakeStencil(const gCFRef& item, gCPoint where);
+    // Follows a press on the tile of the item, which makes stencils in the
+    // mode: 0 or the code.
+    int PressOnItem(CWidget& tile, const gCFRef& item, int32_t mode);
+    // Whether the group is the category of guiding stencils.
+    bool IsRulersCategory(int group);
+    // A stencil of the item's image in the mode, or the ruler entry's
+    // ruler, placed at the point (window pixels; (-1, -1) at random,
+    // (-2, -2) under the pointer), or null.
+    static CFrisketWidget* MakeStencil(const gCFRef& item, gCPoint where, int32_t mode);
     // The painting's stencil the tile (or one of its buttons) stands for, or null.
     static CFrisketWidget* StencilOfTile(CWidget* widget);
     // The painting's stencils listed again when they are on the page.

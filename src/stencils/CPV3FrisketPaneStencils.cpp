@@ -285,6 +285,7 @@ void CPV3FrisketPane::LocalUpdateTileForLightingModeChange(CWidget* tile, int mo
 {
     CImageTilePane::LocalUpdateTileForLightingModeChange(tile, mode);
     // A stencil's picture shows like the library's masks.
-    if (auto* picture = tile ? dynamic_cast<CMaskWidget*>(tile->FindByID(kStencilPicture)) : nullptr)
-        picture->SetClientColour(CPixel(mode ? kDarkMaskColour : kLightMaskColour), 0);
+    for (uint32_t id : {uint32_t(kStencilPicture), kRulerPicture})
+        if (auto* picture = tile ? dynamic_cast<CMaskWidget*>(tile->FindByID(id)) : nullptr)
+            picture->SetClientColour(CPixel(mode ? kDarkMaskColour : kLightMaskColour), 0);
 }

@@ -30,6 +30,7 @@ enum : uint32_t {
     kLoadStencilFromDisk = 3001000221u,
     kRemoveAllStencils = 3001000226u,
     kCreateRuler = 3001000227u,
+    kCreateRulerAtPoint = 3001000452u,
     kStencilFromSelection = 3001000229u,
     kToggleSymmetry = 3001000305u,
     kSymmetryMirror = 3001000306u,
@@ -316,6 +317,11 @@ bool ZER3AVAzoride::RunAidArgument(const SCommand& command, int& result)
             result = SetRecord(kDataTraceOpacity, *opacity);
             Script(command.nID, *opacity);
         }
+        return true;
+    case kCreateRulerAtPoint:
+        // The value is the stencil manager's construction record (0: at
+        // random over the view); the manager records the ruler it makes.
+        result = RunManagerCommand(kStencilManager, command.nID, command.nValue);
         return true;
     case kRemoveSpecificStencil:
         // The value is the stencil to remove, 0 for every one; the stencil

@@ -1,8 +1,19 @@
 // The stencil pane's group of the painting's own stencils: a tile for
 // each, whose shown button hides and shows its stencil, whose buttons fade
 // in under the pointer, whose picture follows its stencil's turns, and
-// which follows the stencils made and removed unless told to wait.
+// which follows the stencils made and removed unless told to wait; the
+// library's rulers' category, which begins with the entry that makes a ruler.
+#include "app/AppStrings.h"
 #include "base/ErrorCodes.h"
+#include "base/gCFRef.h"
+#include "base/gCFile.h"
+#include "base/gCFolderRef.h"
+#include "collections/CPV3ResourceCollection.h"
+#include "formats/gCImageIO.h"
+#include "support/TestStrings.h"
+#include "text/CText.h"
+#include "text/CTxWidget.h"
+#include "ui/CPV5BorderlessButton.h"
 #include "stencils/CFrisketWidget.h"
 #include "stencils/CPV3FrisketManager.h"
 #include "stencils/CPV3FrisketPane.h"
@@ -17,6 +28,7 @@
 
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 
 namespace {
@@ -212,4 +224,52 @@ TEST_F(FrisketPaneTiles, TurningAStencilPicturesItAnewInItsOwnTileOnly)
             EXPECT_EQ(after->Width(), longest) << "the picture shrank in its room";
     }
     EXPECT_EQ(picture(0), untouched) << "the other stencil's tile was drawn again";
+}
+
+// The library's rulers' category begins with the entry that makes a
+// ruler: it has no file, shows the ruler's picture and name and cannot be
+// edited; the category's images follow it, and other categories have no
+// such entry.
+TEST_F(FrisketPaneTiles, TheRulersCategoryBeginsWithTheRulerEntryOnly)
+{
+    CPV3ResourceCollection* library = m_Manager.Collection();
+    ASSERT_NE(library, nullptr);
+    ASSERT_EQ(library->AddCategory(Text("Mine"), 0), kErrNone);
+    const std::filesystem::path mineFolder =
+        std::filesystem::path(library->UserFolder()->Reference().Utf8()) / "Mine";
+    std::filesystem::create_directories(mineFolder);
+    CImage8 disc(40, 30);
+    CImNav8(&disc).Fill(255);
+    gCFile file;
+    ASSERT_EQ(file.Open(Text((mineFolder / "Disc.png").string()), kOpenWriteNew), kErrNone);
+    ASSERT_EQ(gCImageIO::WriteImage(file, &disc, Text("PNG"), gCImageIO::m_sDefaultSaveParams), kErrNone);
+    ASSERT_EQ(file.Close(), kErrNone);
+    ASSERT_EQ(library->UpdateCategoryLists(), kErrNone);
+    const int32_t rulers = library->CategoryUIDByName(AppString(Pane::kStrRulersCategory));
+    const int32_t mine = library->CategoryUIDByName(Text("Mine"));
+    ASSERT_GE(rulers, Pane::kFirstCategoryGroup) << "the library has no rulers' category";
+
+    ASSERT_EQ(m_Pane.SelectGroup(rulers, 0), kErrNone);
+    const auto& items = m_Pane.Items();
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_TRUE(Pane::IsRulerEntry(*items[0]));
+    EXPECT_EQ(items[1]->FileName().Utf8(), "Ellipse");
+    EXPECT_FALSE(Pane::IsRulerEntry(*items[1]));
+    EXPECT_EQ(m_Pane.ItemCanBeEdited(0), 0);
+    EXPECT_EQ(m_Pane.ItemCanBeEdited(1), 1);
+    EXPECT_EQ(m_Pane.ItemCanBeEdited(3), 0);
+    ASSERT_EQ(m_Pane.TileButtons().size(), 3u);
+    CWidget* entry = m_Pane.TileButtons()[0]->Widget();
+    ASSERT_NE(entry, nullptr);
+    EXPECT_TRUE(entry->Active()) << "the entry's tile takes presses although it has no file";
+    EXPECT_NE(entry->FindByID(Pane::kRulerPicture), nullptr);
+    EXPECT_EQ(entry->FindByID(Pane::kLayout.nImage), nullptr) << "the preview stayed beside the ruler's picture";
+    auto* label = dynamic_cast<CTxWidget*>(entry->FindByID(Pane::kLayout.nLabel));
+    ASSERT_TRUE(label && label->Text());
+    EXPECT_EQ(label->Text()->m_csText.Utf8(), AppString(Pane::kStrRulerName).Utf8());
+    EXPECT_NE(m_Pane.TileButtons()[1]->Widget()->FindByID(Pane::kLayout.nImage), nullptr);
+
+    ASSERT_EQ(m_Pane.SelectGroup(mine, 0), kErrNone);
+    ASSERT_EQ(m_Pane.Items().size(), 1u);
+    EXPECT_FALSE(Pane::IsRulerEntry(*m_Pane.Items()[0]));
 }

@@ -7,8 +7,9 @@
 // pane lists the painting's own stencils (their tiles' buttons coming under
 // the pointer), a stencil dragged out of the library has the other panels
 // stand aside, the move tool hands a stencil to the transform overlay,
-// whose handles move and scale it, and a stencil keeps its place on the
-// paint when the painting is resized.
+// whose handles move and scale it, a stencil keeps its place on the
+// paint when the painting is resized, and the library's rulers' category
+// makes a ruler from its first tile and guiding stencils from its images.
 #include "support/ScratchFolder.h"
 #include "window/FoundFile.h"
 #include "window/PaintingSizePane.h"
@@ -51,8 +52,10 @@ constexpr int kRulerAddToToolbox = 9;
 // In an image stencil's menu Add to Library… is the tenth.
 constexpr int kAddToLibrary = 10;
 // In the stencil library's window, the middle of the first tile of the
-// page: the first image of the first category (the circle of "Shapes").
+// page: in the first category, "Rulers", the entry that makes a ruler.
 constexpr int kFirstTileX = 220, kFirstTileY = 92;
+// The category "Shapes", below "Rulers" in the list; its first tile is a circle.
+constexpr int kShapesGroupX = 80, kShapesGroupY = 168;
 // The pane's group of the painting's own stencils, the first of its fixed groups.
 constexpr int kStencilsGroupX = 80, kStencilsGroupY = 77;
 // That group's page: its first tile's corner, the step to the next tile,
@@ -479,6 +482,11 @@ TEST(StencilWindow, AStencilDraggedOutOfTheLibraryMasksPaint)
     ASSERT_TRUE(library) << "View ▸ Toggle Stencil Panel showed no library";
     const ScreenBox box = library->box;
     KeepShot(session.ShootWhenStill(box), "stencil-library.png");
+    const Screenshot rulers = session.ShootWhenStill(box);
+    session.Click(box.x + kShapesGroupX, box.y + kShapesGroupY);
+    session.ParkPointer();
+    ASSERT_TRUE(session.WaitUntil([&] { return session.Shoot(box) != rulers; })) << "Shapes showed nothing";
+    KeepShot(session.ShootWhenStill(box), "stencil-library-shapes.png");
 
     // Out of the library onto the painting's left part, which the library leaves free.
     const int dropX = painting.x + painting.width / 5, dropY = painting.CentreY();
@@ -546,6 +554,54 @@ TEST(StencilWindow, OtherPanelsStandAsideWhileAStencilIsDraggedOutOfTheLibrary)
         << "the panels did not come back once the stencil was dropped";
     session.ParkPointer();
     KeepShot(session.ShootWhenStill(session.Main().box), "stencil-drag-out-dropped.png");
+}
+
+// The library opens at its rulers' category: its first tile dragged out
+// lays a ruler under the pointer, its next (an ellipse) a stencil that
+// guides, white where a masking one is red, and a press and release on the
+// first tile makes a ruler at random.
+TEST(StencilWindow, TheLibrarysRulersMakeARulerFromTheFirstTileAndGuidingStencils)
+{
+    WindowSession session;
+    ASSERT_TRUE(session.Start({}, "Untitled"));
+    const ScreenBox painting = session.Painting();
+    const std::optional<WindowInfo> library = OpenFromView(session, kStencilPanelItem);
+    ASSERT_TRUE(library) << "View ▸ Toggle Stencil Panel showed no library";
+    const ScreenBox box = library->box;
+    KeepShot(session.ShootWhenStill(box), "stencil-library-rulers.png");
+    const int dropX = painting.x + painting.width / 5;
+    // Drags the tile out to the point: the box where what it made shows.
+    const auto dragOut = [&](int tile, int dropY, const char* shot) {
+        const Screenshot before = session.ShootWhenStill(painting);
+        session.Drag(box.x + kFirstTileX + tile * kTileStep, box.y + kFirstTileY, dropX, dropY, 12);
+        session.ParkPointer();
+        EXPECT_TRUE(session.WaitUntil([&] { return session.Shoot(painting) != before; })) << shot;
+        const Screenshot after = session.ShootWhenStill(painting, 10);
+        KeepShot(after, shot);
+        return std::make_pair(ChangedBox(before, after, painting, kShownDistance), after);
+    };
+
+    const int rulerY = painting.y + painting.height / 4;
+    const auto [ruler, withRuler] = dragOut(0, rulerY, "stencil-library-ruler.png");
+    EXPECT_GT(ruler.width, 100) << "no ruler was dragged out";
+    EXPECT_LT(ruler.height, 2 * kRulerThickness) << "what was dragged out is no level ruler";
+    EXPECT_NEAR(ruler.CentreY(), rulerY, kRulerThickness) << "the ruler is not where it was dropped";
+
+    const int ellipseY = painting.y + painting.height * 3 / 4;
+    const auto [ellipse, withEllipse] = dragOut(1, ellipseY, "stencil-library-ellipse.png");
+    ASSERT_GT(ellipse.width, 60) << "no ellipse was dragged out";
+    EXPECT_NEAR(ellipse.CentreX(), dropX, ellipse.width / 4) << "the ellipse is not where it was dropped";
+    EXPECT_NEAR(ellipse.CentreY(), ellipseY, ellipse.height / 4);
+    const ScreenBox middle{ellipse.CentreX() - 10, ellipse.CentreY() - 5, 20, 10};
+    EXPECT_EQ(withEllipse.CountWhere(middle, &Reddish), 0) << "the rulers' ellipse masks like a shape";
+
+    // Pressed and let go, the first tile makes a ruler somewhere over the view.
+    const Screenshot before = session.ShootWhenStill(painting);
+    session.Click(box.x + kFirstTileX, box.y + kFirstTileY);
+    session.ParkPointer();
+    EXPECT_TRUE(session.WaitUntil([&] { return ChangedBox(before, session.Shoot(painting), painting, kShownDistance).width > 60; }))
+        << "a press on the ruler's tile made no ruler";
+    KeepShot(session.ShootWhenStill(session.Main().box), "stencil-library-ruler-pressed.png");
 }
 
 // A stencil's tile in the pane shows its buttons only while the pointer is over it.
@@ -777,8 +833,8 @@ TEST(StencilWindow, AStencilsImageGoesIntoTheLibraryUnderTheNameTyped)
     std::optional<std::filesystem::path> saved;
     ASSERT_TRUE(session.WaitUntil([&] { return bool(saved = FindFile(session.DataFolder(), "Block.png")); }))
         << "no image was written into the library";
-    // Into the category the dialog offered first: the library's Shapes.
-    EXPECT_EQ(saved->parent_path().filename(), "Shapes") << *saved;
+    // Into the category the dialog offered first: the library's first, Rulers.
+    EXPECT_EQ(saved->parent_path().filename(), "Rulers") << *saved;
     EXPECT_GT(std::filesystem::file_size(*saved), 60u);
     EXPECT_TRUE(session.Running());
 }
