@@ -126,12 +126,14 @@ HWY_INLINE void Spill(VI& r, VI& g, VI& b)
 }
 
 // What lighting a block of pixels needs from the relief around it: the
-// normal and, where some pixel is metallic and there is a map, the map level
-// its reflection meets. Worked out one block ahead of the shading, so that
-// the square roots, divisions and map reads of the next block overlap the
-// integer work of this one.
+// normal and, where some pixel is metallic and there is a map, the vector of
+// its reflection and the map level it meets. The normals are worked out two
+// blocks ahead of the shading and the map read one block ahead, so that the
+// square roots, divisions and map reads overlap the integer work of the
+// blocks before.
 struct SFacing {
     SNormal n;
+    VF ex, ey;
     VI v;
     bool fEnvironment;
 };
@@ -147,6 +149,7 @@ struct SRowLanes {
 HWY_INLINE SFacing Facing(const SRowLanes& row, int32_t x)
 {
     const DD dd;
+    const DF df;
     const DI di;
     const CLitRow::SRings& rings = row.rings;
     const auto Load = [&](const int32_t* p) { return hn::PromoteTo(dd, hn::LoadU(di, p)); };
@@ -157,7 +160,7 @@ HWY_INLINE SFacing Facing(const SRowLanes& row, int32_t x)
     const VD dx = Slope(rings.m_pHeight[1] + x - 1, rings.m_pHeight[1] + x + 1, rings.m_pGrain[1] + x - 1,
                         rings.m_pGrain[1] + x + 1);
     const VD dy = Slope(rings.m_pHeight[0] + x, rings.m_pHeight[2] + x, rings.m_pGrain[0] + x, rings.m_pGrain[2] + x);
-    SFacing facing{Normal(dx, dy), hn::Zero(di), false};
+    SFacing facing{Normal(dx, dy), hn::Zero(df), hn::Zero(df), hn::Zero(di), false};
     if (!row.pEnvironment)
         return facing;
     const VI nMetallic =
@@ -168,9 +171,17 @@ HWY_INLINE SFacing Facing(const SRowLanes& row, int32_t x)
     const VI nColumn = hn::Add(hn::Iota(di, 0), hn::Set(di, x - row.geo.m_nWidth / 2));
     const VD rEnvX = hn::Mul(hn::PromoteTo(dd, nColumn), hn::Set(dd, row.geo.m_rEnvX));
     const SNormal e = Normal(hn::Sub(dx, rEnvX), hn::Sub(dy, hn::Set(dd, row.rEnvDy)));
-    facing.v = EnvironmentLevel(*row.pEnvironment, e.x, e.y);
+    facing.ex = e.x;
+    facing.ey = e.y;
     facing.fEnvironment = true;
     return facing;
+}
+
+// The map level of a facing that reflects the map.
+HWY_INLINE void Reflect(const SRowLanes& row, SFacing& facing)
+{
+    if (facing.fEnvironment)
+        facing.v = EnvironmentLevel(*row.pEnvironment, facing.ex, facing.ey);
 }
 
 // Lights the pixels x .. x + lanes - 1, none of them an edge column, facing
@@ -270,18 +281,20 @@ void Light(const CCellLighting& lighting, const CLitRow::SRings& rings, const CL
         CLitRow::LightScalar(lighting, rings, geo, pRow, x0, xFirst - 1, pSparkle);
     const SRowLanes row{rings, geo, pEnvironment,
                         pEnvironment ? double(geo.m_nRow - geo.m_nHeight / 2) * geo.m_rEnvY : 0.0};
+    const auto Fits = [&](int32_t xAt) { return xAt + nLanes - 1 <= xEnd; };
     int32_t x = xFirst;
-    if (x + nLanes - 1 <= xEnd) {
-        SFacing facing = Facing(row, x);
-        for (;;) {
-            const int32_t xNext = x + nLanes;
-            const bool fMore = xNext + nLanes - 1 <= xEnd;
-            const SFacing next = fMore ? Facing(row, xNext) : facing;
-            Shade(lighting, row, facing, pRow, x, pSparkle);
-            x = xNext;
-            if (!fMore)
-                break;
-            facing = next;
+    if (Fits(x)) {
+        SFacing now = Facing(row, x);
+        Reflect(row, now);
+        SFacing next = Fits(x + nLanes) ? Facing(row, x + nLanes) : now;
+        for (; Fits(x); x += nLanes) {
+            const bool fNext = Fits(x + nLanes);
+            const SFacing after = Fits(x + 2 * nLanes) ? Facing(row, x + 2 * nLanes) : next;
+            if (fNext)
+                Reflect(row, next);
+            Shade(lighting, row, now, pRow, x, pSparkle);
+            now = next;
+            next = after;
         }
     }
     if (x <= x1)
