@@ -100,6 +100,43 @@ TEST(LitRowVector, EqualsScalarOnRandomRows)
     EXPECT_GT(nGlints, 0) << "the rows should make glitter sparkle";
 }
 
+// Metallic paint in runs between plain paint, so that blocks of pixels with
+// and without a reflection of the map follow one another in every order the
+// lighting meets them: each row lights as the scalar form lights it.
+TEST(LitRowVector, MetalRunsBetweenPlainPaintEqualScalar)
+{
+    CPV2Light aLights[CPV2Light::kStandardCount];
+    CPV2Light aBase[CPV2Light::kStandardCount];
+    CPV2Light::MakeStandard(aBase);
+    CPV2Light::Rotate(aBase, aLights, CPV2Light::kStandardCount, 0.3f);
+    const std::vector<uint8_t> envBytes = Environment(256, 256);
+    const SEnvironmentMap env{envBytes.data(), 256, 256, 256};
+    const CCellLighting lighting(aLights, CPV2Light::kStandardCount, &env);
+    // Lengths of the metallic and the plain runs.
+    static const int32_t kRuns[][2] = {{1, 1}, {1, 17}, {5, 3}, {8, 8}, {13, 40}, {16, 1}, {40, 9}};
+    ForEachVectorTarget([&](const char* pTarget) {
+        std::mt19937 rng(77);
+        for (const auto& run : kRuns) {
+            for (const int nWidth : kRowWidths) {
+                SRandomRow row(nWidth, rng);
+                for (int32_t x = 0; x < nWidth; ++x) {
+                    const bool fMetal = x % (run[0] + run[1]) < run[0];
+                    row.m_aMaterial[size_t(x)] = fMetal ? 0x00C00000u | (1 + rng() % 255) : 0x00400000u;
+                    row.m_aColour[size_t(x)] = CPixel(rng() | 0xFF000000u);
+                }
+                const CLitRow::SGeometry geo{nWidth, 57, int32_t(rng() % 57), 0.9, -3.1, -2.3};
+                std::vector<CPixel> scalar = row.m_aColour, vector = row.m_aColour;
+                std::vector<CPixel> sparkleScalar(size_t(nWidth) / 2 + 1, CPixel(0xFF000000));
+                std::vector<CPixel> sparkleVector = sparkleScalar;
+                const CLitRow::SRings rings = row.Rings();
+                CLitRow::LightScalar(lighting, rings, geo, scalar.data(), 0, nWidth - 1, sparkleScalar.data());
+                CLitRow::Light(lighting, rings, geo, vector.data(), 0, nWidth - 1, sparkleVector.data());
+                ASSERT_EQ(scalar, vector) << pTarget << " runs " << run[0] << "/" << run[1] << " width " << nWidth;
+            }
+        }
+    });
+}
+
 // Every vector target lays random rows over the checkerboard as the scalar
 // form does: opaque, transparent and translucent pixels, on rows of both
 // phases of the squares, in canvases of odd and even sizes.
