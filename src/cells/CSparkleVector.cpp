@@ -1,7 +1,8 @@
 // The vector form of CSparkle::Glow: one pixel a 32-bit lane, the four taps
-// of the filtered map gathered from the two map rows under the image row,
-// the means and the spill worked out for every lane; white pixels and those
-// over a dark patch keep their value.
+// of the filtered map taken from the two map rows under the image row (one
+// load of each row spread over the lanes, gathered at the row's end), the
+// means and the spill worked out for every lane; white pixels and those over
+// a dark patch keep their value.
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "cells/CSparkleVector.cpp"
 #include <hwy/foreach_target.h>  // IWYU pragma: keep
