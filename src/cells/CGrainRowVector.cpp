@@ -1,6 +1,6 @@
-// The vector form of GrainRowVector::Row: one column a 32-bit lane, the
-// grain image's values gathered from its two widened rows; no lerp's product
-// passes 2^32 whatever the values.
+// The vector forms of GrainRowVector's rows: one column a 32-bit lane, a
+// grain row's values gathered at the columns' places in it; no lerp's
+// product passes 2^32 whatever the values.
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "cells/CGrainRowVector.cpp"
 #include <hwy/foreach_target.h>  // IWYU pragma: keep
@@ -27,46 +27,56 @@ HWY_INLINE V Lerp(V a, V b, V f)
     return PixelLanes::HWY_NAMESPACE::Lerp256(a, b, f);
 }
 
-struct SArgs {
-    const int32_t* pTop;
-    const int32_t* pBottom;
-    V fy, k, nWeight;
-    bool fInvert;
-};
+constexpr size_t kMaxLanes = HWY_MAX_BYTES / sizeof(int32_t);
 
-HWY_INLINE void Block(int32_t* pGrain, const int32_t* pLeft, const int32_t* pRight, const int32_t* pFraction,
-                      const SArgs& args)
+// block(pOut, apIn) on every whole vector of n lanes of pOut and the inputs,
+// then on the tail through padded lanes: nothing past the row is touched.
+template <size_t kInputs, class F>
+HWY_INLINE void ForBlocks(int32_t* pOut, const int32_t* const (&apIn)[kInputs], int32_t n, const F& block)
 {
-    const D d;
-    const V xa = hn::LoadU(d, pLeft), xb = hn::LoadU(d, pRight), fx = hn::LoadU(d, pFraction);
-    const V nTop = Lerp(hn::GatherIndex(d, args.pTop, xa), hn::GatherIndex(d, args.pTop, xb), fx);
-    const V nBottom = Lerp(hn::GatherIndex(d, args.pBottom, xa), hn::GatherIndex(d, args.pBottom, xb), fx);
-    const V v = Lerp(nTop, nBottom, args.fy);
-    const V nGrain = hn::Mul(args.fInvert ? hn::Sub(v, K(255)) : v, args.k);
-    hn::StoreU(Lerp(hn::LoadU(d, pGrain), nGrain, args.nWeight), d, pGrain);
-}
-
-void Row(int32_t* pGrain, int32_t n, const int32_t* pTop, const int32_t* pBottom, const int32_t* pLeft,
-         const int32_t* pRight, const int32_t* pFraction, int32_t fy, int32_t k, int32_t nWeight)
-{
-    const D d;
-    constexpr size_t kMaxLanes = HWY_MAX_BYTES / sizeof(int32_t);
-    const size_t N = hn::Lanes(d);
-    const SArgs args{pTop, pBottom, K(fy), K(k), K(nWeight), k < 0};
+    const size_t N = hn::Lanes(D());
+    const int32_t* apAt[kInputs];
     size_t i = 0;
-    for (; i + N <= size_t(n); i += N)
-        Block(pGrain + i, pLeft + i, pRight + i, pFraction + i, args);
+    for (; i + N <= size_t(n); i += N) {
+        for (size_t k = 0; k < kInputs; ++k)
+            apAt[k] = apIn[k] + i;
+        block(pOut + i, apAt);
+    }
     if (i == size_t(n))
         return;
-    // The row's tail through padded lanes: nothing past the row is touched.
     const size_t nLeft = size_t(n) - i;
-    HWY_ALIGN int32_t aGrain[kMaxLanes] = {}, aLeft[kMaxLanes] = {}, aRight[kMaxLanes] = {}, aFraction[kMaxLanes] = {};
-    std::memcpy(aGrain, pGrain + i, nLeft * sizeof(int32_t));
-    std::memcpy(aLeft, pLeft + i, nLeft * sizeof(int32_t));
-    std::memcpy(aRight, pRight + i, nLeft * sizeof(int32_t));
-    std::memcpy(aFraction, pFraction + i, nLeft * sizeof(int32_t));
-    Block(aGrain, aLeft, aRight, aFraction, args);
-    std::memcpy(pGrain + i, aGrain, nLeft * sizeof(int32_t));
+    HWY_ALIGN int32_t aOut[kMaxLanes] = {};
+    HWY_ALIGN int32_t aIn[kInputs][kMaxLanes] = {};
+    std::memcpy(aOut, pOut + i, nLeft * sizeof(int32_t));
+    for (size_t k = 0; k < kInputs; ++k) {
+        std::memcpy(aIn[k], apIn[k] + i, nLeft * sizeof(int32_t));
+        apAt[k] = aIn[k];
+    }
+    block(aOut, apAt);
+    std::memcpy(pOut + i, aOut, nLeft * sizeof(int32_t));
+}
+
+void Resample(int32_t* pOut, int32_t n, const int32_t* pRow, const int32_t* pLeft, const int32_t* pRight,
+              const int32_t* pFraction)
+{
+    const D d;
+    ForBlocks(pOut, {pLeft, pRight, pFraction}, n, [&](int32_t* pAt, const int32_t* const* apAt) {
+        const V xa = hn::LoadU(d, apAt[0]), xb = hn::LoadU(d, apAt[1]), fx = hn::LoadU(d, apAt[2]);
+        hn::StoreU(Lerp(hn::GatherIndex(d, pRow, xa), hn::GatherIndex(d, pRow, xb), fx), d, pAt);
+    });
+}
+
+void Row(int32_t* pGrain, int32_t n, const int32_t* pTop, const int32_t* pBottom, int32_t fy, int32_t k,
+         int32_t nWeight)
+{
+    const D d;
+    const V vfy = K(fy), vk = K(k), vWeight = K(nWeight);
+    const bool fInvert = k < 0;
+    ForBlocks(pGrain, {pTop, pBottom}, n, [&](int32_t* pAt, const int32_t* const* apAt) {
+        const V v = Lerp(hn::LoadU(d, apAt[0]), hn::LoadU(d, apAt[1]), vfy);
+        const V nGrain = hn::Mul(fInvert ? hn::Sub(v, K(255)) : v, vk);
+        hn::StoreU(Lerp(hn::LoadU(d, pAt), nGrain, vWeight), d, pAt);
+    });
 }
 
 }  // namespace HWY_NAMESPACE
@@ -75,13 +85,21 @@ HWY_AFTER_NAMESPACE();
 
 #if HWY_ONCE
 namespace GrainRowVector {
+HWY_EXPORT(Resample);
 HWY_EXPORT(Row);
 
-void Row(int32_t* pGrain, int32_t n, const int32_t* pTop, const int32_t* pBottom, const int32_t* pLeft,
-         const int32_t* pRight, const int32_t* pFraction, int32_t fy, int32_t k, int32_t nWeight)
+void Resample(int32_t* pOut, int32_t n, const int32_t* pRow, const int32_t* pLeft, const int32_t* pRight,
+              const int32_t* pFraction)
 {
     if (n > 0)
-        HWY_DYNAMIC_DISPATCH(Row)(pGrain, n, pTop, pBottom, pLeft, pRight, pFraction, fy, k, nWeight);
+        HWY_DYNAMIC_DISPATCH(Resample)(pOut, n, pRow, pLeft, pRight, pFraction);
+}
+
+void Row(int32_t* pGrain, int32_t n, const int32_t* pTop, const int32_t* pBottom, int32_t fy, int32_t k,
+         int32_t nWeight)
+{
+    if (n > 0)
+        HWY_DYNAMIC_DISPATCH(Row)(pGrain, n, pTop, pBottom, fy, k, nWeight);
 }
 
 } // namespace GrainRowVector

@@ -39,8 +39,9 @@ bool CGrainRows::Prepare(const SRenderPaper& paper, int32_t nWidth, int32_t nHei
         m_aLeft.resize(size_t(m_nColumns));
         m_aRight.resize(size_t(m_nColumns));
         m_aFraction.resize(size_t(m_nColumns));
+        m_aWidened.resize(size_t(gw));
         for (std::vector<int32_t>& row : m_aRows)
-            row.resize(size_t(gw));
+            row.resize(size_t(m_nColumns));
     } catch (const std::bad_alloc&) {
         return false;
     }
@@ -59,7 +60,7 @@ bool CGrainRows::Prepare(const SRenderPaper& paper, int32_t nWidth, int32_t nHei
     return true;
 }
 
-const int32_t* CGrainRows::Widened(int32_t nRow)
+const int32_t* CGrainRows::Resampled(int32_t nRow)
 {
     for (int i = 0; i < 2; ++i)
         if (m_anRow[i] == nRow)
@@ -68,7 +69,9 @@ const int32_t* CGrainRows::Widened(int32_t nRow)
     const int i = m_nNext;
     m_nNext ^= 1;
     const uint8_t* pBytes = m_Paper.m_pGrain + int64_t(nRow) * m_Paper.m_nGrainRowBytes;
-    std::copy(pBytes, pBytes + m_Paper.m_nGrainWidth, m_aRows[i].begin());
+    std::copy(pBytes, pBytes + m_Paper.m_nGrainWidth, m_aWidened.begin());
+    GrainRowVector::Resample(m_aRows[i].data(), m_nColumns, m_aWidened.data(), m_aLeft.data(), m_aRight.data(),
+                             m_aFraction.data());
     m_anRow[i] = nRow;
     return m_aRows[i].data();
 }
@@ -79,8 +82,7 @@ void CGrainRows::Row(int32_t y, int32_t* pGrain)
     const int64_t fy = Wrap((m_gy + y) * m_nStep, int64_t(gh) << 16);
     const int32_t y0 = int32_t(fy >> 16);
     const int32_t y1 = y0 == gh - 1 ? 0 : y0 + 1;
-    const int32_t* pTop = Widened(y0);
-    const int32_t* pBottom = Widened(y1);
-    GrainRowVector::Row(pGrain + m_x0, m_nColumns, pTop, pBottom, m_aLeft.data(), m_aRight.data(), m_aFraction.data(),
-                        int32_t((fy >> 8) & 255), m_k, m_nWeight);
+    const int32_t* pTop = Resampled(y0);
+    const int32_t* pBottom = Resampled(y1);
+    GrainRowVector::Row(pGrain + m_x0, m_nColumns, pTop, pBottom, int32_t((fy >> 8) & 255), m_k, m_nWeight);
 }

@@ -125,25 +125,77 @@ HWY_INLINE void Spill(VI& r, VI& g, VI& b)
     SpillLanes::HWY_NAMESPACE::Spill(r, g, b, hn::Set(DI(), kSumLimit));
 }
 
-// Lights the pixels x .. x + lanes - 1, none of them an edge column.
-HWY_INLINE void Block(const CCellLighting& lighting, const CLitRow::SRings& rings, const CLitRow::SGeometry& geo,
-                      CPixel* pRow, int32_t x, CPixel* pSparkle)
+// What lighting a block of pixels needs from the relief around it: the
+// normal and, where some pixel is metallic and there is a map, the vector of
+// its reflection and the map level it meets. The normals are worked out two
+// blocks ahead of the shading and the map read one block ahead, so that the
+// square roots, divisions and map reads overlap the integer work of the
+// blocks before.
+struct SFacing {
+    SNormal n;
+    VF ex, ey;
+    VI v;
+    bool fEnvironment;
+};
+
+// The row's fixed values, read once per call.
+struct SRowLanes {
+    const CLitRow::SRings& rings;
+    const CLitRow::SGeometry& geo;
+    const SEnvironmentMap* pEnvironment;
+    double rEnvDy;
+};
+
+HWY_INLINE SFacing Facing(const SRowLanes& row, int32_t x)
 {
     const DD dd;
     const DF df;
     const DI di;
+    const CLitRow::SRings& rings = row.rings;
     const auto Load = [&](const int32_t* p) { return hn::PromoteTo(dd, hn::LoadU(di, p)); };
     const auto Slope = [&](const int32_t* a, const int32_t* b, const int32_t* c, const int32_t* d) {
-        return hn::Mul(hn::Sub(hn::Add(hn::Sub(Load(a), Load(b)), Load(c)), Load(d)), hn::Set(dd, geo.m_rReliefScale));
+        return hn::Mul(hn::Sub(hn::Add(hn::Sub(Load(a), Load(b)), Load(c)), Load(d)),
+                       hn::Set(dd, row.geo.m_rReliefScale));
     };
     const VD dx = Slope(rings.m_pHeight[1] + x - 1, rings.m_pHeight[1] + x + 1, rings.m_pGrain[1] + x - 1,
                         rings.m_pGrain[1] + x + 1);
     const VD dy = Slope(rings.m_pHeight[0] + x, rings.m_pHeight[2] + x, rings.m_pGrain[0] + x, rings.m_pGrain[2] + x);
-    const VI nMaterial = hn::LoadU(di, reinterpret_cast<const int32_t*>(rings.m_pMaterial) + x);
+    SFacing facing{Normal(dx, dy), hn::Zero(df), hn::Zero(df), hn::Zero(di), false};
+    if (!row.pEnvironment)
+        return facing;
+    const VI nMetallic =
+        hn::And(hn::LoadU(di, reinterpret_cast<const int32_t*>(rings.m_pMaterial) + x), hn::Set(di, 0xFF));
+    if (hn::AllTrue(di, hn::Eq(nMetallic, hn::Zero(di))))
+        return facing;
+    // Only metallic paint reflects the map, along its own vector.
+    const VI nColumn = hn::Add(hn::Iota(di, 0), hn::Set(di, x - row.geo.m_nWidth / 2));
+    const VD rEnvX = hn::Mul(hn::PromoteTo(dd, nColumn), hn::Set(dd, row.geo.m_rEnvX));
+    const SNormal e = Normal(hn::Sub(dx, rEnvX), hn::Sub(dy, hn::Set(dd, row.rEnvDy)));
+    facing.ex = e.x;
+    facing.ey = e.y;
+    facing.fEnvironment = true;
+    return facing;
+}
+
+// The map level of a facing that reflects the map.
+HWY_INLINE void Reflect(const SRowLanes& row, SFacing& facing)
+{
+    if (facing.fEnvironment)
+        facing.v = EnvironmentLevel(*row.pEnvironment, facing.ex, facing.ey);
+}
+
+// Lights the pixels x .. x + lanes - 1, none of them an edge column, facing
+// as Facing found them.
+HWY_INLINE void Shade(const CCellLighting& lighting, const SRowLanes& row, const SFacing& facing, CPixel* pRow,
+                      int32_t x, CPixel* pSparkle)
+{
+    const DF df;
+    const DI di;
+    const SNormal& n = facing.n;
+    const VI nMaterial = hn::LoadU(di, reinterpret_cast<const int32_t*>(row.rings.m_pMaterial) + x);
     const VI nMetallic = hn::And(nMaterial, hn::Set(di, 0xFF));
     const VI nGloss = hn::And(hn::ShiftRight<16>(nMaterial), hn::Set(di, 0xFF));
     const VI b = hn::Add(nMetallic, hn::Set(di, 1));
-    const SNormal n = Normal(dx, dy);
 
     const VI px = hn::LoadU(di, reinterpret_cast<const int32_t*>(pRow) + x);
     const VI nAlpha = hn::And(hn::ShiftRight<24>(px), hn::Set(di, 0xFF));
@@ -151,19 +203,11 @@ HWY_INLINE void Block(const CCellLighting& lighting, const CLitRow::SRings& ring
                      hn::And(hn::ShiftRight<8>(px), hn::Set(di, 0xFF)), hn::And(px, hn::Set(di, 0xFF))};
 
     VI aEnv[3] = {hn::Zero(di), hn::Zero(di), hn::Zero(di)};
-    const auto fMetal = hn::Gt(b, hn::Set(di, 1));
-    const SEnvironmentMap* pEnvironment = lighting.Environment();
-    if (pEnvironment && !hn::AllFalse(di, fMetal)) {
-        const VD rEnvX = hn::Mul(hn::PromoteTo(dd, hn::Sub(hn::Iota(di, x), hn::Set(di, geo.m_nWidth / 2))),
-                                 hn::Set(dd, geo.m_rEnvX));
-        const VD rEnvDy = hn::Set(dd, double(geo.m_nRow - geo.m_nHeight / 2) * geo.m_rEnvY);
-        // Only metallic paint reflects the map, along its own vector.
-        const SNormal e = Normal(hn::Sub(dx, rEnvX), hn::Sub(dy, rEnvDy));
-        const VI v = EnvironmentLevel(*pEnvironment, e.x, e.y);
+    if (facing.fEnvironment) {
+        const auto fMetal = hn::Gt(b, hn::Set(di, 1));
         for (int i = 0; i < 3; ++i)
-            aEnv[i] = hn::IfThenElseZero(fMetal, EnvironmentChannel(v, c[i], b));
+            aEnv[i] = hn::IfThenElseZero(fMetal, EnvironmentChannel(facing.v, c[i], b));
     }
-
     const int32_t nLights = lighting.LightCount();
     const CPV2Light* pLights = lighting.Lights();
     HWY_ALIGN int32_t aSpecular[kMaxLights][kMaxLanes];
@@ -235,9 +279,24 @@ void Light(const CCellLighting& lighting, const CLitRow::SRings& rings, const CL
     const int32_t xEnd = std::min(x1, geo.m_nWidth - 2);
     if (xFirst > x0)
         CLitRow::LightScalar(lighting, rings, geo, pRow, x0, xFirst - 1, pSparkle);
+    const SRowLanes row{rings, geo, pEnvironment,
+                        pEnvironment ? double(geo.m_nRow - geo.m_nHeight / 2) * geo.m_rEnvY : 0.0};
+    const auto Fits = [&](int32_t xAt) { return xAt + nLanes - 1 <= xEnd; };
     int32_t x = xFirst;
-    for (; x + nLanes - 1 <= xEnd; x += nLanes)
-        Block(lighting, rings, geo, pRow, x, pSparkle);
+    if (Fits(x)) {
+        SFacing now = Facing(row, x);
+        Reflect(row, now);
+        SFacing next = Fits(x + nLanes) ? Facing(row, x + nLanes) : now;
+        for (; Fits(x); x += nLanes) {
+            const bool fNext = Fits(x + nLanes);
+            const SFacing after = Fits(x + 2 * nLanes) ? Facing(row, x + 2 * nLanes) : next;
+            if (fNext)
+                Reflect(row, next);
+            Shade(lighting, row, now, pRow, x, pSparkle);
+            now = next;
+            next = after;
+        }
+    }
     if (x <= x1)
         CLitRow::LightScalar(lighting, rings, geo, pRow, x, x1, pSparkle);
 }

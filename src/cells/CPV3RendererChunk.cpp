@@ -2,6 +2,8 @@
 #include <cstring>
 #include <optional>
 
+#include <hwy/cache_control.h>
+
 #include "base/ErrorCodes.h"
 #include "cells/CCellSourceRow.h"
 #include "cells/CColouredPaper.h"
@@ -23,6 +25,22 @@ struct SMaskView {
     int32_t m_nStride = 0;
     CPaintCellMap* m_pTemporary = nullptr;
 };
+
+// Asks ahead for the cells of the row below a piece of row y where its tile
+// holds that row: the heights of the next row read them, and with the pieces
+// of every layer's tiles side by side, too many streams run at once for the
+// processor to see them coming.
+void PrefetchRowBelow(const CPaintCell* pCells, int32_t nCells, int32_t y)
+{
+    constexpr int32_t kLastTileRow = CPaintCellMap::kTileSide - 1;
+    constexpr int32_t kLine = 64;
+    if ((y & kLastTileRow) == kLastTileRow)
+        return;
+    const char* pBelow = reinterpret_cast<const char*>(pCells + CPaintCellMap::kTileSide);
+    const int32_t nBytes = nCells * int32_t(sizeof(CPaintCell));
+    for (int32_t i = 0; i < nBytes; i += kLine)
+        hwy::Prefetch(pBelow + i);
+}
 
 // Where the mask's soft edge (combined value c, neither 0 nor 255) lies over
 // the active layer, the shown cell fades toward the temporary mask layer's.
@@ -216,6 +234,7 @@ void CChunkRows::Heights(CRenderLayer& layer, CPaintCellMap& map, int32_t y, int
                             [&](int32_t x0, int32_t x1, const CPaintCell* pCells, const uint16_t* pCoverage) {
                                 if (!pCells)
                                     return;
+                                PrefetchRowBelow(pCells, x1 - x0 + 1, y);
                                 if (bumpRow && !pCoverage) {
                                     bumpRow(pNext + x0, pCells, x1 - x0 + 1, o);
                                     return;

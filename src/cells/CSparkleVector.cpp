@@ -1,7 +1,8 @@
 // The vector form of CSparkle::Glow: one pixel a 32-bit lane, the four taps
-// of the filtered map gathered from the two map rows under the image row,
-// the means and the spill worked out for every lane; white pixels and those
-// over a dark patch keep their value.
+// of the filtered map taken from the two map rows under the image row (one
+// load of each row spread over the lanes, gathered at the row's end), the
+// means and the spill worked out for every lane; white pixels and those over
+// a dark patch keep their value.
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "cells/CSparkleVector.cpp"
 #include <hwy/foreach_target.h>  // IWYU pragma: keep
@@ -52,16 +53,42 @@ HWY_INLINE V Glowing(const SRow& row, V fOddColumn, V a, V b, V c, V d)
     return hn::Max(hn::Sub(g, K(15)), K(0));
 }
 
+// The four taps of the lanes of image columns x .. x + lanes - 1: the map
+// pixel under each column and the one right of it on odd columns, in the top
+// and bottom map rows.
+struct STaps {
+    V a, b, c, e;
+};
+
+HWY_INLINE STaps Taps(int32_t x, const SRow& row)
+{
+    const D d;
+    const int32_t nLanes = int32_t(hn::Lanes(d));
+    const V nLane = hn::Iota(d, 0);
+    const int32_t sx = x >> 1;
+    if (nLanes >= 4 && sx + nLanes - 1 <= row.nLastColumn) {
+        // Every tap lies within the lanes of one load from sx, clamped nowhere:
+        // the lanes spread the loaded pixels two columns a pixel.
+        const V nOdd = hn::Add(nLane, K(x & 1));
+        const auto iUnder = hn::IndicesFromVec(d, hn::ShiftRight<1>(nOdd));
+        const auto iRight = hn::IndicesFromVec(d, hn::ShiftRight<1>(hn::Add(nOdd, K(1))));
+        const V nTop = hn::LoadU(d, row.pTop + sx), nBottom = hn::LoadU(d, row.pBottom + sx);
+        return STaps{hn::TableLookupLanes(nTop, iUnder), hn::TableLookupLanes(nTop, iRight),
+                     hn::TableLookupLanes(nBottom, iUnder), hn::TableLookupLanes(nBottom, iRight)};
+    }
+    const V xs = hn::Add(nLane, K(x));
+    const V sxs = hn::Min(hn::ShiftRight<1>(xs), K(row.nLastColumn));
+    const V sx1 = hn::Min(hn::Add(sxs, hn::And(xs, K(1))), K(row.nLastColumn));
+    return STaps{hn::GatherIndex(d, row.pTop, sxs), hn::GatherIndex(d, row.pTop, sx1),
+                 hn::GatherIndex(d, row.pBottom, sxs), hn::GatherIndex(d, row.pBottom, sx1)};
+}
+
 // The pixels x .. x + lanes - 1 of pRow, at p.
 HWY_INLINE void Block(int32_t* p, int32_t x, const SRow& row)
 {
     const D d;
-    const V xs = hn::Iota(d, x);
-    const V fOddColumn = hn::And(xs, K(1));
-    const V sx = hn::Min(hn::ShiftRight<1>(xs), K(row.nLastColumn));
-    const V sx1 = hn::Min(hn::Add(sx, fOddColumn), K(row.nLastColumn));
-    const V a = hn::GatherIndex(d, row.pTop, sx), b = hn::GatherIndex(d, row.pTop, sx1);
-    const V c = hn::GatherIndex(d, row.pBottom, sx), e = hn::GatherIndex(d, row.pBottom, sx1);
+    const V fOddColumn = hn::And(hn::Add(hn::Iota(d, 0), K(x)), K(1));
+    const auto [a, b, c, e] = Taps(x, row);
     const V px = hn::LoadU(d, p);
     const auto fWhite = hn::Eq(hn::And(px, K(0xFFFFFF)), K(0xFFFFFF));
     const auto fDark = hn::Eq(hn::And(hn::Or(hn::Or(a, b), hn::Or(c, e)), K(0xFEFEFE)), K(0));
