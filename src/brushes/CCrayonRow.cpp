@@ -2,7 +2,7 @@
 // processor target and chosen at run time: the tilt profile across the head
 // and the alpha and scrape of every cell a vector of cells at a time, each
 // lane doing the cell-by-cell form's float operations in its order (the
-// build contracts no multiply-adds), the row's tail cell by cell.
+// build contracts no multiply-adds), the row's tail as one more vector.
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "brushes/CCrayonRow.cpp"
 #include <hwy/foreach_target.h>  // IWYU pragma: keep
@@ -44,69 +44,117 @@ HWY_INLINE VU StepLanes(VU d, VU s, VU k)
     return hn::IfThenElse(hn::Gt(d, s), down, up);
 }
 
-// Returns how many cells it did (whole vectors only).
-int32_t ProfileLanes(const SCrayonRow& row, const float* pSigma, const float* pAcross, int32_t n, float* pAmount)
+// One vector of profile values from cell i.
+HWY_INLINE void ProfileVector(const SCrayonRow& row, const float* pSigma, const float* pAcross, float* pAmount)
+{
+    const DF df;
+    const VF one = F(1), peak = F(row.peak), rest = F(1 - row.peak);
+    const VF v = hn::LoadU(df, pAcross), sigma = hn::LoadU(df, pSigma);
+    const VF vv = hn::IfThenElse(hn::Le(sigma, hn::Zero(df)), hn::Sub(one, v), v);
+    const VF e = hn::Mul(hn::Abs(sigma), F(row.tilt));
+    const VF lean = hn::IfThenElse(hn::Le(vv, peak), hn::Div(vv, peak), hn::Sub(one, hn::Div(hn::Sub(vv, peak), rest)));
+    const VF g = hn::IfThenElseZero(hn::And(hn::Gt(vv, hn::Zero(df)), hn::Lt(vv, one)), lean);
+    const VF d = hn::Mul(F(1.9f), hn::Sub(vv, F(0.5f)));
+    const VF f = hn::Sub(F(0.9025f), hn::Mul(d, d));
+    const VF leaned = hn::Add(f, hn::Div(hn::Mul(hn::Sub(g, f), hn::Sub(e, F(0.05f))), F(0.95f)));
+    hn::StoreU(hn::IfThenElse(hn::Gt(e, F(0.05f)), leaned, f), df, pAmount);
+}
+
+// The row's tail (fewer than a vector's cells: runs are often short) as
+// one more vector over copies whose spare lanes repeat its last cell.
+template <class T, size_t kLanes>
+HWY_INLINE void Pad(T (&aOut)[kLanes], const T* p, int32_t n)
+{
+    for (size_t k = 0; k < kLanes; ++k)
+        aOut[k] = p[std::min(int32_t(k), n - 1)];
+}
+
+void ProfileLanes(const SCrayonRow& row, const float* pSigma, const float* pAcross, int32_t n, float* pAmount)
 {
     const DF df;
     const int32_t N = int32_t(hn::Lanes(df));
-    const VF one = F(1), peak = F(row.peak), rest = F(1 - row.peak);
     int32_t i = 0;
-    for (; i + N <= n; i += N) {
-        const VF v = hn::LoadU(df, pAcross + i), sigma = hn::LoadU(df, pSigma + i);
-        const VF vv = hn::IfThenElse(hn::Le(sigma, hn::Zero(df)), hn::Sub(one, v), v);
-        const VF e = hn::Mul(hn::Abs(sigma), F(row.tilt));
-        const VF lean = hn::IfThenElse(hn::Le(vv, peak), hn::Div(vv, peak), hn::Sub(one, hn::Div(hn::Sub(vv, peak), rest)));
-        const VF g = hn::IfThenElseZero(hn::And(hn::Gt(vv, hn::Zero(df)), hn::Lt(vv, one)), lean);
-        const VF d = hn::Mul(F(1.9f), hn::Sub(vv, F(0.5f)));
-        const VF f = hn::Sub(F(0.9025f), hn::Mul(d, d));
-        const VF leaned = hn::Add(f, hn::Div(hn::Mul(hn::Sub(g, f), hn::Sub(e, F(0.05f))), F(0.95f)));
-        hn::StoreU(hn::IfThenElse(hn::Gt(e, F(0.05f)), leaned, f), df, pAmount + i);
-    }
-    return i;
+    for (; i + N <= n; i += N)
+        ProfileVector(row, pSigma + i, pAcross + i, pAmount + i);
+    const int32_t rest = n - i;
+    if (rest <= 0)
+        return;
+    HWY_ALIGN float aSigma[hn::MaxLanes(df)], aAcross[hn::MaxLanes(df)], aAmount[hn::MaxLanes(df)];
+    Pad(aSigma, pSigma + i, rest);
+    Pad(aAcross, pAcross + i, rest);
+    ProfileVector(row, aSigma, aAcross, aAmount);
+    std::copy(aAmount, aAmount + rest, pAmount + i);
 }
 
-// Returns how many cells it did (whole vectors only); a vector with a
-// coverage beyond the signed range is left to the cell-by-cell form.
-int32_t MarkLanes(const SCrayonRow& row, const SCrayonCells& cells, int32_t n, int32_t* pAlpha, float* pScrape)
+// One vector of marks from the cells' start; false, with nothing stored,
+// for a coverage beyond the signed range (left to the cell-by-cell form).
+HWY_INLINE bool MarkVector(const SCrayonRow& row, const SCrayonCells& cells, int32_t* pAlpha, float* pScrape)
 {
     const DF df;
     const DI di;
     const DU du;
-    const int32_t N = int32_t(hn::Lanes(df));
     const VF zero = hn::Zero(df), one = F(1);
-    const VF p0 = F(row.p0), dp = F(row.p1 - row.p0);
+    const VI coverage = hn::BitCast(di, hn::LoadU(du, cells.pCoverage));
+    if (!hn::AllTrue(di, hn::Gt(coverage, hn::Set(di, -1))))
+        return false;
+    VU colour, second;
+    hn::LoadInterleaved2(du, reinterpret_cast<const uint32_t*>(cells.pHead), colour, second);
+    const VF headAlpha = hn::ConvertTo(df, hn::BitCast(di, hn::ShiftRight<24>(colour)));
+    const VF u = hn::LoadU(df, cells.pAlong), a = hn::LoadU(df, cells.pAmount);
+    const VI M = hn::ShiftRight<8>(RoundLanes(hn::Mul(hn::Mul(headAlpha, hn::ConvertTo(df, coverage)), a)));
+    const VU t = hn::BitCast(du, RoundLanes(hn::Mul(F(256), u)));
+    const VI hi = hn::BitCast(di, StepLanes(hn::Set(du, row.prevHi), hn::Set(du, row.hi), t));
+    const VI lo = hn::BitCast(di, StepLanes(hn::Set(du, row.prevLo), hn::Set(du, row.lo), t));
+    const VI grain = hn::Min(hn::Max(hn::LoadU(di, cells.pPaper), hn::Min(lo, hi)), hn::Max(lo, hi));
+    const VF p = hn::Add(F(row.p0), hn::Mul(F(row.p1 - row.p0), u));
+    const VF p2 = hn::Mul(p, p);
+    const VF ratio =
+        hn::Div(hn::ConvertTo(df, hn::Add(hn::Sub(grain, lo), hn::Set(di, 3))), hn::ConvertTo(df, hn::Sub(hi, lo)));
+    const VF r = hn::IfThenElse(hn::RebindMask(df, hn::Eq(hi, lo)), F(-0.05f),
+                                hn::Sub(hn::Add(hn::Div(p2, F(3)), F(0.4f)), ratio));
+    const VF c0 = hn::Mul(hn::Mul(F(0.8f), a), p2);
+    const VF c = hn::IfThenElse(hn::Lt(c0, one), c0, one);
+    const VF w = hn::Add(hn::Mul(F(0.2f), p2), F(row.rough));
+    const VF y = hn::Sub(w, hn::Sub(r, c));
+    const VF x = hn::Div(hn::Mul(hn::Mul(hn::IfThenElse(hn::Gt(y, zero), y, zero), hn::ConvertTo(df, M)), p2), w);
+    const VF capped = hn::IfThenElse(hn::Lt(x, F(row.cap)), x, F(row.cap));
+    const VI alpha =
+        hn::Min(hn::Max(RoundLanes(hn::IfThenElse(hn::Gt(w, zero), capped, zero)), hn::Zero(di)), hn::Set(di, 255));
+    hn::StoreU(hn::IfThenElseZero(hn::RebindMask(di, hn::Gt(w, zero)), alpha), di, pAlpha);
+    hn::StoreU(hn::IfThenElse(hn::Lt(c, zero), zero, c), df, pScrape);
+    return true;
+}
+
+// Returns how many cells it did; it stops at a vector MarkVector leaves.
+int32_t MarkLanes(const SCrayonRow& row, const SCrayonCells& cells, int32_t n, int32_t* pAlpha, float* pScrape)
+{
+    const DF df;
+    const int32_t N = int32_t(hn::Lanes(df));
     int32_t i = 0;
     for (; i + N <= n; i += N) {
-        const VI coverage = hn::BitCast(di, hn::LoadU(du, cells.pCoverage + i));
-        if (!hn::AllTrue(di, hn::Gt(coverage, hn::Set(di, -1))))
+        const SCrayonCells at{cells.pAlong + i, cells.pAmount + i, cells.pHead + i, cells.pCoverage + i,
+                              cells.pPaper + i};
+        if (!MarkVector(row, at, pAlpha + i, pScrape + i))
             return i;
-        VU colour, second;
-        hn::LoadInterleaved2(du, reinterpret_cast<const uint32_t*>(cells.pHead + i), colour, second);
-        const VF headAlpha = hn::ConvertTo(df, hn::BitCast(di, hn::ShiftRight<24>(colour)));
-        const VF u = hn::LoadU(df, cells.pAlong + i), a = hn::LoadU(df, cells.pAmount + i);
-        const VI M = hn::ShiftRight<8>(RoundLanes(hn::Mul(hn::Mul(headAlpha, hn::ConvertTo(df, coverage)), a)));
-        const VU t = hn::BitCast(du, RoundLanes(hn::Mul(F(256), u)));
-        const VI hi = hn::BitCast(di, StepLanes(hn::Set(du, row.prevHi), hn::Set(du, row.hi), t));
-        const VI lo = hn::BitCast(di, StepLanes(hn::Set(du, row.prevLo), hn::Set(du, row.lo), t));
-        const VI grain = hn::Min(hn::Max(hn::LoadU(di, cells.pPaper + i), hn::Min(lo, hi)), hn::Max(lo, hi));
-        const VF p = hn::Add(p0, hn::Mul(dp, u));
-        const VF p2 = hn::Mul(p, p);
-        const VF ratio = hn::Div(hn::ConvertTo(df, hn::Add(hn::Sub(grain, lo), hn::Set(di, 3))),
-                                 hn::ConvertTo(df, hn::Sub(hi, lo)));
-        const VF r = hn::IfThenElse(hn::RebindMask(df, hn::Eq(hi, lo)), F(-0.05f),
-                                    hn::Sub(hn::Add(hn::Div(p2, F(3)), F(0.4f)), ratio));
-        const VF c0 = hn::Mul(hn::Mul(F(0.8f), a), p2);
-        const VF c = hn::IfThenElse(hn::Lt(c0, one), c0, one);
-        const VF w = hn::Add(hn::Mul(F(0.2f), p2), F(row.rough));
-        const VF y = hn::Sub(w, hn::Sub(r, c));
-        const VF x = hn::Div(hn::Mul(hn::Mul(hn::IfThenElse(hn::Gt(y, zero), y, zero), hn::ConvertTo(df, M)), p2), w);
-        const VF capped = hn::IfThenElse(hn::Lt(x, F(row.cap)), x, F(row.cap));
-        const VI alpha = hn::Min(hn::Max(RoundLanes(hn::IfThenElse(hn::Gt(w, zero), capped, zero)), hn::Zero(di)),
-                                 hn::Set(di, 255));
-        hn::StoreU(hn::IfThenElseZero(hn::RebindMask(di, hn::Gt(w, zero)), alpha), di, pAlpha + i);
-        hn::StoreU(hn::IfThenElse(hn::Lt(c, zero), zero, c), df, pScrape + i);
     }
-    return i;
+    const int32_t rest = n - i;
+    if (rest <= 0)
+        return n;
+    constexpr size_t kMax = hn::MaxLanes(df);
+    HWY_ALIGN float aAlong[kMax], aAmount[kMax], aScrape[kMax];
+    HWY_ALIGN CPaintCell aHead[kMax];
+    HWY_ALIGN uint32_t aCoverage[kMax];
+    HWY_ALIGN int32_t aPaper[kMax], aAlpha[kMax];
+    Pad(aAlong, cells.pAlong + i, rest);
+    Pad(aAmount, cells.pAmount + i, rest);
+    Pad(aHead, cells.pHead + i, rest);
+    Pad(aCoverage, cells.pCoverage + i, rest);
+    Pad(aPaper, cells.pPaper + i, rest);
+    if (!MarkVector(row, SCrayonCells{aAlong, aAmount, aHead, aCoverage, aPaper}, aAlpha, aScrape))
+        return i;
+    std::copy(aAlpha, aAlpha + rest, pAlpha + i);
+    std::copy(aScrape, aScrape + rest, pScrape + i);
+    return n;
 }
 
 }  // namespace HWY_NAMESPACE
@@ -155,8 +203,8 @@ SCrayonMark CrayonMark(const SCrayonRow& row, float u, float a, uint32_t nHeadAl
 
 void CrayonProfileRow(const SCrayonRow& row, const float* pSigma, const float* pAcross, int32_t n, float* pAmount)
 {
-    const int32_t done = HWY_DYNAMIC_DISPATCH(crayonrow::ProfileLanes)(row, pSigma, pAcross, n, pAmount);
-    CrayonProfileRowScalar(row, pSigma, pAcross, done, n, pAmount);
+    if (n > 0)
+        HWY_DYNAMIC_DISPATCH(crayonrow::ProfileLanes)(row, pSigma, pAcross, n, pAmount);
 }
 
 void CrayonProfileRowScalar(const SCrayonRow& row, const float* pSigma, const float* pAcross, int32_t i0, int32_t n,
@@ -169,7 +217,7 @@ void CrayonProfileRowScalar(const SCrayonRow& row, const float* pSigma, const fl
 void CrayonMarkRow(const SCrayonRow& row, const SCrayonCells& cells, int32_t n, int32_t* pAlpha, float* pScrape)
 {
     static_assert(sizeof(CPaintCell) == 2 * sizeof(uint32_t));
-    const int32_t done = HWY_DYNAMIC_DISPATCH(crayonrow::MarkLanes)(row, cells, n, pAlpha, pScrape);
+    const int32_t done = n > 0 ? HWY_DYNAMIC_DISPATCH(crayonrow::MarkLanes)(row, cells, n, pAlpha, pScrape) : 0;
     CrayonMarkRowScalar(row, cells, done, n, pAlpha, pScrape);
 }
 
