@@ -55,6 +55,8 @@ public:
     void LoadToolHead() override;
     int NeedsMixFromSurface() override { return m_fChalkMode ? 0 : 1; }
     void MixCellFromSurface(const CPaintCell* pSurface, CHeadCell* pHead, int k) override;
+    // Every head cell's pick-up with the segment's values looked up once.
+    void MixHeadFromSurface(const CPaintCell* pSurface, const uint8_t* pOn) override;
     void PutToSurface(CPaintCell& cell, int paper, const gCRPoint& vu, float width, uint32_t coverage) override;
     // The run's head cells a stretch at a time, each cell laid as
     // PutToSurface lays it.
@@ -95,6 +97,15 @@ private:
     // mark found for it; mixed, when given, is the profile's Blend of the
     // cell's colour with the paint.
     void LayMark(CPaintCell& cell, const CPaintCell& hc, SCrayonMark mark, float u, float v, const CPixel* pMixed) const;
+    // What every head cell's pick-up in a segment shares.
+    struct SPickUp {
+        float P = 0, P5 = 0;
+        uint32_t nSurfaceShare = 0;
+        CPixel colour;
+        uint32_t nMetal = 0;
+    };
+    SPickUp PickUpValues();
+    void PickUpCell(const SPickUp& pick, const CPaintCell& surface, CHeadCell& h, int k) const;
     float RaggedAmount(float u, float v, float prof) const;
     float Textured(float u, float v, float width, float a) const;
     // A 16-bit chalk sparkle for the cell at (u, v) of this segment, the

@@ -121,21 +121,44 @@ void CCrayonNew::LoadToolHead()
     }
 }
 
+CCrayonNew::SPickUp CCrayonNew::PickUpValues()
+{
+    SPickUp pick;
+    pick.P = std::clamp(m_ptSegEnd.pressure, 0.0f, 1.0f);
+    pick.P5 = pick.P * pick.P * pick.P * pick.P * pick.P;
+    pick.nSurfaceShare = uint32_t(Round(pick.P * (StrokeSegmentIndex() <= 0 ? 200 : 128))) + 1;
+    pick.colour = CurrentColour();
+    pick.nMetal = uint32_t(Round(CurrentMetallicity() * 255));
+    return pick;
+}
+
+void CCrayonNew::PickUpCell(const SPickUp& pick, const CPaintCell& surface, CHeadCell& h, int k) const
+{
+    const uint32_t d = uint32_t(std::clamp(Round(pick.P5 * 255 * m_aHeadProfile[k][0]), 3, 255));
+    const CPixel s = ScaledAlpha(surface.Colour(), pick.nSurfaceShare);
+    const CPixel c = ScaledAlpha(pick.colour, d + 1);
+    h.colour = m_pProfile->Blend(m_pProfile->Blend(h.colour, s), c);
+    h.materialB = Step(h.materialB, pick.nMetal, d + 1) & 0xFF;
+    h.materialA = Step(h.materialA, 230, d + 1) & 0xFF;
+}
+
 void CCrayonNew::MixCellFromSurface(const CPaintCell* pSurface, CHeadCell* pHead, int k)
 {
     if (m_fChalkMode || !pSurface || !pHead || k < 0 || k >= kHeadCells)
         return;
-    const CBlendingProfile& profile = CBlendingProfile::Shared();
-    const float P = std::clamp(m_ptSegEnd.pressure, 0.0f, 1.0f);
-    const float P5 = P * P * P * P * P;
-    const uint32_t d = uint32_t(std::clamp(Round(P5 * 255 * m_aHeadProfile[k][0]), 3, 255));
-    const uint32_t f = uint32_t(Round(P * (StrokeSegmentIndex() <= 0 ? 200 : 128))) + 1;
-    const CPixel s = ScaledAlpha(pSurface->Colour(), f);
-    const CPixel c = ScaledAlpha(CurrentColour(), d + 1);
-    CHeadCell& h = *pHead;
-    h.colour = profile.Blend(profile.Blend(h.colour, s), c);
-    h.materialB = Step(h.materialB, uint32_t(Round(CurrentMetallicity() * 255)), d + 1) & 0xFF;
-    h.materialA = Step(h.materialA, 230, d + 1) & 0xFF;
+    PickUpCell(PickUpValues(), *pSurface, *pHead, k);
+}
+
+void CCrayonNew::MixHeadFromSurface(const CPaintCell* pSurface, const uint8_t* pOn)
+{
+    if (m_fChalkMode)
+        return;
+    // Each head cell mixes with its own sample alone, so the order the head
+    // crosses the canvas in does not matter.
+    const SPickUp pick = PickUpValues();
+    for (int k = 0; k < kHeadCells; ++k)
+        if (pOn[k])
+            PickUpCell(pick, pSurface[k], m_aEndHead[k], k);
 }
 
 float CCrayonNew::RaggedAmount(float u, float v, float prof) const
