@@ -10,9 +10,13 @@
 // cores:1" is set beside the serial peer at that diameter, "cores:8" and
 // "cores:<all>" only beside our own one-core row. The "painted" counter is the height of the
 // paint laid across the first crest of the path, where it runs level: the
-// diameter as measured.
+// diameter as measured. With --digests each of our rows also prints, to
+// standard error, a digest of the cells one stroke from a fresh stroke state
+// paints, so that a faster brush can be shown to paint what it painted.
 #include <benchmark/benchmark.h>
 
+#include <cinttypes>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <set>
@@ -33,6 +37,7 @@
 #include "documents/CPaintSymmetryManager.h"
 #include "framework/CAppBase.h"
 #include "framework/CTabletPoint.h"
+#include "platform/PlatformClock.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "raster/CImNav8.h"
 #include "raster/CImage8.h"
@@ -187,6 +192,28 @@ public:
         return PaintedHeight(tool, level, gCPoint{int32_t(kFirstX) + 100, int32_t(kY)});
     }
 
+    // 64-bit FNV-1a of the band's cells after one stroke along the path on
+    // a fresh layer, the tool's stroke count and random state set to zero
+    // first (they would otherwise differ with the strokes timed before).
+    uint64_t StrokeDigest(CToolBase& tool)
+    {
+        tool.m_nStrokeCount = 0;
+        tool.m_aRandom[0] = tool.m_aRandom[1] = 0;
+        NewLayer();
+        Stroke(tool, Path());
+        CPaintCellNav nav(&m_pLayer->m_Cells, nullptr);
+        uint64_t h = 0xCBF29CE484222325u;
+        for (int32_t y = int32_t(kY) - kBand; y < int32_t(kY) + kBand; ++y)
+            for (int32_t x = int32_t(kFirstX) - kBand; x < int32_t(kFirstX + kLength) + kBand; ++x) {
+                const CPaintCell* pCell = nav.PeekCell(x, y);
+                const CPaintCell cell = pCell ? *pCell : CPaintCell{};
+                const auto* p = reinterpret_cast<const uint8_t*>(&cell);
+                for (size_t i = 0; i < sizeof cell; ++i)
+                    h = (h ^ p[i]) * 0x100000001B3u;
+            }
+        return h;
+    }
+
 private:
     void NewLayer()
     {
@@ -232,8 +259,25 @@ private:
     // --toggle-collect='*CStrokeBench::TimedStroke*').
     [[gnu::noinline]] void TimedStroke(CToolBase& tool) { Stroke(tool, Path()); }
 
+    // Time stands still while a stroke is painted, as in the stroke tests:
+    // the tools' rules on time (the render budget; the resting points that
+    // continuous flow lays when more than a few milliseconds pass between
+    // points, which a busy machine would add at random) never change what
+    // a stroke paints or the work it takes.
+    class CStillClock {
+    public:
+        CStillClock() { platform::PlatformBackend::Get().UseClock(&m_Clock); }
+        ~CStillClock() { platform::PlatformBackend::Get().UseClock(nullptr); }
+        CStillClock(const CStillClock&) = delete;
+        CStillClock& operator=(const CStillClock&) = delete;
+
+    private:
+        platform::ManualClock m_Clock;
+    };
+
     void Stroke(CToolBase& tool, const std::vector<gCRPoint>& path)
     {
+        const CStillClock still;
         CTabletPoint pt = Pen(path.front());
         if (m_pSymmetry)
             m_pSymmetry->ToolDown(&m_Canvas, &m_Navs, pt, 0);
@@ -270,6 +314,13 @@ inline std::string& ToolList()
 {
     static std::string s_List;
     return s_List;
+}
+
+// Whether --digests asked each row for the digest of its stroke.
+inline bool& DigestsAsked()
+{
+    static bool s_fAsked = false;
+    return s_fAsked;
 }
 
 inline bool ToolListed(const std::string& name)
@@ -339,6 +390,8 @@ inline void RegisterTool(const std::string& name, FMakeTool make, CStrokeBench::
                 state.counters["size"] = size;
                 state.counters["pixel_size"] = tool->ToolPixelSize(Pen(Point(0)));
                 state.counters["painted"] = double(bench.PaintedHeight(*tool));
+                if (DigestsAsked())
+                    std::fprintf(stderr, "digest %s 0x%016" PRIX64 "\n", row.c_str(), bench.StrokeDigest(*tool));
             })->Unit(benchmark::kMillisecond)->UseRealTime();
         }
     }
@@ -411,7 +464,8 @@ inline void RegisterPeers(const std::set<int>& diameters, bool fSmudge)
     }
 }
 
-// Starts the application and takes --tools=... off the command line.
+// Starts the application and takes --tools=... and --digests off the
+// command line.
 inline void Begin(int& argc, char** argv)
 {
     StartApp();
@@ -420,6 +474,8 @@ inline void Begin(int& argc, char** argv)
     for (int i = 1; i < argc; ++i) {
         if (std::string(argv[i]).rfind(flag, 0) == 0)
             ToolList() = argv[i] + flag.size();
+        else if (std::string(argv[i]) == "--digests")
+            DigestsAsked() = true;
         else
             argv[kept++] = argv[i];
     }

@@ -1,5 +1,6 @@
 #pragma once
 #include "brushes/CBlendingProfile.h"
+#include "brushes/CCrayonRow.h"
 #include "tools/CToolBase.h"
 
 class gCStream;
@@ -54,6 +55,8 @@ public:
     void LoadToolHead() override;
     int NeedsMixFromSurface() override { return m_fChalkMode ? 0 : 1; }
     void MixCellFromSurface(const CPaintCell* pSurface, CHeadCell* pHead, int k) override;
+    // Every head cell's pick-up with the segment's values looked up once.
+    void MixHeadFromSurface(const CPaintCell* pSurface, const uint8_t* pOn) override;
     void PutToSurface(CPaintCell& cell, int paper, const gCRPoint& vu, float width, uint32_t coverage) override;
     // The run's head cells a stretch at a time, each cell laid as
     // PutToSurface lays it.
@@ -79,9 +82,30 @@ private:
     void BuildProfile(float size);
     // Where the head is read across the stroke at v across the segment.
     float HeadAcross(float v) const { return m_fReversed ? 1 - v : v; }
-    // The head cell hc laid into the cell at (u along, v across).
-    void LayCrayon(CPaintCell& cell, const CPaintCell& hc, int paper, float u, float v, float width,
-                   uint32_t coverage) const;
+    // What this segment's cells share for the profile and the marks.
+    SCrayonRow RowValues() const;
+    // The sine that picks the leaning side at u along: 1 for an upright pen.
+    float Sigma(float u) const;
+    bool Upright() const { return (m_ptSegStart.tilt + m_ptSegEnd.tilt) / 2 > 0.999f; }
+    // The amount of colour at (u along, v across) before the head's alpha.
+    float AmountAt(const SCrayonRow& row, float u, float v, float width) const;
+    // The amounts of n run cells from the first: the profile a vector at a
+    // time for a main segment without texture, else cell by cell.
+    void Amounts(const SCrayonRow& row, const CSegmentRaster::SCellRun& run, int32_t first, int32_t n,
+                 float* pAmount) const;
+    // The head cell hc laid into the cell at (u along, v across) with the
+    // mark found for it; mixed, when given, is the profile's Blend of the
+    // cell's colour with the paint.
+    void LayMark(CPaintCell& cell, const CPaintCell& hc, SCrayonMark mark, float u, float v, const CPixel* pMixed) const;
+    // What every head cell's pick-up in a segment shares.
+    struct SPickUp {
+        float P = 0, P5 = 0;
+        uint32_t nSurfaceShare = 0;
+        CPixel colour;
+        uint32_t nMetal = 0;
+    };
+    SPickUp PickUpValues();
+    void PickUpCell(const SPickUp& pick, const CPaintCell& surface, CHeadCell& h, int k) const;
     float RaggedAmount(float u, float v, float prof) const;
     float Textured(float u, float v, float width, float a) const;
     // A 16-bit chalk sparkle for the cell at (u, v) of this segment, the

@@ -5,7 +5,6 @@
 #include "canvas/CCanvas.h"
 #include "cells/CPaintCell.h"
 #include "raster/CNoise.h"
-#include "tools/HeadRun.h"
 #include <algorithm>
 #include <cmath>
 
@@ -15,6 +14,9 @@ using namespace brushmaths;
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
+
+// The cells of a run the crayon works out at a time.
+constexpr int32_t kRunChunk = 128;
 
 // pi minus the angle of the stroke direction, x given first.
 float DirectionAngle(const gCRPoint& dir) { return kPi - std::atan2(dir.x, dir.y); }
@@ -71,25 +73,31 @@ void CCrayonNew::BuildProfile(float size)
     m_rProfileSize = size;
 }
 
-float CCrayonNew::GetHeadProfile(float u, float v) const
+SCrayonRow CCrayonNew::RowValues() const
 {
-    const float T = std::abs(m_rTiltFactor);
-    float sigma = std::sin(2 * kPi * m_ptSegEnd.direction - (m_rPrevDirAngle + (m_rDirAngle - m_rPrevDirAngle) * u));
-    if ((m_ptSegStart.tilt + m_ptSegEnd.tilt) / 2 > 0.999f)
-        sigma = 1;
-    const float vv = sigma <= 0 ? 1 - v : v;
-    const float e = std::abs(sigma) * T;
-    float g = 0;
-    if (vv > 0 && vv < 1) {
-        const float A = m_rTiltFactor < 0 ? 0.95f : 0.05f;
-        g = vv <= A ? vv / A : 1 - (vv - A) / (1 - A);
-    }
-    const float d = 1.9f * (vv - 0.5f);
-    float f = 0.9025f - d * d;
-    if (e > 0.05f)
-        f += (g - f) * (e - 0.05f) / 0.95f;
-    return f;
+    SCrayonRow row;
+    row.tilt = std::abs(m_rTiltFactor);
+    row.peak = m_rTiltFactor < 0 ? 0.95f : 0.05f;
+    row.p0 = m_ptSegStart.pressure;
+    row.p1 = m_ptSegEnd.pressure;
+    row.prevLo = uint32_t(m_aPrevPaperRange[0]);
+    row.prevHi = uint32_t(m_aPrevPaperRange[1]);
+    row.lo = uint32_t(m_aPaperRange[0]);
+    row.hi = uint32_t(m_aPaperRange[1]);
+    const float sharp = std::clamp(m_rSegSharpness, 0.0f, 1.0f);
+    row.rough = 0.2f * (1 - sharp);
+    row.cap = 230 + 25 * sharp;
+    return row;
 }
+
+float CCrayonNew::Sigma(float u) const
+{
+    if (Upright())
+        return 1;
+    return std::sin(2 * kPi * m_ptSegEnd.direction - (m_rPrevDirAngle + (m_rDirAngle - m_rPrevDirAngle) * u));
+}
+
+float CCrayonNew::GetHeadProfile(float u, float v) const { return CrayonProfile(RowValues(), Sigma(u), v); }
 
 float CCrayonNew::ToolPixelSize(const CTabletPoint& pt)
 {
@@ -113,21 +121,44 @@ void CCrayonNew::LoadToolHead()
     }
 }
 
+CCrayonNew::SPickUp CCrayonNew::PickUpValues()
+{
+    SPickUp pick;
+    pick.P = std::clamp(m_ptSegEnd.pressure, 0.0f, 1.0f);
+    pick.P5 = pick.P * pick.P * pick.P * pick.P * pick.P;
+    pick.nSurfaceShare = uint32_t(Round(pick.P * (StrokeSegmentIndex() <= 0 ? 200 : 128))) + 1;
+    pick.colour = CurrentColour();
+    pick.nMetal = uint32_t(Round(CurrentMetallicity() * 255));
+    return pick;
+}
+
+void CCrayonNew::PickUpCell(const SPickUp& pick, const CPaintCell& surface, CHeadCell& h, int k) const
+{
+    const uint32_t d = uint32_t(std::clamp(Round(pick.P5 * 255 * m_aHeadProfile[k][0]), 3, 255));
+    const CPixel s = ScaledAlpha(surface.Colour(), pick.nSurfaceShare);
+    const CPixel c = ScaledAlpha(pick.colour, d + 1);
+    h.colour = m_pProfile->Blend(m_pProfile->Blend(h.colour, s), c);
+    h.materialB = Step(h.materialB, pick.nMetal, d + 1) & 0xFF;
+    h.materialA = Step(h.materialA, 230, d + 1) & 0xFF;
+}
+
 void CCrayonNew::MixCellFromSurface(const CPaintCell* pSurface, CHeadCell* pHead, int k)
 {
     if (m_fChalkMode || !pSurface || !pHead || k < 0 || k >= kHeadCells)
         return;
-    const CBlendingProfile& profile = CBlendingProfile::Shared();
-    const float P = std::clamp(m_ptSegEnd.pressure, 0.0f, 1.0f);
-    const float P5 = P * P * P * P * P;
-    const uint32_t d = uint32_t(std::clamp(Round(P5 * 255 * m_aHeadProfile[k][0]), 3, 255));
-    const uint32_t f = uint32_t(Round(P * (StrokeSegmentIndex() <= 0 ? 200 : 128))) + 1;
-    const CPixel s = ScaledAlpha(pSurface->Colour(), f);
-    const CPixel c = ScaledAlpha(CurrentColour(), d + 1);
-    CHeadCell& h = *pHead;
-    h.colour = profile.Blend(profile.Blend(h.colour, s), c);
-    h.materialB = Step(h.materialB, uint32_t(Round(CurrentMetallicity() * 255)), d + 1) & 0xFF;
-    h.materialA = Step(h.materialA, 230, d + 1) & 0xFF;
+    PickUpCell(PickUpValues(), *pSurface, *pHead, k);
+}
+
+void CCrayonNew::MixHeadFromSurface(const CPaintCell* pSurface, const uint8_t* pOn)
+{
+    if (m_fChalkMode)
+        return;
+    // Each head cell mixes with its own sample alone, so the order the head
+    // crosses the canvas in does not matter.
+    const SPickUp pick = PickUpValues();
+    for (int k = 0; k < kHeadCells; ++k)
+        if (pOn[k])
+            PickUpCell(pick, pSurface[k], m_aEndHead[k], k);
 }
 
 float CCrayonNew::RaggedAmount(float u, float v, float prof) const
@@ -179,50 +210,79 @@ uint32_t CCrayonNew::Sparkle(float u, float v) const
     return Hash3(seed, uint32_t(WrapRound(x)), uint32_t(WrapRound(y))) & 0xFFFF;
 }
 
+float CCrayonNew::AmountAt(const SCrayonRow& row, float u, float v, float width) const
+{
+    return Textured(u, v, width, RaggedAmount(u, v, CrayonProfile(row, Sigma(u), v)));
+}
+
 void CCrayonNew::PutToSurface(CPaintCell& cell, int paper, const gCRPoint& vu, float width, uint32_t coverage)
 {
     // Along the segment u, across the head v.
     CPaintCell hc;
     GetToolHeadCell(hc, vu.x, HeadAcross(vu.y), width);
-    LayCrayon(cell, hc, paper, vu.x, vu.y, width, coverage);
+    const SCrayonRow row = RowValues();
+    const float a = AmountAt(row, vu.x, vu.y, width);
+    LayMark(cell, hc, CrayonMark(row, vu.x, a, hc.Alpha(), coverage, paper), vu.x, vu.y, nullptr);
+}
+
+void CCrayonNew::Amounts(const SCrayonRow& row, const CSegmentRaster::SCellRun& run, int32_t first, int32_t n,
+                         float* pAmount) const
+{
+    if (m_nSegmentKind != kSegMain || m_rNoiseAmount > 0) {
+        for (int32_t i = 0; i < n; ++i)
+            pAmount[i] = AmountAt(row, run.pAlong[first + i], run.pAcross[first + i], run.pWidth[first + i]);
+        return;
+    }
+    float aSigma[kRunChunk];
+    const bool fUpright = Upright();
+    for (int32_t i = 0; i < n; ++i)
+        aSigma[i] = fUpright ? 1.0f : Sigma(run.pAlong[first + i]);
+    CrayonProfileRow(row, aSigma, run.pAcross + first, n, pAmount);
 }
 
 void CCrayonNew::PutToSurfaceRun(const CSegmentRaster::SCellRun& run)
 {
-    headrun::PaintRun(
-        *this, run, false, [this](float, float v) { return HeadAcross(v); },
-        [&](int32_t k, const CPaintCell& hc, float) {
-            LayCrayon(run.pCells[k], hc, run.pPaper[k], run.pAlong[k], run.pAcross[k], run.pWidth[k],
-                      run.pCoverage[k]);
-        });
+    const SCrayonRow row = RowValues();
+    float aAcross[kRunChunk], aAmount[kRunChunk], aScrape[kRunChunk];
+    int32_t aAlpha[kRunChunk];
+    CPaintCell aHead[kRunChunk];
+    CPixel aMixed[kRunChunk], aPaint[kRunChunk];
+    for (int32_t first = 0; first < run.n; first += kRunChunk) {
+        const int32_t n = std::min(kRunChunk, run.n - first);
+        for (int32_t i = 0; i < n; ++i)
+            aAcross[i] = HeadAcross(run.pAcross[first + i]);
+        ReadHeadRow(run.pAlong + first, aAcross, run.pWidth + first, n, aHead, nullptr);
+        Amounts(row, run, first, n, aAmount);
+        const SCrayonCells cells{run.pAlong + first, aAmount, aHead, run.pCoverage + first, run.pPaper + first};
+        CrayonMarkRow(row, cells, n, aAlpha, aScrape);
+        CPaintCell* pCells = run.pCells + first;
+        if (!m_fChalkMode) {
+            for (int32_t i = 0; i < n; ++i) {
+                aMixed[i] = pCells[i].Colour();
+                aPaint[i] = WithAlpha(aHead[i].Colour(), uint32_t(aAlpha[i]));
+            }
+            m_pProfile->BlendRow(aMixed, aPaint, n);
+        }
+        for (int32_t i = 0; i < n; ++i)
+            LayMark(pCells[i], aHead[i], SCrayonMark{aAlpha[i], aScrape[i]}, run.pAlong[first + i],
+                    run.pAcross[first + i], m_fChalkMode ? nullptr : aMixed + i);
+    }
 }
 
-void CCrayonNew::LayCrayon(CPaintCell& cell, const CPaintCell& hc, int paper, float u, float v, float width,
-                           uint32_t coverage) const
+void CCrayonNew::LayMark(CPaintCell& cell, const CPaintCell& hc, SCrayonMark mark, float u, float v,
+                         const CPixel* pMixed) const
 {
-    const float prof = GetHeadProfile(u, v);
-    const float a = Textured(u, v, width, RaggedAmount(u, v, prof));
-    const int32_t M = Round(float(hc.Alpha()) * float(coverage) * a) >> 8;
-    const SGrainRange g = GrainRange(*this, uint32_t(Round(256 * u)), paper);
-    const float p = PressureAt(*this, u);
-    const float p2 = p * p;
-    const float r = g.hi == g.lo ? -0.05f : p2 / 3 + 0.4f - float(g.grain - g.lo + 3) / float(g.hi - g.lo);
-    const float c = std::min(1.0f, 0.8f * a * p2);
-    const float sharp = std::clamp(m_rSegSharpness, 0.0f, 1.0f);
-    const float w = 0.2f * p2 + 0.2f * (1 - sharp);
-    const float cap = 230 + 25 * sharp;
-    // No pressure on the sharpest crayon lays nothing (rather than 0 / 0).
-    const int32_t alpha = w > 0 ? std::clamp(Round(std::min(cap, std::max(0.0f, w - (r - c)) * float(M) * p2 / w)), 0, 255) : 0;
-    if (alpha != 0) {
-        const CPixel paint = WithAlpha(hc.Colour(), uint32_t(alpha));
+    if (mark.alpha != 0) {
+        const CPixel paint = WithAlpha(hc.Colour(), uint32_t(mark.alpha));
         if (m_fChalkMode) {
             const uint32_t rho = Sparkle(u, v);
-            cell.GammaAlphaBlend(paint, int((uint32_t(alpha) * rho) >> 16), int((hc.m_nMetallic * rho) >> 16),
+            cell.GammaAlphaBlend(paint, int((uint32_t(mark.alpha) * rho) >> 16), int((hc.m_nMetallic * rho) >> 16),
                                  m_gtGammaTable);
-        } else
+        } else if (pMixed)
+            m_pProfile->SetBlended(cell, *pMixed, paint, hc.Gloss(), hc.m_nMetallic);
+        else
             m_pProfile->Blend(cell, paint, hc.Gloss(), hc.m_nMetallic);
         cell.m_nGlossWet &= 0xFE;
     }
-    const float scrape = std::clamp(c, 0.0f, 1.0f);
-    cell.m_nHeight = uint16_t(cell.m_nHeight - uint32_t(Round(scrape * float(cell.m_nHeight))));
+    cell.m_nHeight = uint16_t(cell.m_nHeight - uint32_t(Round(mark.scrape * float(cell.m_nHeight))));
 }

@@ -23,7 +23,9 @@ namespace pictova_tools {
 namespace HWY_NAMESPACE {
 namespace hn = hwy::HWY_NAMESPACE;
 
-using DF = hn::ScalableTag<float>;
+// At most eight lanes: a segment's rows are mostly a few cells long, and a
+// wider vector's gathers would fetch head cells for lanes past the run.
+using DF = hn::CappedTag<float, 8>;
 using DI = hn::RebindToSigned<DF>;
 using VF = hn::Vec<DF>;
 using VI = hn::Vec<DI>;

@@ -1,7 +1,10 @@
 #include "BrushStroke.h"
 #include "brushes/CCrayonNew.h"
+#include "brushes/CCrayonRow.h"
+#include "raster/TargetsKit.h"
 #include "tools/CToolProperty.h"
 #include <algorithm>
+#include <random>
 #include <set>
 
 namespace {
@@ -224,25 +227,27 @@ TEST_F(CrayonStrokeTest, RunsPaintWhatCellByCellPaints)
     Prefill(CPaintCell{0xFF30A050u, 2500, 0x41, 0x20});
     for (const int32_t chalk : {0, 1})
         for (const float size : {0.15f, 1.0f})
-            for (const bool fBack : {false, true}) {
-                SCOPED_TRACE(testing::Message() << "chalk " << chalk << " size " << size << " back " << fBack);
-                std::vector<gCRPoint> line = Line();
-                if (fBack)
-                    std::reverse(line.begin(), line.end());
-                const auto stroke = [&](CCrayonNew& crayon) {
-                    crayon.m_rSize = size;
-                    crayon.m_fChalkMode = chalk;
-                    crayon.m_rNoiseAmount = 0.4f;
-                    return Stroke(crayon, line);
-                };
-                CCrayonNew runs;
-                SCellByCellCrayon cells;
-                // The same stroke state, so that the sparkles and noise agree.
-                std::copy(runs.m_aRandom, runs.m_aRandom + 2, cells.m_aRandom);
-                cells.m_nSmoothNoiseX = runs.m_nSmoothNoiseX;
-                cells.m_nStrokeCount = runs.m_nStrokeCount;
-                ExpectSameCells(stroke(runs), stroke(cells));
-            }
+            for (const bool fBack : {false, true})
+                for (const float noise : {0.4f, 0.0f}) {
+                    SCOPED_TRACE(testing::Message() << "chalk " << chalk << " size " << size << " back " << fBack
+                                                    << " noise " << noise);
+                    std::vector<gCRPoint> line = Line();
+                    if (fBack)
+                        std::reverse(line.begin(), line.end());
+                    const auto stroke = [&](CCrayonNew& crayon) {
+                        crayon.m_rSize = size;
+                        crayon.m_fChalkMode = chalk;
+                        crayon.m_rNoiseAmount = noise;
+                        return Stroke(crayon, line);
+                    };
+                    CCrayonNew runs;
+                    SCellByCellCrayon cells;
+                    // The same stroke state, so that the sparkles and noise agree.
+                    std::copy(runs.m_aRandom, runs.m_aRandom + 2, cells.m_aRandom);
+                    cells.m_nSmoothNoiseX = runs.m_nSmoothNoiseX;
+                    cells.m_nStrokeCount = runs.m_nStrokeCount;
+                    ExpectSameCells(stroke(runs), stroke(cells));
+                }
 }
 
 TEST_F(CrayonStrokeTest, BandsPaintWhatOneThreadPaints)
@@ -252,6 +257,64 @@ TEST_F(CrayonStrokeTest, BandsPaintWhatOneThreadPaints)
         c.m_fChalkMode = 1;
         c.m_rNoiseAmount = 0.5f;
     });
+}
+
+// The crayon's rows: the vector forms of the profile across the head and of
+// the cells' marks equal the cell-by-cell forms bit for bit on random rows
+// of odd widths, leaning either way or upright, over grain ranges that ramp
+// or stay flat, at pressures that ramp or stay at none, with amounts below
+// none and above full, coverages up to full and head cells of every alpha.
+TEST(CrayonRows, VectorRowsEqualTheCellByCellForms)
+{
+    std::mt19937 random(41);
+    const auto unit = [&] { return float(random() % 100000) / 100000; };
+    for (int32_t n : {1, 3, 7, 17, 31, 33, 127}) {
+        for (int round = 0; round < 16; ++round) {
+            SCrayonRow row;
+            row.tilt = round % 4 == 0 ? 0 : unit();
+            row.peak = random() % 2 ? 0.95f : 0.05f;
+            row.p0 = round % 5 == 0 ? 0 : unit();
+            row.p1 = round % 5 == 0 ? 0 : unit();
+            const bool fFlat = round % 3 == 0;
+            row.prevLo = random() % 256;
+            row.lo = random() % 256;
+            row.prevHi = fFlat ? row.prevLo : random() % 256;
+            row.hi = fFlat ? row.lo : random() % 256;
+            const float sharp = round % 7 == 0 ? 1.0f : unit();
+            row.rough = 0.2f * (1 - sharp);
+            row.cap = 230 + 25 * sharp;
+            const size_t m = size_t(n);
+            std::vector<float> sigma(m), across(m), along(m), amount(m);
+            std::vector<CPaintCell> head(m);
+            std::vector<uint32_t> coverage(m);
+            std::vector<int32_t> paper(m);
+            for (size_t i = 0; i < m; ++i) {
+                const uint32_t pick = random() % 8;
+                sigma[i] = pick == 0 ? 0.0f : pick == 1 ? 1.0f : 2 * unit() - 1;
+                across[i] = 1.2f * unit() - 0.1f;
+                along[i] = 1.1f * unit() - 0.05f;
+                amount[i] = 1.4f * unit() - 0.2f;
+                const uint32_t alpha = pick == 2 ? 0 : pick == 3 ? 255 : random() % 256;
+                head[i] = CPaintCell{(alpha << 24) | (uint32_t(random()) & 0xFFFFFF), uint16_t(random()), 0, 0};
+                coverage[i] = random() % 257;
+                paper[i] = int32_t(random() % 300) - 20;
+            }
+            const SCrayonCells cells{along.data(), amount.data(), head.data(), coverage.data(), paper.data()};
+            std::vector<float> profile(m), scrape(m);
+            std::vector<int32_t> alphas(m);
+            CrayonProfileRowScalar(row, sigma.data(), across.data(), 0, n, profile.data());
+            CrayonMarkRowScalar(row, cells, 0, n, alphas.data(), scrape.data());
+            ForEachVectorTarget([&](const char* target) {
+                std::vector<float> laneProfile(m), laneScrape(m);
+                std::vector<int32_t> laneAlphas(m);
+                CrayonProfileRow(row, sigma.data(), across.data(), n, laneProfile.data());
+                CrayonMarkRow(row, cells, n, laneAlphas.data(), laneScrape.data());
+                EXPECT_EQ(std::memcmp(laneProfile.data(), profile.data(), m * sizeof(float)), 0) << target << " " << n;
+                EXPECT_EQ(laneAlphas, alphas) << target << " " << n << " " << round;
+                EXPECT_EQ(std::memcmp(laneScrape.data(), scrape.data(), m * sizeof(float)), 0) << target << " " << n;
+            });
+        }
+    }
 }
 
 } // namespace

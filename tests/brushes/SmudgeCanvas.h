@@ -11,6 +11,7 @@
 #include "cells/CPaintCell.h"
 #include "cells/CPaintCellNav.h"
 #include "framework/CAppBase.h"
+#include "platform/PlatformClock.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "raster/CImNav16.h"
 #include "raster/CImNav8.h"
@@ -116,8 +117,9 @@ protected:
         gCRect rect;
         return knife.StrokeMain(&m_Navs, rect);
     }
-    // A whole stroke along y = 30 from x = 8 to 52 through the tool's input.
-    void Stroke(CPaletteKnifeNew& knife)
+    // A whole stroke along y = 30 from x = 8 to 52 through the tool's input;
+    // with a clock, it moves on by nMicros before every move.
+    void Stroke(CPaletteKnifeNew& knife, platform::ManualClock* pClock = nullptr, int64_t nMicros = 0)
     {
         CTabletPoint pt;
         pt.x = 8;
@@ -125,6 +127,8 @@ protected:
         pt.pressure = 0.8f;
         EXPECT_EQ(knife.ToolDown(&m_Canvas, &m_Navs, pt), kErrNone);
         for (int x = 10; x <= 52; x += 3) {
+            if (pClock)
+                pClock->Advance(nMicros);
             pt.x = float(x);
             pt.y = 30 + float(x % 4);
             EXPECT_EQ(knife.ToolMove(&m_Canvas, &m_Navs, pt, 0), kErrNone);

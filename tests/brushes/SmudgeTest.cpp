@@ -4,6 +4,7 @@
 #include "brushes/CSmudgeNew.h"
 #include "brushes/CSmudgeSoftRow.h"
 #include "raster/TargetsKit.h"
+#include <iterator>
 #include <random>
 #include <cmath>
 #include <cstring>
@@ -316,6 +317,39 @@ TEST_F(SmudgeCells, BandedEqualsSingleThreaded)
         }
         EXPECT_TRUE(results[0] == results[1]) << type;
     }
+}
+
+// The blur's and the mix master's unregulated flow lays a resting point
+// wherever the samples run dry more than 3 ms after the last point: while
+// the clock stands still a whole stroke paints the same cells every time,
+// on one thread and in bands alike; only time passing between the moves
+// (a pen that rests) changes what it paints.
+TEST_F(SmudgeCells, AWholeStrokeOfTheTimedFlowsRepaintsIdenticallyWhileNoTimePasses)
+{
+    platform::ManualClock clock;
+    platform::PlatformBackend::Get().UseClock(&clock);
+    struct SPass {
+        int32_t nProcessors;
+        int64_t nMicrosBetweenMoves;
+    };
+    constexpr SPass kPasses[] = {{1, 0}, {1, 0}, {8, 0}, {1, 5000}};
+    for (int32_t type : {3, 4}) {
+        std::vector<CPaintCell> results[std::size(kPasses)];
+        for (size_t pass = 0; pass < std::size(kPasses); ++pass) {
+            Processors(kPasses[pass].nProcessors);
+            PaintHalves(32);
+            CPaletteKnifeNew knife;
+            knife.SetLocalToolProperty(CPaletteKnifeNew::kPropKnifeType, float(type));
+            knife.SetLocalToolProperty(CPaletteKnifeNew::kPropParticleSize, 1.0f);
+            knife.m_rSize = 0.6f;
+            Stroke(knife, &clock, kPasses[pass].nMicrosBetweenMoves);
+            results[pass] = Cells();
+        }
+        EXPECT_TRUE(results[1] == results[0]) << type;
+        EXPECT_TRUE(results[2] == results[0]) << type;
+        EXPECT_FALSE(results[3] == results[0]) << type;
+    }
+    platform::PlatformBackend::Get().UseClock(nullptr);
 }
 
 TEST_F(SmudgeCells, MixMasterScattersParticlesAndMovesItsGeneratorOn)
