@@ -58,13 +58,19 @@ struct SGrainRange {
     int32_t hi = 0;
     int32_t grain = 0;
 };
-inline SGrainRange GrainRange(const CToolBase& tool, uint32_t t, int grain)
+// The same from the two ranges' ends.
+inline SGrainRange GrainRange(uint32_t prevLo, uint32_t prevHi, uint32_t lo, uint32_t hi, uint32_t t, int grain)
 {
     SGrainRange r;
-    r.hi = int32_t(mixmath::Step(uint32_t(tool.m_aPrevPaperRange[1]), uint32_t(tool.m_aPaperRange[1]), t));
-    r.lo = int32_t(mixmath::Step(uint32_t(tool.m_aPrevPaperRange[0]), uint32_t(tool.m_aPaperRange[0]), t));
+    r.hi = int32_t(mixmath::Step(prevHi, hi, t));
+    r.lo = int32_t(mixmath::Step(prevLo, lo, t));
     r.grain = std::clamp(grain, std::min(r.lo, r.hi), std::max(r.lo, r.hi));
     return r;
+}
+inline SGrainRange GrainRange(const CToolBase& tool, uint32_t t, int grain)
+{
+    return GrainRange(uint32_t(tool.m_aPrevPaperRange[0]), uint32_t(tool.m_aPrevPaperRange[1]),
+                      uint32_t(tool.m_aPaperRange[0]), uint32_t(tool.m_aPaperRange[1]), t, grain);
 }
 
 // Alpha of paint of thickness share s (0..1) laid where the surface stands

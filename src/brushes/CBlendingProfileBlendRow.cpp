@@ -8,6 +8,7 @@
 #include <hwy/highway.h>
 
 #include "brushes/CBlendingProfile.h"
+#include "brushes/MixMathLanes-inl.h"
 
 HWY_BEFORE_NAMESPACE();
 namespace ProfileBlendRow {
@@ -30,11 +31,7 @@ HWY_INLINE VF ChannelF(V w)
     return hn::ConvertTo(DF(), hn::BitCast(DI(), hn::And(hn::ShiftRight<kShift>(w), U(255))));
 }
 
-// mixmath::Round: half away from zero, truncated.
-HWY_INLINE VI RoundLanes(VF v)
-{
-    return hn::ConvertTo(DI(), hn::IfThenElse(hn::Gt(v, F(0)), hn::Add(v, F(0.5f)), hn::Sub(v, F(0.5f))));
-}
+using MixMathLanes::HWY_NAMESPACE::RoundLanes;
 
 // A rounded channel held to the byte range.
 HWY_INLINE V ChannelOf(VF v)

@@ -8,8 +8,10 @@
 #include <hwy/foreach_target.h>  // IWYU pragma: keep
 #include <hwy/highway.h>
 
+#include "brushes/BrushMaths.h"
 #include "brushes/CBlendingProfile.h"
 #include "brushes/CCrayonRow.h"
+#include "brushes/MixMathLanes-inl.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,11 +30,7 @@ using VU = hn::Vec<DU>;
 
 HWY_INLINE VF F(float x) { return hn::Set(DF(), x); }
 
-// mixmath::Round: half away from zero, truncated.
-HWY_INLINE VI RoundLanes(VF v)
-{
-    return hn::ConvertTo(DI(), hn::IfThenElse(hn::Gt(v, F(0)), hn::Add(v, F(0.5f)), hn::Sub(v, F(0.5f))));
-}
+using MixMathLanes::HWY_NAMESPACE::RoundLanes;
 
 // CPixel::Step in unsigned 32-bit lanes, wrapping as the scalar form does.
 HWY_INLINE VU StepLanes(VU d, VU s, VU k)
@@ -185,10 +183,8 @@ SCrayonMark CrayonMark(const SCrayonRow& row, float u, float a, uint32_t nHeadAl
 {
     using mixmath::Round;
     const int32_t M = Round(float(nHeadAlpha) * float(nCoverage) * a) >> 8;
-    const uint32_t t = uint32_t(Round(256 * u));
-    const int32_t hi = int32_t(mixmath::Step(row.prevHi, row.hi, t));
-    const int32_t lo = int32_t(mixmath::Step(row.prevLo, row.lo, t));
-    const int32_t grain = std::clamp(nPaper, std::min(lo, hi), std::max(lo, hi));
+    const brushmaths::SGrainRange g = brushmaths::GrainRange(row.prevLo, row.prevHi, row.lo, row.hi, uint32_t(Round(256 * u)), nPaper);
+    const int32_t hi = g.hi, lo = g.lo, grain = g.grain;
     const float p = row.p0 + (row.p1 - row.p0) * u;
     const float p2 = p * p;
     const float r = hi == lo ? -0.05f : p2 / 3 + 0.4f - float(grain - lo + 3) / float(hi - lo);

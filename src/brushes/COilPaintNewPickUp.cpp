@@ -10,6 +10,7 @@
 
 #include "brushes/CBlendingProfile.h"
 #include "brushes/COilPaintNew.h"
+#include "brushes/MixMathLanes-inl.h"
 #include "cells/CPaintCell.h"
 
 #ifndef PICTOVA_OIL_PICK_UP_ONCE
@@ -47,12 +48,7 @@ using VI = hn::Vec<DI>;
 HWY_INLINE VF F(float x) { return hn::Set(DF(), x); }
 HWY_INLINE VI I(int32_t x) { return hn::Set(DI(), x); }
 
-// Half away from zero, truncated to whole numbers.
-HWY_INLINE VI RoundLanes(VF v)
-{
-    const VF half = hn::IfThenElse(hn::Gt(v, F(0)), hn::Add(v, F(0.5f)), hn::Sub(v, F(0.5f)));
-    return hn::ConvertTo(DI(), half);
-}
+using MixMathLanes::HWY_NAMESPACE::RoundLanes;
 
 // std::min (a, b): b only when it is below a.
 HWY_INLINE VF MinOf(VF a, VF b) { return hn::IfThenElse(hn::Lt(b, a), b, a); }
