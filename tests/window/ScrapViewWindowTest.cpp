@@ -82,6 +82,21 @@ void StrokeAcross(const WindowSession& session, const ScreenBox& window, int fro
     session.ParkPointer();
 }
 
+// The window beside the main one of the size a scrap or view window had,
+// once it keeps still; one the opening takes down again is passed over.
+std::optional<WindowInfo> WaitForSettledWindowSized(const WindowSession& session, const ScreenBox& size)
+{
+    std::optional<WindowInfo> found;
+    (void)session.WaitUntil([&] {
+        for (const WindowInfo& window : session.Windows())
+            if (!found && window.id != session.Main().id && window.box.width == size.width &&
+                window.box.height == size.height)
+                found = session.WaitForWindowSettled(window.id);
+        return found.has_value();
+    });
+    return found;
+}
+
 } // namespace
 
 TEST(ScrapViewWindow, AScrapTakesAStrokeAndComesBackWithItWhenThePaintingReopens)
@@ -135,18 +150,9 @@ TEST(ScrapViewWindow, AScrapTakesAStrokeAndComesBackWithItWhenThePaintingReopens
     }
     WindowSession reopened;
     ASSERT_TRUE(reopened.Start({}, "Untitled"));
-    const std::vector<WindowInfo> before = reopened.Windows();
     ASSERT_TRUE(reopened.OpenPainting(path, "scrap")) << "File ▸ Open did not open the painting";
-    std::optional<WindowInfo> again;
-    ASSERT_TRUE(reopened.WaitUntil([&] {
-        for (const WindowInfo& window : reopened.Windows())
-            if (window.id != reopened.Main().id && window.box.width == blank.Box().width &&
-                window.box.height == blank.Box().height)
-                again = window;
-        return again.has_value();
-    })) << "the reopened painting brought no scrap window of the size it had";
-    again = reopened.WaitForWindowSettled(again->id);
-    ASSERT_TRUE(again);
+    const std::optional<WindowInfo> again = WaitForSettledWindowSized(reopened, blank.Box());
+    ASSERT_TRUE(again) << "the reopened painting brought no scrap window of the size it had";
     const Screenshot kept = reopened.ShootWhenStill(again->box);
     KeepShot(kept, "scrap-reopened.png");
     const int stroke = ChangedAt(stroked, blank);
@@ -206,16 +212,8 @@ TEST(ScrapViewWindow, AStrokeInAViewPaintsThePaintingAndTheViewComesBackOnIt)
     WindowSession reopened;
     ASSERT_TRUE(reopened.Start({}, "Untitled"));
     ASSERT_TRUE(reopened.OpenPainting(path, "view")) << "File ▸ Open did not open the painting";
-    std::optional<WindowInfo> again;
-    ASSERT_TRUE(reopened.WaitUntil([&] {
-        for (const WindowInfo& window : reopened.Windows())
-            if (window.id != reopened.Main().id && window.box.width == shown.Box().width &&
-                window.box.height == shown.Box().height)
-                again = window;
-        return again.has_value();
-    })) << "the reopened painting brought no view of the size it had";
-    again = reopened.WaitForWindowSettled(again->id);
-    ASSERT_TRUE(again);
+    const std::optional<WindowInfo> again = WaitForSettledWindowSized(reopened, shown.Box());
+    ASSERT_TRUE(again) << "the reopened painting brought no view of the size it had";
     const Screenshot kept = reopened.ShootWhenStill(again->box);
     KeepShot(kept, "view-reopened.png");
     EXPECT_GT(ChangedAt(kept, shown), 200) << "the reopened view does not show the stroke";

@@ -324,18 +324,23 @@ std::optional<WindowInfo> WindowSession::WaitForWindowSettled(unsigned long id) 
 {
     constexpr int kSameReads = 4;
     std::optional<WindowInfo> last;
-    int same = 0;
-    // A window that has gone settles nowhere: the wait ends with it.
+    int same = 0, missing = 0;
+    // A window that has gone settles nowhere: the wait ends with it. One
+    // missed read is not its end: on a busy machine a window the window
+    // manager is restacking can drop out of a search for a moment.
     const bool ended = WaitUntil([&] {
         std::optional<WindowInfo> now;
         for (const WindowInfo& window : Windows())
             if (window.id == id)
                 now = window;
-        same = now && last && now->box == last->box ? same + 1 : 0;
+        missing = now ? 0 : missing + 1;
+        if (!now)
+            return missing >= kSameReads;
+        same = last && now->box == last->box ? same + 1 : 0;
         last = now;
-        return !now || same >= kSameReads;
+        return same >= kSameReads;
     });
-    return ended ? last : std::nullopt;
+    return ended && missing == 0 ? last : std::nullopt;
 }
 
 std::optional<WindowInfo> WindowSession::WaitForNewSettledWindow(std::vector<WindowInfo> known) const
