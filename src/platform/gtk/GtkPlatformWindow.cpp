@@ -343,28 +343,58 @@ bool GtkPlatformWindow::BeginMoveDrag() {
     return true;
 }
 
+namespace {
+
+// How long the program must stay without an active window before its
+// palettes hide: the window manager can let go of one of our windows a
+// moment before it gives the focus to another (a click on a palette), and
+// hiding in that gap would take the clicked palette away under the pointer.
+constexpr guint kInactiveHideMs = 250;
+guint s_nHideTimer = 0;
+
+bool AnyWindowActive() {
+    bool active = false;
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* w = windows; w; w = w->next)
+        active = active || gtk_window_is_active(GTK_WINDOW(w->data));
+    g_list_free(windows);
+    return active;
+}
+
+} // namespace
+
 // When no window of the program is active the palettes hide, and they come
 // back with the next activation; checked once the focus has settled.
 void GtkPlatformWindow::FollowActivation() {
     g_idle_add(
         [](gpointer) -> gboolean {
-            bool active = false;
-            GList* windows = gtk_window_list_toplevels();
-            for (GList* w = windows; w; w = w->next)
-                active = active || gtk_window_is_active(GTK_WINDOW(w->data));
-            g_list_free(windows);
-            for (GtkPlatformWindow* palette : Palettes()) {
-                if (!active && gtk_widget_get_visible(palette->m_pWindow)) {
-                    palette->m_fHiddenWhileInactive = true;
-                    gtk_widget_hide(palette->m_pWindow);
-                } else if (active && palette->m_fHiddenWhileInactive) {
-                    palette->m_fHiddenWhileInactive = false;
-                    gtk_widget_show(palette->m_pWindow);
-                }
-            }
+            if (AnyWindowActive())
+                ShowPalettesAgain();
+            else if (s_nHideTimer == 0)
+                s_nHideTimer = g_timeout_add(kInactiveHideMs, HideIfStillInactive, nullptr);
             return G_SOURCE_REMOVE;
         },
         nullptr);
+}
+
+gboolean GtkPlatformWindow::HideIfStillInactive(gpointer) {
+    s_nHideTimer = 0;
+    if (AnyWindowActive())
+        return G_SOURCE_REMOVE;
+    for (GtkPlatformWindow* palette : Palettes())
+        if (gtk_widget_get_visible(palette->m_pWindow)) {
+            palette->m_fHiddenWhileInactive = true;
+            gtk_widget_hide(palette->m_pWindow);
+        }
+    return G_SOURCE_REMOVE;
+}
+
+void GtkPlatformWindow::ShowPalettesAgain() {
+    for (GtkPlatformWindow* palette : Palettes())
+        if (palette->m_fHiddenWhileInactive) {
+            palette->m_fHiddenWhileInactive = false;
+            gtk_widget_show(palette->m_pWindow);
+        }
 }
 
 bool GtkPlatformWindow::EnsureSurface(int width, int height) {

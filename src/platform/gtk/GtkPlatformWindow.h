@@ -53,6 +53,8 @@ private:
     void MakeSplash();
     void ApplyInputShape();
     static void FollowActivation();
+    static gboolean HideIfStillInactive(gpointer);
+    static void ShowPalettesAgain();
     void PassKeyboardOn(bool forget);
     void RememberOpener();
     void ForgetOpener();
