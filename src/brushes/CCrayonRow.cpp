@@ -30,17 +30,9 @@ using VU = hn::Vec<DU>;
 
 HWY_INLINE VF F(float x) { return hn::Set(DF(), x); }
 
+using MixMathLanes::HWY_NAMESPACE::Pad;
 using MixMathLanes::HWY_NAMESPACE::RoundLanes;
-
-// CPixel::Step in unsigned 32-bit lanes, wrapping as the scalar form does.
-HWY_INLINE VU StepLanes(VU d, VU s, VU k)
-{
-    const DU du;
-    const VU half = hn::Set(du, 127);
-    const VU down = hn::Sub(d, hn::ShiftRight<8>(hn::Add(hn::Mul(hn::Sub(d, s), k), half)));
-    const VU up = hn::Add(d, hn::ShiftRight<8>(hn::Add(hn::Mul(hn::Sub(s, d), k), half)));
-    return hn::IfThenElse(hn::Gt(d, s), down, up);
-}
+using MixMathLanes::HWY_NAMESPACE::StepLanes;
 
 // One vector of profile values from cell i.
 HWY_INLINE void ProfileVector(const SCrayonRow& row, const float* pSigma, const float* pAcross, float* pAmount)
@@ -56,15 +48,6 @@ HWY_INLINE void ProfileVector(const SCrayonRow& row, const float* pSigma, const 
     const VF f = hn::Sub(F(0.9025f), hn::Mul(d, d));
     const VF leaned = hn::Add(f, hn::Div(hn::Mul(hn::Sub(g, f), hn::Sub(e, F(0.05f))), F(0.95f)));
     hn::StoreU(hn::IfThenElse(hn::Gt(e, F(0.05f)), leaned, f), df, pAmount);
-}
-
-// The row's tail (fewer than a vector's cells: runs are often short) as
-// one more vector over copies whose spare lanes repeat its last cell.
-template <class T, size_t kLanes>
-HWY_INLINE void Pad(T (&aOut)[kLanes], const T* p, int32_t n)
-{
-    for (size_t k = 0; k < kLanes; ++k)
-        aOut[k] = p[std::min(int32_t(k), n - 1)];
 }
 
 void ProfileLanes(const SCrayonRow& row, const float* pSigma, const float* pAcross, int32_t n, float* pAmount)

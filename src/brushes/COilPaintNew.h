@@ -1,5 +1,6 @@
 #pragma once
 #include "brushes/CBlendingProfile.h"
+#include "brushes/COilRow.h"
 #include "tools/CToolBase.h"
 
 class gCStream;
@@ -135,6 +136,12 @@ private:
     // The head's paint hc, with the profile's amount, laid into the cell.
     void LayPaint(CPaintCell& cell, const CPaintCell& hc, float amount, int paper, float u, float v, float width,
                   uint32_t coverage) const;
+    // What the segment's cells share as they take paint.
+    SOilRow RowValues() const;
+    // The mark worked out for the head's paint hc at the amount laid into
+    // the cell, all but the paint's blend: its height, its gloss and a runny
+    // cell's alpha.
+    void LayMark(CPaintCell& cell, const CPaintCell& hc, float amount, uint32_t coverage, const SOilMark& mark) const;
     float DabAmount(float u, float v, float width, float amount, uint32_t& height) const;
     SPickUpRow PickUpRowValues() const;
     SPickUp PickUpValues(const SPickUpRow& row, const CPaintCell* pSurface, const CHeadCell& h, int k, float n) const;

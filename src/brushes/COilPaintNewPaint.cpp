@@ -11,6 +11,10 @@ using namespace mixmath;
 
 namespace {
 
+// Runs shorter than this are laid cell by cell: setting up the rows' vectors
+// would cost more than they save.
+constexpr int32_t kLongRun = 8;
+
 float Gauss(float x) { return std::exp(-0.5f * (3.5f * x) * (3.5f * x)); }
 
 // The amount through a ragged threshold: none below lo, all from hi.
@@ -98,54 +102,85 @@ void COilPaintNew::PutToSurface(CPaintCell& cell, int paper, const gCRPoint& vu,
 
 void COilPaintNew::PutToSurfaceRun(const CSegmentRaster::SCellRun& run)
 {
+    const SOilRow row = RowValues();
     headrun::PaintRun(
         *this, run, true, [this](float u, float v) { return HeadAcross(u, v); },
-        [&](int32_t k, const CPaintCell& hc, float amount) {
-            LayPaint(run.pCells[k], hc, amount, run.pPaper[k], run.pAlong[k], run.pAcross[k], run.pWidth[k],
-                     run.pCoverage[k]);
+        [&](int32_t first, int32_t n, const CPaintCell* pHead, const float* pProfile) {
+            if (n < kLongRun) {
+                for (int32_t k = first; k < first + n; ++k)
+                    LayPaint(run.pCells[k], pHead[k - first], pProfile[k - first], run.pPaper[k], run.pAlong[k],
+                             run.pAcross[k], run.pWidth[k], run.pCoverage[k]);
+                return;
+            }
+            float aAmount[headrun::kChunk];
+            uint32_t aHeight[headrun::kChunk], aNewHeight[headrun::kChunk];
+            int32_t aAlpha[headrun::kChunk], aN[headrun::kChunk];
+            CPixel aMixed[headrun::kChunk], aPaint[headrun::kChunk];
+            for (int32_t i = 0; i < n; ++i) {
+                const int32_t k = first + i;
+                aHeight[i] = pHead[i].m_nHeight;
+                // The middle of a stroke lays the head's amounts as they are.
+                aAmount[i] = m_nSegmentKind == kSegMain
+                                 ? pProfile[i]
+                                 : RaggedAmount(run.pAlong[k], run.pAcross[k], run.pWidth[k], pProfile[i], aHeight[i]);
+            }
+            CPaintCell* pCells = run.pCells + first;
+            const SOilCells cells{pCells,  run.pAlong + first,     aAmount,           pHead,
+                                  aHeight, run.pCoverage + first, run.pPaper + first};
+            OilMarkRow(row, cells, n, SOilMarks{aAlpha, aNewHeight, aN});
+            for (int32_t i = 0; i < n; ++i) {
+                LayMark(pCells[i], pHead[i], aAmount[i], run.pCoverage[first + i], SOilMark{aAlpha[i], aNewHeight[i], aN[i]});
+                aMixed[i] = pCells[i].Colour();
+                aPaint[i] = WithAlpha(pHead[i].Colour(), uint32_t(aAlpha[i]));
+            }
+            m_pProfile->BlendRow(aMixed, aPaint, n);
+            for (int32_t i = 0; i < n; ++i)
+                m_pProfile->SetBlended(pCells[i], aMixed[i], aPaint[i], pHead[i].Gloss(), pHead[i].m_nMetallic);
         });
+}
+
+SOilRow COilPaintNew::RowValues() const
+{
+    SOilRow row;
+    row.W = 1 - 0.8f * std::min(1.0f, 2 * m_rSegThinning);
+    row.body = 6 * m_rPaintBody * m_rPaintBody + 1;
+    row.fDry = m_fDryPaint != 0;
+    row.prevLo = uint32_t(m_aPrevPaperRange[0]);
+    row.prevHi = uint32_t(m_aPrevPaperRange[1]);
+    row.lo = uint32_t(m_aPaperRange[0]);
+    row.hi = uint32_t(m_aPaperRange[1]);
+    return row;
 }
 
 void COilPaintNew::LayPaint(CPaintCell& cell, const CPaintCell& hc, float amount, int paper, float u, float v,
                             float width, uint32_t coverage) const
 {
-    const uint32_t ah = hc.Alpha();
     uint32_t hh = hc.m_nHeight;
     amount = RaggedAmount(u, v, width, amount, hh);
+    const SOilMark mark = OilMark(RowValues(), cell, u, amount, hc.Alpha(), hh, coverage, paper);
+    LayMark(cell, hc, amount, coverage, mark);
+    if (mark.alpha != 0)
+        m_pProfile->Blend(cell, WithAlpha(hc.Colour(), uint32_t(mark.alpha)), hc.Gloss(), hc.m_nMetallic);
+}
+
+void COilPaintNew::LayMark(CPaintCell& cell, const CPaintCell& hc, float amount, uint32_t coverage,
+                           const SOilMark& mark) const
+{
+    const uint32_t ah = hc.Alpha();
     const float L = m_rSegThinning;
-    const float W = 1 - 0.8f * std::min(1.0f, 2 * L);
-    int32_t alpha = Round(float(ah) * float(coverage) * amount) >> 8;
-    const int32_t wetw = cell.Wet() && !m_fDryPaint ? 256 : 0;
-    const uint32_t t = uint32_t(Round((3 - 2 * u) * u * u * 256));
-    const int32_t gHi = int32_t(Step(uint32_t(m_aPrevPaperRange[1]), uint32_t(m_aPaperRange[1]), t));
-    const int32_t gLo = int32_t(Step(uint32_t(m_aPrevPaperRange[0]), uint32_t(m_aPaperRange[0]), t));
-    const int32_t gr = std::clamp(paper, std::min(gLo, gHi), std::max(gLo, gHi));
-    const int32_t K = cell.m_nHeight;
-    const int32_t base = gr + (((256 - wetw) * K) >> 9);
-    const int32_t N = Round(float(hh) * W);
-    const int32_t T = Round((6 * m_rPaintBody * m_rPaintBody + 1) * float((alpha * N) / 1900)) & 0xFFFF;
-    const int64_t target = std::clamp<int64_t>(K + ((int64_t(alpha + 1) * (gLo + T - ((wetw * K) >> 8) - base)) >> 8), 0, 65535);
-    const int64_t k16 = Round(65535 * amount);
-    const int64_t move = (std::abs(target - K) * k16 + 32767) >> 16;
-    cell.m_nHeight = uint16_t(target < K ? K - move : K + move);
+    cell.m_nHeight = uint16_t(mark.height);
     if (m_fDryPaint)
         cell.m_nGlossWet &= 0xFE;
-    else if (N >= 11)
+    else if (mark.N >= 11)
         cell.m_nGlossWet |= 1;
+    // Thinned paint runs where it leaves no height.
     const bool fRunny = cell.m_nHeight == 0 && L > 0.5f && !m_fDryPaint;
-    if (N <= 32) {
-        const float s = float(N) / 32;
-        const float a2 = (256 - float(alpha)) * s + float(alpha);
-        const float ratio = float(base - gLo) / float(std::max(1, std::max(base, gHi) - gLo));
-        alpha = Round(((1 - s) * ratio * a2 + s * a2) * float(alpha)) >> 8;
+    if (mark.N <= 32) {
         if (fRunny)
-            StepAlpha(cell, ah, Round(s * amount * float(coverage) * (L - 0.5f)));
+            StepAlpha(cell, ah, Round(float(mark.N) / 32 * amount * float(coverage) * (L - 0.5f)));
     } else if (fRunny) {
         if (cell.Alpha() == 0)
             cell.m_nColour = WithAlpha(hc.Colour(), 0).m_nValue;
         StepAlpha(cell, ah, Round((L - 0.5f) * amount * float(coverage)));
     }
-    alpha = std::clamp(alpha, 0, 255);
-    if (alpha != 0)
-        m_pProfile->Blend(cell, WithAlpha(hc.Colour(), uint32_t(alpha)), hc.Gloss(), hc.m_nMetallic);
 }

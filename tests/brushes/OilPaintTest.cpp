@@ -2,9 +2,11 @@
 #include "base/ErrorCodes.h"
 #include "base/gCMemFile.h"
 #include "brushes/COilPaintNew.h"
+#include "brushes/COilRow.h"
 #include "cells/CPaintCell.h"
 #include "raster/TargetsKit.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <random>
@@ -322,6 +324,68 @@ TEST(OilPaint, VectorPickUpEqualsTheCellByCellPickUp)
     }
 }
 
+// The marks in lanes equal the cell-by-cell marks bit for bit on random rows
+// of odd widths, wet or dry, thinned or not, with and without body, over
+// paper ranges that ramp or stay flat (and beyond what the lanes take), with
+// places along a little outside the segment, amounts below none and above
+// full, coverages up to full and past it, head heights past 16 bits and
+// thin and thick heads (the sunk alpha below 33).
+TEST(OilRows, VectorMarksEqualTheCellByCellMarks)
+{
+    struct SRowCase {
+        float W, body;
+        bool fDry;
+        uint32_t range;
+    };
+    const SRowCase rows[] = {{1.0f, 1.0f, false, 300}, {0.2f, 7.0f, false, 70000}, {0.6f, 2.5f, true, 256},
+                             {1.0f, 1.0f, false, 3u << 20}, {2.5f, 1.0f, false, 300}};
+    std::mt19937 random(43);
+    const auto unit = [&] { return float(random() % 100000) / 100000; };
+    for (const SRowCase& c : rows) {
+        for (const int32_t n : {1, 3, 7, 9, 17, 31, 33, 127}) {
+            for (int round = 0; round < 8; ++round) {
+                SOilRow row;
+                row.W = c.W;
+                row.body = c.body;
+                row.fDry = c.fDry;
+                row.prevLo = random() % c.range;
+                row.lo = random() % c.range;
+                row.prevHi = round % 3 == 0 ? row.prevLo : row.prevLo + random() % c.range;
+                row.hi = round % 3 == 0 ? row.lo : row.lo + random() % c.range;
+                const size_t m = size_t(n);
+                std::vector<CPaintCell> cells(m), head(m);
+                std::vector<float> along(m), amount(m);
+                std::vector<uint32_t> height(m), coverage(m);
+                std::vector<int32_t> paper(m);
+                for (size_t i = 0; i < m; ++i) {
+                    const uint32_t pick = random() % 16;
+                    cells[i] = CPaintCell{uint32_t(random()), uint16_t(random()), uint8_t(random()), uint8_t(random())};
+                    const uint32_t alpha = pick == 1 ? 0 : pick == 2 ? 255 : random() % 256;
+                    head[i] = CPaintCell{(alpha << 24) | (uint32_t(random()) & 0xFFFFFF), 0, 0, 0};
+                    along[i] = pick == 3 ? 1.6f * unit() - 0.3f : unit();
+                    amount[i] = pick == 4 ? 5 * unit() - 0.5f : pick == 5 ? 1.0f : unit();
+                    height[i] = pick == 6 ? uint32_t(random()) % 200000 : pick < 10 ? random() % 40 : random() % 65536;
+                    coverage[i] = pick == 7 ? 300 : random() % 257;
+                    paper[i] = pick == 8 ? int32_t(random()) : int32_t(random() % (c.range + 40)) - 20;
+                }
+                const SOilCells in{cells.data(), along.data(), amount.data(), head.data(),
+                                   height.data(), coverage.data(), paper.data()};
+                std::vector<int32_t> alpha(m), N(m);
+                std::vector<uint32_t> newHeight(m);
+                OilMarkRowScalar(row, in, 0, n, SOilMarks{alpha.data(), newHeight.data(), N.data()});
+                ForEachVectorTarget([&](const char* target) {
+                    std::vector<int32_t> laneAlpha(m), laneN(m);
+                    std::vector<uint32_t> laneHeight(m);
+                    OilMarkRow(row, in, n, SOilMarks{laneAlpha.data(), laneHeight.data(), laneN.data()});
+                    EXPECT_EQ(laneAlpha, alpha) << target << " " << n << " " << round;
+                    EXPECT_EQ(laneHeight, newHeight) << target << " " << n << " " << round;
+                    EXPECT_EQ(laneN, N) << target << " " << n << " " << round;
+                });
+            }
+        }
+    }
+}
+
 // Whole strokes along y = 30 from x = 6 to 50 on a fresh layer.
 class OilStrokeTest : public brushstroke::BrushStrokeTest {
 protected:
@@ -363,6 +427,47 @@ TEST_F(OilStrokeTest, AReplayedStrokeRepaintsIdentically)
     // The next stroke has its own noise: the generator moved on with the
     // stroke number and the noise offset.
     EXPECT_NE(brush.m_nSmoothNoiseX, noiseX);
+}
+
+// The oil brush whose runs go cell by cell through PutToSurface, as every
+// tool's do unless it paints them itself.
+struct SCellByCellOil : COilPaintNew {
+    void PutToSurfaceRun(const CSegmentRaster::SCellRun& run) override { CToolBase::PutToSurfaceRun(run); }
+};
+
+TEST_F(OilStrokeTest, RunsPaintWhatCellByCellPaints)
+{
+    // Narrow and wide, across the rows and down them (rows of every length,
+    // tails of every width), over wet paint, thinned to running or not, wet
+    // or dry, both ways along the line.
+    Prefill(CPaintCell{0xFF30A050u, 2500, 0x41, 0x20});
+    for (const float size : {0.05f, 0.4f})
+        for (const float thinning : {0.25f, 0.9f})
+            for (const int32_t dry : {0, 1})
+                for (const int32_t way : {0, 1, 2}) {
+                    SCOPED_TRACE(testing::Message() << "size " << size << " thinning " << thinning << " dry " << dry
+                                                    << " way " << way);
+                    std::vector<gCRPoint> line = Line();
+                    if (way == 1)
+                        std::reverse(line.begin(), line.end());
+                    if (way == 2)
+                        for (gCRPoint& p : line)
+                            std::swap(p.x, p.y);
+                    const auto stroke = [&](COilPaintNew& brush) {
+                        brush.m_rSize = size;
+                        brush.m_rThinning = thinning;
+                        brush.m_fDryPaint = dry;
+                        brush.m_rPaintBody = 0.4f;
+                        return BrushStrokeTest::Stroke(brush, line);
+                    };
+                    COilPaintNew runs;
+                    SCellByCellOil cells;
+                    // The same stroke state, so that the noise agrees.
+                    std::copy(runs.m_aRandom, runs.m_aRandom + 2, cells.m_aRandom);
+                    cells.m_nSmoothNoiseX = runs.m_nSmoothNoiseX;
+                    cells.m_nStrokeCount = runs.m_nStrokeCount;
+                    ExpectSameCells(stroke(runs), stroke(cells));
+                }
 }
 
 } // namespace
