@@ -119,10 +119,7 @@ void COilPaintNew::PutToSurfaceRun(const CSegmentRaster::SCellRun& run)
             for (int32_t i = 0; i < n; ++i) {
                 const int32_t k = first + i;
                 aHeight[i] = pHead[i].m_nHeight;
-                // The middle of a stroke lays the head's amounts as they are.
-                aAmount[i] = m_nSegmentKind == kSegMain
-                                 ? pProfile[i]
-                                 : RaggedAmount(run.pAlong[k], run.pAcross[k], run.pWidth[k], pProfile[i], aHeight[i]);
+                aAmount[i] = RaggedAmount(run.pAlong[k], run.pAcross[k], run.pWidth[k], pProfile[i], aHeight[i]);
             }
             CPaintCell* pCells = run.pCells + first;
             const SOilCells cells{pCells,  run.pAlong + first,     aAmount,           pHead,
