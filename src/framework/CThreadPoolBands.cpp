@@ -18,7 +18,9 @@ uint64_t Ticket(uint32_t nGeneration, int32_t nCount, int32_t nNext)
     return (uint64_t(nGeneration) << 32) | (uint64_t(nCount) << 16) | uint64_t(nNext);
 }
 
-void Relax()
+} // namespace
+
+void CThreadPoolBands::Relax()
 {
 #if defined(__x86_64__) || defined(__i386__)
     __builtin_ia32_pause();
@@ -26,8 +28,6 @@ void Relax()
     std::this_thread::yield();
 #endif
 }
-
-} // namespace
 
 CThreadPoolBands::~CThreadPoolBands()
 {

@@ -39,6 +39,10 @@ public:
     // the pool's workers; without a pool the application's.
     void Run(int32_t nCount, BandProc pProc, void* pUser, CThreadPool* pPool = nullptr);
 
+    // A pause of a thread that spins on another's progress: it lets the
+    // processor's other thread run meanwhile.
+    static void Relax();
+
     // The most bands that a run takes.
     static constexpr int32_t kMaxBands = 0xFFFF;
     // How long a worker that finished its bands waits for the next run.

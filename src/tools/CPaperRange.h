@@ -31,3 +31,9 @@ SPaperRange MeasurePaperRange(const CPaperGrain& grain, int32_t nDepth, const gC
 int32_t FirstOutside(const int32_t* pValues, int32_t n, int32_t nLow, int32_t nHigh);
 // The value-by-value form of FirstOutside.
 int32_t FirstOutsideScalar(const int32_t* pValues, int32_t n, int32_t nLow, int32_t nHigh);
+
+// The least and the greatest of n values (left as they are when n is 0);
+// several values at a time where the processor allows.
+void ValueExtremes(const int32_t* pValues, int32_t n, int32_t& nMin, int32_t& nMax);
+// The value-by-value form of ValueExtremes.
+void ValueExtremesScalar(const int32_t* pValues, int32_t n, int32_t& nMin, int32_t& nMax);

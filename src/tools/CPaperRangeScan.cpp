@@ -73,18 +73,42 @@ void CPaperRangeScan::ReadRows(const CPaperGrain& grain, int32_t nDepth, bool fS
 {
     static_assert(sizeof(uint32_t) == sizeof(int32_t));
     for (int32_t r = std::max(nFirst, 0); r < std::min(nEnd, Rows()); ++r) {
-        const SRow& row = m_aRows[size_t(r)];
+        SRow& row = m_aRows[size_t(r)];
         int32_t* pValues = m_aValues.data() + row.m_nOffset;
         // The grain samples are read into the values' place and turned into
         // values there.
         uint32_t* pGrain = reinterpret_cast<uint32_t*>(pValues);
         grain.Row(grain.PositionX(row.m_nLeft), grain.PositionY(row.m_nY), row.m_nCount, pGrain);
         CPaperGrain::Values(pGrain, row.m_nCount, nDepth, fScaled);
+        ValueExtremes(pValues, row.m_nCount, row.m_nMin, row.m_nMax);
     }
+}
+
+bool CPaperRangeScan::RowLeavesRange(const SRow& row, const float* pLut, const SPaperRange& range) const
+{
+    // An empty range takes the first value whatever its weight.
+    if (range.m_nHigh == 0)
+        return false;
+    // The row's cell nearest the centre's column lies nearest the centre, and
+    // the weight falls with the distance: no cell of the row weighs more.
+    const float rNearest = std::clamp(std::round(m_ptCentre.x), float(row.m_nLeft), float(row.m_nLeft + row.m_nCount - 1));
+    const float dx = (rNearest - m_ptCentre.x) * m_rScale;
+    if (!std::isfinite(dx * dx + row.m_rDy * row.m_rDy))
+        return false;
+    const int32_t nDistanceSq = int32_t(LRound(dx * dx + row.m_rDy * row.m_rDy));
+    if (nDistanceSq >= kGaussLutSize)
+        return true;
+    const int64_t w = GaussWeight256(pLut, nDistanceSq);
+    // A pull moves an extreme by (gap x weight + 127) >> 8: nothing below a
+    // gap of one whole step.
+    const auto moves = [w](int64_t nGap) { return nGap > 0 && ((nGap * w + 127) >> 8) != 0; };
+    return !moves(int64_t(row.m_nMax) - range.m_nHigh) && !moves(int64_t(range.m_nLow) - row.m_nMin);
 }
 
 void CPaperRangeScan::FoldRow(const SRow& row, const float* pLut, SPaperRange& range) const
 {
+    if (RowLeavesRange(row, pLut, range))
+        return;
     const int32_t* pValues = m_aValues.data() + row.m_nOffset;
     const int32_t n = row.m_nCount;
     for (int32_t j = 0; j < n; ++j) {
@@ -104,7 +128,12 @@ void CPaperRangeScan::FoldRow(const SRow& row, const float* pLut, SPaperRange& r
 SPaperRange CPaperRangeScan::Fold(const float* pLut) const
 {
     SPaperRange range;
-    for (const SRow& row : m_aRows)
-        FoldRow(row, pLut, range);
+    FoldRows(pLut, 0, Rows(), range);
     return range;
+}
+
+void CPaperRangeScan::FoldRows(const float* pLut, int32_t nFirst, int32_t nEnd, SPaperRange& range) const
+{
+    for (int32_t r = std::max(nFirst, 0); r < std::min(nEnd, Rows()); ++r)
+        FoldRow(m_aRows[size_t(r)], pLut, range);
 }

@@ -25,6 +25,9 @@ public:
     void ReadRows(const CPaperGrain& grain, int32_t nDepth, bool fScaled, int32_t nFirst, int32_t nEnd);
     // The range over every planned row, in order. pLut is the Gaussian table.
     SPaperRange Fold(const float* pLut) const;
+    // Pulls the range over planned rows nFirst..nEnd - 1 in order: Fold is
+    // FoldRows over every row from an empty range.
+    void FoldRows(const float* pLut, int32_t nFirst, int32_t nEnd, SPaperRange& range) const;
 
 private:
     // The run of one row inside the tool's circle.
@@ -34,9 +37,15 @@ private:
         int32_t m_nCount = 0;
         size_t m_nOffset = 0;
         float m_rDy = 0;
+        // The row's least and greatest value, found as it is read.
+        int32_t m_nMin = 0;
+        int32_t m_nMax = 0;
     };
 
     void FoldRow(const SRow& row, const float* pLut, SPaperRange& range) const;
+    // Whether no value of the row can move the range: none lies beyond it by
+    // enough to be pulled a whole step at the row's greatest weight.
+    bool RowLeavesRange(const SRow& row, const float* pLut, const SPaperRange& range) const;
 
     std::vector<SRow> m_aRows;
     std::vector<int32_t> m_aValues;

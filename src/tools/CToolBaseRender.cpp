@@ -15,6 +15,7 @@
 #include "tools/CGaussLut.h"
 #include "tools/CPaperGrain.h"
 #include "tools/CPaperRange.h"
+#include "tools/CPaperRangeBands.h"
 #include "tools/CSegmentQuad.h"
 #include "tools/CSegmentRaster.h"
 #include "tools/CToolBands.h"
@@ -134,25 +135,15 @@ void CToolBase::CalcPaperExtents(CLayerNavs* pNavs, const gCRect& rect, float di
     const CPaintCellMap* pMap = CellMapOf(pNavs);
     if (!pMap || pNavs->m_nPaperDepth == 0)
         return;
-    // The rows' values are read in bands on the workers; the range is then
+    // The rows' values are read in bands on the workers while the range is
     // pulled over them in order, as one pass would pull it.
     m_PaperScan.Plan(rect, firstRow, rowCount, diameter, gCRPoint{m_ptSegEnd.x, m_ptSegEnd.y});
-    struct SRead {
-        CPaperRangeScan* pScan;
-        CPaperGrain grain;
-        int32_t nDepth;
-        bool fScaled;
-        std::vector<CRenderBands::SBand> bands;
-    } read{&m_PaperScan, CPaperGrain::Of(*pNavs, *pMap), pNavs->m_nPaperDepth, fScaled != 0,
-           SplitWorkRows(0, m_PaperScan.Rows(), int64_t(std::ceil(diameter)), 4, 12)};
-    const auto band = [](void* pUser, int32_t nBand) {
-        const SRead& r = *static_cast<const SRead*>(pUser);
-        const CRenderBands::SBand& b = r.bands[size_t(nBand)];
-        r.pScan->ReadRows(r.grain, r.nDepth, r.fScaled, b.m_nFirst, b.m_nLast + 1);
-    };
-    RunToolBands(int32_t(read.bands.size()), band, &read);
+    static thread_local CPaperRangeBands s_Bands;
+    const CPaperGrain grain = CPaperGrain::Of(*pNavs, *pMap);
     SPaperRange merged{m_aPaperRange[0], m_aPaperRange[1]};
-    merged.Merge(m_PaperScan.Fold(m_rGaussLut));
+    merged.Merge(s_Bands.Measure(m_PaperScan, grain, pNavs->m_nPaperDepth, fScaled != 0,
+                                 SplitWorkRows(0, m_PaperScan.Rows(), int64_t(std::ceil(diameter)), 4, 12),
+                                 m_rGaussLut));
     m_aPaperRange[0] = merged.m_nLow;
     m_aPaperRange[1] = merged.m_nHigh;
 }

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <random>
 #include <vector>
 
+#include "base/gMaths.h"
 #include "tools/CGaussLut.h"
 #include "tools/CPaperGrain.h"
 #include "tools/CPaperRange.h"
@@ -203,9 +205,61 @@ TEST(PaperRangeTest, VectorScanFindsTheFirstOutsiderAsTheScalarOne)
     }
 }
 
+// The vector extremes of a row are the value-by-value ones at odd widths,
+// wherever the least and the greatest value lie.
+TEST(PaperRangeTest, VectorExtremesAreTheScalarOnes)
+{
+    std::mt19937 random(5);
+    for (int32_t n : {1, 2, 3, 7, 9, 15, 17, 31, 33, 63, 129, 257}) {
+        for (int trial = 0; trial < 20; ++trial) {
+            std::vector<int32_t> values(static_cast<size_t>(n));
+            for (int32_t& v : values)
+                v = int32_t(random() % 4000) - 2000;
+            values[random() % uint32_t(n)] = trial % 2 ? INT32_MIN : INT32_MAX;
+            int32_t nMin = 7, nMax = 7, nScalarMin = 8, nScalarMax = 8;
+            ValueExtremes(values.data(), n, nMin, nMax);
+            ValueExtremesScalar(values.data(), n, nScalarMin, nScalarMax);
+            ASSERT_EQ(nMin, nScalarMin) << n;
+            ASSERT_EQ(nMax, nScalarMax) << n;
+            ASSERT_EQ(nMin, *std::min_element(values.begin(), values.end())) << n;
+        }
+    }
+}
+
+// The range pulled cell by cell over every cell of the rectangle that lies
+// inside the tool's circle, in rows from the top, each from the left.
+SPaperRange CellByCellRange(const CPaperGrain& grain, int32_t nDepth, bool fScaled, const gCRect& rc, float rDiameter,
+                            gCRPoint ptCentre)
+{
+    const float k = 100.0f / std::max(1.0f, rDiameter / 2);
+    SPaperRange range;
+    for (int32_t y = rc.top; y < rc.bottom; ++y) {
+        const float dy = (float(y) - ptCentre.y) * k;
+        for (int32_t x = rc.left; x < rc.right; ++x) {
+            const float dx = (float(x) - ptCentre.x) * k;
+            const int32_t nDistanceSq = int32_t(LRound(dx * dx + dy * dy));
+            if (nDistanceSq >= kGaussLutSize)
+                continue;
+            uint32_t nSample = 0;
+            grain.Row(grain.PositionX(x), grain.PositionY(y), 1, &nSample);
+            const int32_t v = CPaperGrain::Value(nSample, nDepth, fScaled);
+            const int32_t w = GaussWeight256(CToolBase::m_rGaussLut, nDistanceSq);
+            if (range.m_nHigh == 0)
+                range.m_nLow = range.m_nHigh = v;
+            else if (v > range.m_nHigh)
+                range.m_nHigh += int32_t((int64_t(v - range.m_nHigh) * w + 127) >> 8);
+            else if (v < range.m_nLow)
+                range.m_nLow -= int32_t((int64_t(range.m_nLow - v) * w + 127) >> 8);
+        }
+    }
+    return range;
+}
+
 // The scan's rows may be read in any bands on any threads: the range folded
 // over them is the one pass's, for grains rough or smooth, both signs of
-// depth, scaled or not, and centres inside or off the rectangle.
+// depth, scaled or not, and centres inside or off the rectangle; and rows
+// that cannot move the range, passed over whole, leave it as pulled cell by
+// cell.
 TEST(PaperRangeTest, RowsReadInAnyBandsFoldToTheOnePassRange)
 {
     CToolBase::CreateGaussLut();
@@ -225,6 +279,7 @@ TEST(PaperRangeTest, RowsReadInAnyBandsFoldToTheOnePassRange)
         const SPaperRange one =
             MeasurePaperRange(grain, nDepth, rc, 0, nRows, rDiameter, ptCentre, fScaled, CToolBase::m_rGaussLut);
         ASSERT_NE(one.m_nHigh, 0) << trial;
+        EXPECT_EQ(one, CellByCellRange(grain, nDepth, fScaled, rc, rDiameter, ptCentre)) << trial;
         CPaperRangeScan scan;
         scan.Plan(rc, 0, nRows, rDiameter, ptCentre);
         // Bands read last first, of random lengths.

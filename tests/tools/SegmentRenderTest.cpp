@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <vector>
 
 #include "RenderTestSurface.h"
 #include "app/CHFMApp.h"
@@ -14,6 +15,9 @@
 #include "cells/CRenderRangeSink.h"
 #include "framework/CAppBase.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "tools/CPaperGrain.h"
+#include "tools/CPaperRangeBands.h"
+#include "tools/CPaperRangeScan.h"
 #include "tools/CSegmentQuad.h"
 #include "tools/CSegmentRaster.h"
 
@@ -355,6 +359,37 @@ TEST_F(ToolRenderTest, BandsPaintTheSameBytesAsOneThread)
     const std::vector<CPaintCell> cells = single.AllCells();
     EXPECT_GT(std::count_if(cells.begin(), cells.end(), [](const CPaintCell& c) { return c.m_nHeight != 0; }), 5000);
     EXPECT_TRUE(cells == banded.AllCells());
+}
+
+// The paper range read in bands on the workers while one of them folds is
+// the one pass's, run after run (whoever takes the fold and the bands), for
+// many bands, one and none.
+TEST_F(ToolRenderTest, PaperRangeFoldedWhileItsBandsAreReadIsTheOnePassRange)
+{
+    CAppBase::m_nProcessorCount = 8;
+    CAppBase::m_fMultiThreadEnabled = 1;
+    std::vector<uint8_t> bits(64 * 64);
+    for (size_t i = 0; i < bits.size(); ++i)
+        bits[i] = uint8_t((i * 37 + i / 64 * 91 + i * i * 13) & 0xFF);
+    const CPaperGrain grain({bits.data(), 64, 64, 64}, 512, 512, {3, 1}, 50000);
+    CPaperRangeScan scan;
+    CPaperRangeBands bands;
+    for (int trial = 0; trial < 60; ++trial) {
+        const float rDiameter = 30.0f + float(trial * 7 % 300);
+        const gCRect rc{trial % 5, trial % 3, 20 + int32_t(rDiameter), 10 + int32_t(rDiameter)};
+        scan.Plan(rc, 0, rc.bottom - rc.top, rDiameter, {float(rc.right) / 2 + 0.3f, float(rc.bottom) / 2 - 0.6f});
+        scan.ReadRows(grain, -300, true, 0, scan.Rows());
+        const SPaperRange one = scan.Fold(CToolBase::m_rGaussLut);
+        ASSERT_NE(one.m_nHigh, 0) << trial;
+        const int32_t nRows = trial % 3 == 0 ? 3 : 4 + trial % 9;
+        std::vector<CRenderBands::SBand> cut;
+        for (int32_t y = 0; y < scan.Rows(); y += nRows)
+            cut.push_back({y, std::min(y + nRows, scan.Rows()) - 1});
+        EXPECT_EQ(bands.Measure(scan, grain, -300, true, cut, CToolBase::m_rGaussLut), one) << trial;
+        const std::vector<CRenderBands::SBand> whole{{0, scan.Rows() - 1}};
+        EXPECT_EQ(bands.Measure(scan, grain, -300, true, whole, CToolBase::m_rGaussLut), one) << trial;
+    }
+    EXPECT_EQ(bands.Measure(scan, grain, -300, true, {}, CToolBase::m_rGaussLut), SPaperRange{});
 }
 
 TEST_F(ToolRenderTest, MaskedBandsPaintTheSameBytesAsOneThread)
