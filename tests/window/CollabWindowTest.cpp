@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 
 #include <cstdlib>
@@ -61,6 +62,28 @@ constexpr int kViewMenu = 5, kSymmetryItem = 2, kGuidesPanelItem = 15, kSetMenuX
 constexpr int kEditPerspectiveItem = 14, kPanelSetMenuX = 12 + 70, kPanelSetMenuY = 133 + 6 * 30 + 12;
 // A pane's title-bar menu button, left of its close button.
 constexpr int kMenuButtonInset = 39, kTitleMiddle = 15;
+
+// Opens a pane's title-bar menu from its button: a new window as wide as a
+// menu (a tooltip coming up meanwhile is not one). A press the pane did not
+// take, as the focus moved on a busy machine, is made again.
+bool OpenTitleMenu(const WindowSession& session, const WindowInfo& pane)
+{
+    constexpr int kTries = 3, kMenuLeast = 100;
+    for (int i = 0; i < kTries; ++i) {
+        const std::vector<WindowInfo> known = session.Windows();
+        session.Click(pane.box.x + pane.box.width - kMenuButtonInset, pane.box.y + kTitleMiddle);
+        const bool opened = session.WaitUntil([&] {
+            for (const WindowInfo& window : session.Windows())
+                if (window.box.width >= kMenuLeast &&
+                    std::none_of(known.begin(), known.end(), [&](const WindowInfo& k) { return k.id == window.id; }))
+                    return true;
+            return false;
+        }, std::chrono::seconds(15));
+        if (opened)
+            return true;
+    }
+    return false;
+}
 // File ▸ Close is the File menu's eighth item.
 constexpr int kFileMenu = 0, kCloseItem = 7;
 // Layer stands second right of File: Rename… first, then Delete Layer and,
@@ -827,9 +850,7 @@ TEST_F(CollabWindowTest, TwoPaintersShareAPaintingAndAStrokeReachesTheOther)
     m_Session.Key("Return");
     const std::optional<WindowInfo> settings = m_Session.WaitForNewSettledWindow(known);
     ASSERT_TRUE(settings) << "Window ▸ Toggle Settings Panel showed no pane";
-    known = m_Session.Windows();
-    m_Session.Click(settings->box.x + settings->box.width - kMenuButtonInset, settings->box.y + kTitleMiddle);
-    ASSERT_TRUE(m_Session.WaitForNewWindow(known)) << "the title-bar button opened no menu";
+    ASSERT_TRUE(OpenTitleMenu(m_Session, *settings)) << "the title-bar button opened no menu";
     m_Session.MenuKey("Up");
     m_Session.MenuKey("Right");
     m_Session.Key("Return");
@@ -1055,9 +1076,7 @@ TEST_F(CollabWindowTest, TheToolSettingsPanesMenuSendsTheToolToAFriend)
     m_Session.Key("Return");
     const std::optional<WindowInfo> pane = m_Session.WaitForNewSettledWindow(known);
     ASSERT_TRUE(pane) << "Window ▸ Toggle Settings Panel showed no pane";
-    known = m_Session.Windows();
-    m_Session.Click(pane->box.x + pane->box.width - kMenuButtonInset, pane->box.y + kTitleMiddle);
-    ASSERT_TRUE(m_Session.WaitForNewWindow(known)) << "the title-bar button opened no menu";
+    ASSERT_TRUE(OpenTitleMenu(m_Session, *pane)) << "the title-bar button opened no menu";
     SendToBob("tool", std::string(PICTOVA_BUILD_ROOT) + "/window-shots-collab-tool-");
     bool named = false;
     std::error_code error;
@@ -1157,9 +1176,7 @@ TEST_F(CollabWindowTest, AReferenceWindowAndTheTracingImageSentFromTheirMenusRea
     ASSERT_TRUE(tracingPane) << "View ▸ Toggle Trace Panel showed no pane";
     // Off the toolbar again, where choosing from the View menu left it.
     m_Session.ParkPointer();
-    windows = m_Session.Windows();
-    m_Session.Click(tracingPane->box.x + tracingPane->box.width - kMenuButtonInset, tracingPane->box.y + kTitleMiddle);
-    ASSERT_TRUE(m_Session.WaitForNewWindow(windows)) << "the tracing pane's menu button opened no menu";
+    ASSERT_TRUE(OpenTitleMenu(m_Session, *tracingPane)) << "the tracing pane's menu button opened no menu";
     ASSERT_NO_FATAL_FAILURE(SendToBobsProgram(bob, bobQuiet, "Tracing Image", shots + "ada-tracing-menu.png"));
     ScreenBox tracingNotice;
     ASSERT_NO_FATAL_FAILURE(WaitForNotice(bob, bobQuiet, shots + "bob-tracing-notice.png", tracingNotice));

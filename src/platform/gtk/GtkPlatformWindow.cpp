@@ -377,16 +377,26 @@ void GtkPlatformWindow::FollowActivation() {
         nullptr);
 }
 
+// Checked once the events that came meanwhile are handled: the focus the
+// program got back may still wait in the queue when the time is up.
 gboolean GtkPlatformWindow::HideIfStillInactive(gpointer) {
     s_nHideTimer = 0;
-    if (AnyWindowActive())
-        return G_SOURCE_REMOVE;
+    g_idle_add(
+        [](gpointer) -> gboolean {
+            if (!AnyWindowActive())
+                HidePalettes();
+            return G_SOURCE_REMOVE;
+        },
+        nullptr);
+    return G_SOURCE_REMOVE;
+}
+
+void GtkPlatformWindow::HidePalettes() {
     for (GtkPlatformWindow* palette : Palettes())
         if (gtk_widget_get_visible(palette->m_pWindow)) {
             palette->m_fHiddenWhileInactive = true;
             gtk_widget_hide(palette->m_pWindow);
         }
-    return G_SOURCE_REMOVE;
 }
 
 void GtkPlatformWindow::ShowPalettesAgain() {

@@ -54,6 +54,7 @@ private:
     void ApplyInputShape();
     static void FollowActivation();
     static gboolean HideIfStillInactive(gpointer);
+    static void HidePalettes();
     static void ShowPalettesAgain();
     void PassKeyboardOn(bool forget);
     void RememberOpener();
