@@ -63,10 +63,8 @@ inline SOilMark OilMark(const SOilRow& row, const CPaintCell& cell, float u, flo
     return mark;
 }
 
-// OilMark of n cells (the canvas cells pCells, along pAlong, amounts
-// pAmount, head cells pHead of heights pHeight, coverages and paper grains)
-// into the marks' rows. Several cells at a time where the processor allows;
-// equal bit for bit to OilMarkRowScalar.
+// The rows a run of cells takes its marks from: the canvas cells, along,
+// amounts, head cells and their heights, coverages and paper grains.
 struct SOilCells {
     const CPaintCell* pCells = nullptr;
     const float* pAlong = nullptr;
@@ -76,11 +74,14 @@ struct SOilCells {
     const uint32_t* pCoverage = nullptr;
     const int32_t* pPaper = nullptr;
 };
+// The rows the marks go into.
 struct SOilMarks {
     int32_t* pAlpha = nullptr;
     uint32_t* pHeight = nullptr;
     int32_t* pN = nullptr;
 };
+// OilMark of n cells into the marks' rows: several cells at a time where
+// the processor allows, equal bit for bit to OilMarkRowScalar.
 void OilMarkRow(const SOilRow& row, const SOilCells& cells, int32_t n, const SOilMarks& marks);
 // The cell-by-cell form of cells i0 .. n - 1.
 void OilMarkRowScalar(const SOilRow& row, const SOilCells& cells, int32_t i0, int32_t n, const SOilMarks& marks);
