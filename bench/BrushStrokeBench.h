@@ -330,9 +330,10 @@ inline bool ToolListed(const std::string& name)
 }
 
 // How a tool's size is found: by the diameter it paints across a level
-// stroke, or by its own pixel size (the smudge engine's discs, which smear
-// more than they show).
-enum class ESizing { kPainted, kPixelSize };
+// stroke on a bare layer, or by the diameter it changes across one over the
+// prepared layer (tools that move paint already there, such as the smudge
+// engine's discs, whose pixel size is larger than what they smear).
+enum class ESizing { kPainted, kOverPrepared };
 
 // Sets the tool's size so that it paints the diameter, or its largest when
 // that is smaller; the diameter it paints.
@@ -354,11 +355,6 @@ inline float SizeToPainted(CStrokeBench& bench, CToolBase& tool, float diameter)
     return float(bench.LevelHeight(tool));
 }
 
-inline float SizeTool(CStrokeBench& bench, CToolBase& tool, float diameter, ESizing sizing)
-{
-    return sizing == ESizing::kPainted ? SizeToPainted(bench, tool, diameter) : SizeTo(tool, diameter);
-}
-
 // The rows of one tool: for each diameter asked, its stroke on one core and
 // on all, named by the diameter the tool paints, which joins `painted`.
 inline void RegisterTool(const std::string& name, FMakeTool make, CStrokeBench::FPrepare prepare,
@@ -368,10 +364,10 @@ inline void RegisterTool(const std::string& name, FMakeTool make, CStrokeBench::
     if (!ToolListed(name))
         return;
     std::set<int> named;
-    CStrokeBench probe;
+    CStrokeBench probe(sizing == ESizing::kOverPrepared ? prepare : nullptr);
     for (const float asked : diameters) {
         const std::unique_ptr<CToolBase> tool = make(probe);
-        const int d = int(std::lround(SizeTool(probe, *tool, asked, sizing)));
+        const int d = int(std::lround(SizeToPainted(probe, *tool, asked)));
         const float size = tool->ToolSize();
         if (!named.insert(d).second)
             continue;

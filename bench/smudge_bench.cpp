@@ -1,8 +1,8 @@
 // The palette knife along the shared path over wet stripes at diameters of
-// 20, 100 and 400 pixels (or its largest, when smaller: the blade's is 120,
-// the smudge engine's discs' 150), on one core and on all: the blade (knife
-// type 0) and the smudge engine's soft, blur and mix master blends (types 2,
-// 3 and 4), whose sizes are their discs' (a disc smears more than it shows).
+// 20, 100 and 400 pixels (or its largest, when smaller), on one core and on
+// all: the blade (knife type 0) and the smudge engine's soft, blur and mix
+// master blends (types 2, 3 and 4), each named by the diameter it changes
+// across the stripes (a disc smears less than its own size).
 // Beside them libmypaint's smudging brush and its default brush on
 // one core at the same diameters over the same stripes (when its development
 // package is installed; the benchmark alone links it). Beside them the
@@ -63,9 +63,9 @@ int main(int argc, char** argv)
     const std::vector<float> sizes{20, 100, 400};
     std::set<int> diameters;
     RegisterTool("KnifeBlade", Knife(0), PaintWetBand, sizes, diameters);
-    RegisterTool("KnifeSoft", Knife(2), PaintWetBand, sizes, diameters, ESizing::kPixelSize);
-    RegisterTool("KnifeBlur", Knife(3), PaintWetBand, sizes, diameters, ESizing::kPixelSize);
-    RegisterTool("KnifeMix", Knife(4), PaintWetBand, sizes, diameters, ESizing::kPixelSize);
+    RegisterTool("KnifeSoft", Knife(2), PaintWetBand, sizes, diameters, ESizing::kOverPrepared);
+    RegisterTool("KnifeBlur", Knife(3), PaintWetBand, sizes, diameters, ESizing::kOverPrepared);
+    RegisterTool("KnifeMix", Knife(4), PaintWetBand, sizes, diameters, ESizing::kOverPrepared);
     RegisterPeers(diameters, true);
     RegisterBlurRows();
     return RunBenchmarks(argc, argv);

@@ -1,6 +1,6 @@
 // The watercolour brush. Strokes: along the shared path over wet stripes at
-// diameters of 20, 100 and 400 pixels (or its largest, 120, when smaller: its
-// dab's size, as thin paint shows less on a short stroke), on
+// diameters of 20, 100 and 400 pixels (or its largest, when smaller), each
+// named by the diameter it changes across the stripes, on
 // one core and on all, beside libmypaint's default brush on one core at the
 // same diameters (when its development package is installed). Dabs: one
 // dab at 10, 78 and 120 pixels over wet paint, dabs per second, beside one
@@ -89,7 +89,7 @@ int main(int argc, char** argv)
     std::set<int> diameters;
     RegisterTool(
         "WaterColour", [](CStrokeBench&) { return std::make_unique<CWaterColour>(); }, PaintWetBand, {20, 100, 400},
-        diameters, ESizing::kPixelSize);
+        diameters, ESizing::kOverPrepared);
     RegisterPeers(diameters, false);
     return RunBenchmarks(argc, argv);
 }
