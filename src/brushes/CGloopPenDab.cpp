@@ -94,7 +94,7 @@ int CGloopPen::StrokeMain(CLayerNavs* pNavs, gCRect& rect)
 int CGloopPen::RunBands(const SThreadData& proto)
 {
     const gCRect& rect = proto.rect;
-    const auto bands = SplitWorkRows(0, rect.bottom - rect.top, rect.right - rect.left, 4, 12);
+    const auto bands = SplitLightWorkRows(0, rect.bottom - rect.top, rect.right - rect.left, 4, 12);
     const auto prepare = [&proto](SThreadData& job, const CRenderBands::SBand& band) {
         job = proto;
         job.nFirstRow = band.m_nFirst;

@@ -162,7 +162,7 @@ int CInkPen::RunBands(CLayerNavs* pNavs, const gCRect& rect, const SThreadData& 
 {
     // A small dab is one band on the calling thread: waking workers would
     // cost more than they save.
-    const auto bands = SplitWorkRows(0, rect.bottom - rect.top, rect.right - rect.left, 4, 12);
+    const auto bands = SplitLightWorkRows(0, rect.bottom - rect.top, rect.right - rect.left, 4, 12);
     const auto prepare = [&](SThreadData& job, const CRenderBands::SBand& band) {
         if (job.aRow.SetSize(rect.right - rect.left) != kErrNone)
             return kErrOutOfMemory;

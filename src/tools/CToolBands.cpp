@@ -37,6 +37,13 @@ std::vector<CRenderBands::SBand> SplitWorkRows(int32_t nFirst, int32_t nEnd, int
     return SplitAppToolRows(nFirst, nEnd, nMinBandRows, nMinSplitRows);
 }
 
+std::vector<CRenderBands::SBand> SplitLightWorkRows(int32_t nFirst, int32_t nEnd, int64_t nColumns,
+                                                    int32_t nMinBandRows, int32_t nMinSplitRows)
+{
+    const int64_t nRows = nColumns > 0 ? (kMinCellsForLightBand + nColumns - 1) / nColumns : 0;
+    return SplitWorkRows(nFirst, nEnd, nColumns, int32_t(std::max<int64_t>(nMinBandRows, nRows)), nMinSplitRows);
+}
+
 void RunToolBands(int32_t nCount, CThreadPoolBands::BandProc pProc, void* pUser, bool fHere)
 {
     if (fHere || nCount == 1) {

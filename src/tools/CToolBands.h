@@ -32,6 +32,17 @@ inline bool WorkStaysHere(int64_t nColumns, int64_t nRows) { return nColumns * n
 std::vector<CRenderBands::SBand> SplitWorkRows(int32_t nFirst, int32_t nEnd, int64_t nColumns, int32_t nMinBandRows,
                                                int32_t nMinSplitRows);
 
+// Work whose cells cost little (a pen's dab: a few vector steps a cell)
+// goes to the workers in bands of at least this many cells.
+inline constexpr int64_t kMinCellsForLightBand = 4 * kMinCellsForWorkers;
+
+// SplitWorkRows for such light work: each band holds at least
+// kMinCellsForLightBand cells, for a smaller band costs more to hand to a
+// worker than it saves, and a dab cut into many would paint slower on many
+// processors than on one.
+std::vector<CRenderBands::SBand> SplitLightWorkRows(int32_t nFirst, int32_t nEnd, int64_t nColumns,
+                                                    int32_t nMinBandRows, int32_t nMinSplitRows);
+
 // proc(user, i) for the bands 0..nCount - 1: one after another on the calling
 // thread when fHere is set or there is a single band, else shared with the
 // thread pool's workers.

@@ -88,6 +88,30 @@ TEST(ToolBandsTest, SmallWorkIsOneBandOnAnyNumberOfProcessors)
     }
 }
 
+// A pen's light dab goes to the workers only in bands of at least 16384
+// cells, and its bands still cover its rows in order.
+TEST(ToolBandsTest, LightWorkIsCutIntoBandsOfAWorkersShareAtLeast)
+{
+    ThreadingSwitches eight(8, 1);
+    struct SCase {
+        int32_t nRows;
+        int64_t nColumns;
+        size_t nBands;
+    } cases[] = {{64, 63, 1}, {80, 80, 1}, {128, 128, 1}, {200, 200, 3}, {401, 401, 10}, {1000, 1000, 15}};
+    for (const SCase& c : cases) {
+        const auto bands = SplitLightWorkRows(100, 100 + c.nRows, c.nColumns, 4, 12);
+        ASSERT_EQ(bands.size(), c.nBands) << c.nRows << " x " << c.nColumns;
+        int32_t next = 100;
+        for (const CRenderBands::SBand& band : bands) {
+            EXPECT_EQ(band.m_nFirst, next);
+            if (&band != &bands.back())
+                EXPECT_GE(int64_t(band.m_nLast - band.m_nFirst + 1) * c.nColumns, kMinCellsForLightBand);
+            next = band.m_nLast + 1;
+        }
+        EXPECT_EQ(next, 100 + c.nRows);
+    }
+}
+
 namespace {
 
 std::vector<uint8_t> VariedPixels(int32_t w, int32_t h, int32_t nRowBytes)
