@@ -101,15 +101,27 @@ TEST(CustomPickerPaneWindow, ATileIsRenamedFromItsMenuAndPicksTheColourOfItsImag
     // The colour picker, then the renamed tile makes the image its picture.
     known = session.Windows();
     session.ChooseMenuItem(kWindowMenu, kColourPickerItem);
-    const std::optional<WindowInfo> shown = session.WaitForNewWindow(known);
-    ASSERT_TRUE(shown) << "Window Colour Picker showed no picker";
-    const std::optional<WindowInfo> picker = session.WaitForWindowSettled(shown->id);
-    ASSERT_TRUE(picker);
+    // The picker is the new window of its size (a tooltip can show first),
+    // looked up again at every read, as a pane may still be moved onto the
+    // screen after it seemed to settle.
+    const auto isKnown = [&](const WindowInfo& w) {
+        return std::any_of(known.begin(), known.end(), [&](const WindowInfo& k) { return k.id == w.id; });
+    };
+    const auto pickerBox = [&]() -> std::optional<ScreenBox> {
+        for (const WindowInfo& w : session.Windows())
+            if (w.box.width > kSampleAt && w.box.height > kSampleAt && !isKnown(w))
+                return w.box;
+        return std::nullopt;
+    };
+    ASSERT_TRUE(session.WaitUntil([&] { return pickerBox().has_value(); })) << "Window Colour Picker showed no picker";
     ASSERT_TRUE(session.WaitUntil([&] { return (tile = LeafBox(session.Shoot(pane->box))).width > 10; }));
     session.Click(tile.CentreX(), tile.CentreY());
-    const int px = picker->box.x, py = picker->box.y;
-    ASSERT_TRUE(session.WaitUntil([&] { return Leaf(session.Shoot().Pixel(px + kCurveAt, py + kCurveAt)); }))
-        << "the picker does not show the image";
+    ScreenBox picker;
+    ASSERT_TRUE(session.WaitUntil([&] {
+        const std::optional<ScreenBox> box = pickerBox();
+        return box && Leaf(session.Shoot().Pixel((picker = *box).x + kCurveAt, picker.y + kCurveAt));
+    })) << "the picker at " << picker.x << "," << picker.y << " does not show the image";
+    const int px = picker.x, py = picker.y;
     session.Click(px + kCurveAt, py + kCurveAt);
     EXPECT_TRUE(session.WaitUntil([&] { return Leaf(session.Shoot().Pixel(px + kSampleAt, py + kSampleAt)); }))
         << "the picked colour is not the image's: " << std::hex
