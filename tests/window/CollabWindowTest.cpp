@@ -72,13 +72,8 @@ bool OpenTitleMenu(const WindowSession& session, const WindowInfo& pane)
     for (int i = 0; i < kTries; ++i) {
         const std::vector<WindowInfo> known = session.Windows();
         session.Click(pane.box.x + pane.box.width - kMenuButtonInset, pane.box.y + kTitleMiddle);
-        const bool opened = session.WaitUntil([&] {
-            for (const WindowInfo& window : session.Windows())
-                if (window.box.width >= kMenuLeast &&
-                    std::none_of(known.begin(), known.end(), [&](const WindowInfo& k) { return k.id == window.id; }))
-                    return true;
-            return false;
-        }, std::chrono::seconds(15));
+        const bool opened = session.WaitUntil([&] { return session.NewWindowAtLeast(known, kMenuLeast).has_value(); },
+                                              std::chrono::seconds(15));
         if (opened)
             return true;
     }

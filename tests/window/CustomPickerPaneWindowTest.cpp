@@ -104,14 +104,9 @@ TEST(CustomPickerPaneWindow, ATileIsRenamedFromItsMenuAndPicksTheColourOfItsImag
     // The picker is the new window of its size (a tooltip can show first),
     // looked up again at every read, as a pane may still be moved onto the
     // screen after it seemed to settle.
-    const auto isKnown = [&](const WindowInfo& w) {
-        return std::any_of(known.begin(), known.end(), [&](const WindowInfo& k) { return k.id == w.id; });
-    };
     const auto pickerBox = [&]() -> std::optional<ScreenBox> {
-        for (const WindowInfo& w : session.Windows())
-            if (w.box.width > kSampleAt && w.box.height > kSampleAt && !isKnown(w))
-                return w.box;
-        return std::nullopt;
+        const std::optional<WindowInfo> window = session.NewWindowAtLeast(known, kSampleAt + 1, kSampleAt + 1);
+        return window ? std::optional<ScreenBox>(window->box) : std::nullopt;
     };
     ASSERT_TRUE(session.WaitUntil([&] { return pickerBox().has_value(); })) << "Window Colour Picker showed no picker";
     ASSERT_TRUE(session.WaitUntil([&] { return (tile = LeafBox(session.Shoot(pane->box))).width > 10; }));
@@ -119,7 +114,10 @@ TEST(CustomPickerPaneWindow, ATileIsRenamedFromItsMenuAndPicksTheColourOfItsImag
     ScreenBox picker;
     ASSERT_TRUE(session.WaitUntil([&] {
         const std::optional<ScreenBox> box = pickerBox();
-        return box && Leaf(session.Shoot().Pixel((picker = *box).x + kCurveAt, picker.y + kCurveAt));
+        if (!box)
+            return false;
+        picker = *box;
+        return Leaf(session.Shoot().Pixel(picker.x + kCurveAt, picker.y + kCurveAt));
     })) << "the picker at " << picker.x << "," << picker.y << " does not show the image";
     const int px = picker.x, py = picker.y;
     session.Click(px + kCurveAt, py + kCurveAt);

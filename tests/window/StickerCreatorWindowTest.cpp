@@ -34,7 +34,7 @@ std::optional<WindowInfo> AfterAction(const WindowSession& session, int width, c
     const std::vector<WindowInfo> known = session.Windows();
     action();
     std::optional<WindowInfo> shown;
-    if (!session.WaitUntil([&] { return (shown = NewWindowAtLeast(session, known, width)).has_value(); }))
+    if (!session.WaitUntil([&] { return (shown = session.NewWindowAtLeast(known, width)).has_value(); }))
         return std::nullopt;
     return session.WaitForWindowSettled(shown->id);
 }

@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <optional>
@@ -36,19 +35,6 @@ inline std::filesystem::path WriteSquaresSheet(const WindowSession& session)
     return WriteSquaresSheetFile(category / "Squares.pvsk") ? category : std::filesystem::path();
 }
 
-// A window that came up since `known` and is at least `width` wide (a
-// menu's own window is narrower), or none.
-inline std::optional<WindowInfo> NewWindowAtLeast(const WindowSession& session, const std::vector<WindowInfo>& known,
-                                                  int width)
-{
-    for (const WindowInfo& window : session.Windows())
-        if (window.box.width >= width && std::none_of(known.begin(), known.end(), [&](const WindowInfo& k) {
-                return k.id == window.id;
-            }))
-            return window;
-    return std::nullopt;
-}
-
 // Window ▸ Stickers (Window is three right of File; Stickers its
 // thirteenth item, after the swatch items), again when a busy desktop lost
 // the menu's keys (Escape puts the half-open menu away): the browser's
@@ -60,7 +46,7 @@ inline std::optional<WindowInfo> OpenStickerBrowser(const WindowSession& session
     std::optional<WindowInfo> browser;
     for (int attempt = 0; attempt < 3 && !browser; ++attempt) {
         session.ChooseMenuItem(kWindowMenu, kStickersItem);
-        if (!session.WaitUntil([&] { return (browser = NewWindowAtLeast(session, known, kBrowserWidth)).has_value(); },
+        if (!session.WaitUntil([&] { return (browser = session.NewWindowAtLeast(known, kBrowserWidth)).has_value(); },
                                std::chrono::seconds(20))) {
             session.Key("Escape");
             session.Key("Escape");

@@ -272,6 +272,15 @@ std::optional<WindowInfo> WindowSession::WaitForNewWindow(const std::vector<Wind
     return found;
 }
 
+std::optional<WindowInfo> WindowSession::NewWindowAtLeast(const std::vector<WindowInfo>& known, int width,
+                                                          int height) const
+{
+    for (const WindowInfo& window : Windows())
+        if (window.box.width >= width && window.box.height >= height && IsNew(window, known))
+            return window;
+    return std::nullopt;
+}
+
 std::optional<WindowInfo> WindowSession::NewFocusedWindow(const std::vector<WindowInfo>& known) const
 {
     const std::string active = ToolLine({"xdotool", "getactivewindow"});

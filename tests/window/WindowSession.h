@@ -88,6 +88,10 @@ public:
     std::optional<WindowInfo> WaitForWindow(const std::string& title) const;
     // Waits until the program shows a window that is not among `known`.
     std::optional<WindowInfo> WaitForNewWindow(const std::vector<WindowInfo>& known) const;
+    // A window of the program's not among `known` and at least width x
+    // height now (a menu or pane, where a tooltip showing meanwhile is
+    // smaller), if any.
+    std::optional<WindowInfo> NewWindowAtLeast(const std::vector<WindowInfo>& known, int width, int height = 0) const;
     // The window of the program that has the keyboard focus when it is not
     // among `known` (a dialog that has come up and taken the keys).
     std::optional<WindowInfo> NewFocusedWindow(const std::vector<WindowInfo>& known) const;
