@@ -36,6 +36,13 @@ constexpr auto kMenuStepLimit = 5000ms;
 // painting is on the screen.
 constexpr const char* kPaintingShown = "pictova-startup painting-frame";
 
+// GTK maps helper windows of its own wholly off the screen (one takes a
+// dropped file's data): no one sees them, so they are never a pane or dialog.
+bool OffScreen(const ScreenBox& box)
+{
+    return box.x + box.width <= 0 || box.y + box.height <= 0;
+}
+
 // The number that follows `label` in the text; -1 when there is none.
 int NumberAfter(const std::string& text, const std::string& label)
 {
@@ -223,7 +230,7 @@ std::vector<WindowInfo> WindowSession::Windows() const
     std::istringstream ids(output);
     for (unsigned long id = 0; ids >> id;) {
         const WindowInfo window = Describe(id);
-        if (!window.box.Empty())
+        if (!window.box.Empty() && !OffScreen(window.box))
             windows.push_back(window);
     }
     return windows;
