@@ -36,8 +36,8 @@ constexpr auto kMenuStepLimit = 5000ms;
 // painting is on the screen.
 constexpr const char* kPaintingShown = "pictova-startup painting-frame";
 
-// GTK maps helper windows of its own wholly off the screen (one takes a
-// dropped file's data): no one sees them, so they are never a pane or dialog.
+// GTK maps helper windows of its own wholly off the screen: no one sees
+// them, so they are never a pane or dialog.
 bool OffScreen(const ScreenBox& box)
 {
     return box.x + box.width <= 0 || box.y + box.height <= 0;
