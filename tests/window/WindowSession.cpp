@@ -22,6 +22,8 @@ using namespace std::chrono_literals;
 
 // How often a wait asks again.
 constexpr auto kPollInterval = 50ms;
+// How often the program's windows are searched for before it is taken to show none.
+constexpr int kSearchAttempts = 4;
 // How far apart the shots lie that tell a window has finished drawing.
 constexpr auto kStillSpacing = 250ms;
 // How much of the program's output a failed case prints.
@@ -225,8 +227,14 @@ std::vector<WindowInfo> WindowSession::Windows() const
     std::vector<WindowInfo> windows;
     if (m_Program.Pid() <= 0)
         return windows;
+    // The search ends at the X error of a window that goes while it walks
+    // the windows, having listed none: it is asked again, as it is when the
+    // program shows nothing, which it reports the same way.
+    const std::vector<std::string> search = {"xdotool", "search", "--onlyvisible", "--pid",
+                                             std::to_string(m_Program.Pid())};
     std::string output;
-    Desktop().Tool({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(m_Program.Pid())}, &output);
+    for (int attempt = 1; Desktop().Tool(search, &output) != 0 && attempt < kSearchAttempts; ++attempt)
+        std::this_thread::sleep_for(kPollInterval);
     std::istringstream ids(output);
     for (unsigned long id = 0; ids >> id;) {
         const WindowInfo window = Describe(id);
@@ -261,8 +269,7 @@ std::optional<WindowInfo> WindowSession::WaitForWindow(const std::string& title)
 
 bool WindowSession::IsNew(const WindowInfo& window, const std::vector<WindowInfo>& known) const
 {
-    // The main window is never new: a busy X server may leave it out of a
-    // list of the windows taken while it was being restacked.
+    // The main window is never new, whatever list a case kept.
     return window.id != m_Main.id &&
            std::none_of(known.begin(), known.end(), [&](const WindowInfo& k) { return k.id == window.id; });
 }
@@ -379,8 +386,11 @@ bool WindowSession::WaitForFocus(unsigned long id) const
     if (WaitUntil([&] { return ToolLine({"xdotool", "getactivewindow"}) == std::to_string(id); }))
         return true;
     const std::string active = ToolLine({"xdotool", "getactivewindow"});
-    std::fprintf(stderr, "window %lu did not take the focus; %s \"%s\" has it\n", id, active.c_str(),
-                 active.empty() ? "" : ToolLine({"xdotool", "getwindowname", active}).c_str());
+    std::fprintf(stderr, "window %lu did not take the focus; %s \"%s\" has it; the program shows:\n", id,
+                 active.c_str(), active.empty() ? "" : ToolLine({"xdotool", "getwindowname", active}).c_str());
+    for (const WindowInfo& window : Windows())
+        std::fprintf(stderr, "  %lu \"%s\" %dx%d at %d,%d\n", window.id, window.title.c_str(), window.box.width,
+                     window.box.height, window.box.x, window.box.y);
     return false;
 }
 
