@@ -14,6 +14,7 @@
 #include "ui/CModalScope.h"
 #include "ui/CPV3Pod.h"
 #include "ui/CPV5Pane.h"
+#include "ui/CPV5SampleControl.h"
 #include "ui/PanelIDs.h"
 #include "ui/ZER3AVAzoride.h"
 #include <algorithm>
@@ -107,14 +108,7 @@ int CPV3PodManager::HandleButtonDown(CPV2Control* pod, int64_t)
 // click follows; a shorter one is a click.
 int CPV3PodManager::HoldPod(CPV2Control* pod)
 {
-    CAppBase* app = CAppBase::m_pApp;
-    const int64_t start = NowMs();
-    {
-        CModalScope modal(pod->Widget());
-        while (app->LButtonStillDown() && NowMs() - start <= kHoldMs && !app->IsAppClosing())
-            app->LoopHeart(1);
-    }
-    if (NowMs() - start <= kHoldMs)
+    if (!CPV5SampleControl::HeldDown(pod->Widget(), pod->LifeToken(), kHoldMs * 1000))
         return kErrNone;
     TriggerPodSpecialBehaviour(pod);
     return kErrHandled;
@@ -123,6 +117,8 @@ int CPV3PodManager::HoldPod(CPV2Control* pod)
 // Past a dead band of kDragDeadBand points the size follows the pointer,
 // kSizePerPoint a point, within 0 and 1. A press held still past kHoldMs
 // opens the tool menu; a shorter one is the click that opens the picker.
+// Where the pointer went is judged before the time: a heartbeat that comes
+// late brings a drag's moves with it, and those are no hold.
 int CPV3PodManager::DragToolPod(CPV2Control* pod)
 {
     CAppBase* app = CAppBase::m_pApp;
@@ -131,13 +127,11 @@ int CPV3PodManager::DragToolPod(CPV2Control* pod)
     (void)GetBackboneData(kDataToolSize, &size, sizeof size);
     const int64_t start = NowMs();
     int x0 = PointerX(widget);
-    bool dragging = false;
+    bool dragging = false, held = false;
     {
         CModalScope modal(widget);
-        while (app->LButtonStillDown() && !app->IsAppClosing()) {
+        while (!held && app->LButtonStillDown() && !app->IsAppClosing()) {
             app->LoopHeart(1);
-            if (!app->LButtonStillDown() || (!dragging && NowMs() - start > kHoldMs))
-                break;
             const int x = PointerX(widget);
             if (dragging && x != x0) {
                 size = std::clamp(size + float(x - x0) * kSizePerPoint, 0.0f, 1.0f);
@@ -147,12 +141,14 @@ int CPV3PodManager::DragToolPod(CPV2Control* pod)
             } else if (!dragging && std::abs(x - x0) > kDragDeadBand) {
                 dragging = true;
                 x0 = x;
+            } else if (!dragging) {
+                held = app->LButtonStillDown() && NowMs() - start > kHoldMs;
             }
         }
     }
     if (dragging)
         return kErrHandled;
-    if (NowMs() - start <= kHoldMs)
+    if (!held)
         return kErrNone;
     ShowPodMenu(pod, kToolPodMenu);
     return kErrHandled;

@@ -7,15 +7,13 @@
 #include "base/gRound.h"
 #include "framework/CAppBase.h"
 #include "framework/ErrorReport.h"
-#include "platform/PlatformBackend.h"
-#include "platform/PlatformClock.h"
-#include "ui/CModalScope.h"
 #include "ui/CPV2Control.h"
 #include "ui/CPV3Pod.h"
 #include "ui/CPV3PodManager.h"
 #include "ui/CPV3StringPromptSetup.h"
 #include "ui/CPV5MenuBar.h"
 #include "ui/CPV5Pane.h"
+#include "ui/CPV5SampleControl.h"
 #include "ui/DocumentBus.h"
 #include "ui/ZER3AVAzoride.h"
 #include "ui/cidPV3Commands.h"
@@ -48,11 +46,6 @@ constexpr uint32_t kCmdShowStringPrompt = 3001000419u, kCmdTriggerFloatingColour
 constexpr int32_t kMinSize = 0, kMaxSize = 500, kMinZoom = 1, kMaxZoom = 800;
 // Buttons whose click opens their panel as a popup under the bar.
 constexpr int32_t kPopupButtons[] = {120145, 120164, 124230, 130064, 150395, 150396, 150397, 150399, 150402, 150403};
-
-int64_t NowMs()
-{
-    return platform::PlatformBackend::Get().Clock().MonotonicMicros() / 1000;
-}
 
 // The pointer's x in the widget, in points.
 int PointerX(CWidget* widget)
@@ -195,16 +188,7 @@ int CPV5MenuBar::RunCommand(uint32_t command, int64_t argument)
 // Held 200 ms, the press opens the floating colour picker and is no click.
 int CPV5MenuBar::PressColour(CPV2Control* button)
 {
-    CAppBase* app = CAppBase::m_pApp;
-    if (!app)
-        return kErrNone;
-    const int64_t start = NowMs();
-    {
-        CModalScope modal(button->Widget());
-        while (app->LButtonStillDown() && NowMs() - start < kColourHoldMs && !app->IsAppClosing())
-            app->LoopHeart(1);
-    }
-    if (NowMs() - start < kColourHoldMs)
+    if (!CPV5SampleControl::HeldDown(button->Widget(), button->LifeToken(), kColourHoldMs * 1000))
         return kErrNone;
     CColourHi::CColourPoint colour;
     (void)GetBackboneData(kDataCurrentColour, &colour, sizeof colour);

@@ -230,7 +230,8 @@ bool CPV5SampleControl::HeldDown(CWidget* widget, const std::weak_ptr<int>& life
     CModalScope modal(widget);
     while (app->LButtonStillDown() && !app->IsAppClosing() && !life.expired()) {
         app->LoopHeart(1);
-        if (clock.MonotonicMicros() - start >= micros)
+        // A release that a late heartbeat brings was in time, however late it is seen.
+        if (app->LButtonStillDown() && clock.MonotonicMicros() - start >= micros)
             return true;
     }
     return false;

@@ -215,6 +215,26 @@ TEST_F(PodsTest, AHeldPodOpensItsMenuAndAShortPressIsAClick)
     EXPECT_FALSE(PodWidget(PM::kColourPod)->Visible());
 }
 
+// A busy program sees a press only after a stall (here each look at the
+// clock is 300 ms on), with the moves or the release that came meanwhile:
+// a drag is still a drag and a short press a click, never a hold.
+TEST_F(PodsTest, APressSeenLateIsJudgedByWhatThePointerDidMeanwhile)
+{
+    SteppingClock clock(300000);
+    Desktop().UseClock(&clock);
+    ASSERT_EQ(PM::ApplyToolSize(0.5f, 1), kErrNone);
+    const gCPoint at = InWindow(PodWidget(PM::kToolPod), gCPoint{10, 10});
+    PressOn(PM::kToolPod, {gCPoint{at.x + 6, at.y}, gCPoint{at.x + 16, at.y}}, 0);
+    EXPECT_NEAR(ToolSize(), 0.6f, 1e-5) << "the drag was taken for a hold";
+
+    const uint32_t commands = UI().CommandCount();
+    PressOn(PM::kColourPod, {}, 0);
+    EXPECT_EQ(UI().CommandCount(), commands) << "the click was taken for a hold";
+    const CPV5Pane* picker = Pane(PanelID::kPodColourPicker);
+    ASSERT_NE(picker, nullptr) << "the click docked no colour picker";
+    EXPECT_TRUE(picker->Visible());
+}
+
 TEST_F(PodsTest, ADragOnTheToolPodSetsTheSizeAPercentAPoint)
 {
     platform::ManualClock clock;

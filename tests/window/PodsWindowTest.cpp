@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "support/BuildRoot.h"
 
@@ -34,6 +35,21 @@ constexpr int kPodFreeBand = 60;
 // its title handle, the hue arc's middle and the main curve near its rim.
 constexpr int kColourPickerSide = 260, kTitleX = 28, kTitleY = 13;
 constexpr int kCorner = 253, kArcAt = kCorner - 162, kCurveAt = kCorner - 141;
+
+// A sideways drag of dx on the tool pod. Its first move passes the pod's
+// dead band at once, since a press that stays put a quarter of a second is
+// the hold that opens the tool menu; the rest goes in moves of 10, `pause`
+// apart, that the pod's heartbeat sees one by one.
+void DragPod(const WindowSession& session, int x, int y, int dx, std::chrono::milliseconds pause)
+{
+    session.Press(x, y);
+    const int step = dx > 0 ? 10 : -10;
+    for (int moved = step; std::abs(moved) <= std::abs(dx); moved += step) {
+        session.MoveTo(x + moved, y);
+        std::this_thread::sleep_for(pause);
+    }
+    session.Release();
+}
 
 bool Cyan(uint32_t pixel)
 {
@@ -103,7 +119,7 @@ TEST(PodsWindow, ThePencilFromTheToolPodSizedByDragsPaintsInTheColourFromTheColo
     // A drag to the right makes the pencil larger, and it paints a stroke.
     const int x0 = canvas.CentreX() - 200, x1 = canvas.CentreX() + 200;
     const int wideY = canvas.y + canvas.height / 3, thinY = canvas.y + canvas.height / 2;
-    session.Drag(toolX, toolY, toolX + 60, toolY, 40);
+    DragPod(session, toolX, toolY, 60, std::chrono::milliseconds(30));
     session.ParkPointer();
     const Screenshot beforeWide = session.ShootWhenStill(canvas);
     session.Drag(x0, wideY, x1, wideY, 24);
@@ -118,10 +134,10 @@ TEST(PodsWindow, ThePencilFromTheToolPodSizedByDragsPaintsInTheColourFromTheColo
     // once more, slower, before the strokes are compared.
     const ScreenBox podBox{toolX - 60, toolY - 20, 120, 40};
     const Screenshot podWide = session.ShootWhenStill(podBox);
-    session.Drag(toolX, toolY, toolX - 60, toolY, 40);
+    DragPod(session, toolX, toolY, -60, std::chrono::milliseconds(30));
     session.ParkPointer();
     if (!session.WaitUntil([&] { return session.Shoot(podBox) != podWide; })) {
-        session.Drag(toolX, toolY, toolX - 60, toolY, 120);
+        DragPod(session, toolX, toolY, -60, std::chrono::milliseconds(150));
         session.ParkPointer();
     }
 
