@@ -18,7 +18,6 @@
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include "support/BuildRoot.h"
 
@@ -35,21 +34,6 @@ constexpr int kPodFreeBand = 60;
 // its title handle, the hue arc's middle and the main curve near its rim.
 constexpr int kColourPickerSide = 260, kTitleX = 28, kTitleY = 13;
 constexpr int kCorner = 253, kArcAt = kCorner - 162, kCurveAt = kCorner - 141;
-
-// A sideways drag of dx on the tool pod. Its first move passes the pod's
-// dead band at once, since a press that stays put a quarter of a second is
-// the hold that opens the tool menu; the rest goes in moves of 10, `pause`
-// apart, that the pod's heartbeat sees one by one.
-void DragPod(const WindowSession& session, int x, int y, int dx, std::chrono::milliseconds pause)
-{
-    session.Press(x, y);
-    const int step = dx > 0 ? 10 : -10;
-    for (int moved = step; std::abs(moved) <= std::abs(dx); moved += step) {
-        session.MoveTo(x + moved, y);
-        std::this_thread::sleep_for(pause);
-    }
-    session.Release();
-}
 
 bool Cyan(uint32_t pixel)
 {

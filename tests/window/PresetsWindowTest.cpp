@@ -3,6 +3,7 @@
 // the tool pod, and a click on the preset's tile in Window ▸ Presets
 // brings the saved size back, as the width of the next stroke shows.
 #include "window/FoundFile.h"
+#include "window/ToolPod.h"
 #include "window/WindowSession.h"
 
 #include <gtest/gtest.h>
@@ -25,9 +26,6 @@ constexpr int kWindowMenu = 3, kPresetsItem = 9;
 constexpr int kToolsMenu = 4, kCreatePresetItem = 6;
 // Inside the add-preset dialog's window: the Apply size toggle's box.
 constexpr int kApplySizeX = 23, kApplySizeY = 156;
-// The tool pod stands 10 points in from the canvas's bottom-left corner,
-// 70 wide and 34 high.
-constexpr int kPodMargin = 10, kToolPodHalfWidth = 35;
 // Inside the presets pane's window: the first tile.
 constexpr int kTileX = 275, kTileY = 58;
 // A change of colour that no redraw of the same pixels makes.
@@ -93,13 +91,16 @@ TEST(PresetsWindow, APresetSavedWithItsSizeBringsTheSizeBackWhenItsTileIsClicked
     // delivers at once may change the pod's look (its read-out) and not
     // the size: the stroke tells, and the drag is tried again, slower.
     const ScreenBox canvas = session.Canvas();
-    const int podX = canvas.x + kPodMargin + kToolPodHalfWidth, podY = canvas.y + canvas.height - kPodMargin - 17;
+    const int podX = canvas.x + toolpod::kPodMargin + toolpod::kToolPodHalfWidth;
+    const int podY = canvas.y + canvas.height - toolpod::kPodMargin - toolpod::kPodHalfHeight;
     const ScreenBox podBox{podX - 40, podY - 20, 80, 40};
     int smallWidth = firstWidth;
-    const struct { int steps; double at; } tries[] = {{40, 0.45}, {120, 0.55}, {240, 0.65}};
+    using std::chrono::milliseconds;
+    const struct { milliseconds pause; double at; } tries[] = {
+        {milliseconds(30), 0.45}, {milliseconds(150), 0.55}, {milliseconds(300), 0.65}};
     for (const auto& attempt : tries) {
         const Screenshot podBefore = session.ShootWhenStill(podBox);
-        session.Drag(podX, podY, podX - 90, podY, attempt.steps);
+        toolpod::DragPod(session, podX, podY, -90, attempt.pause);
         session.ParkPointer();
         session.WaitUntil([&] { return session.Shoot(podBox) != podBefore; }, std::chrono::seconds(20));
         Keep(session.ShootWhenStill(podBox), "pod");

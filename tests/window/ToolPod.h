@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "support/BuildRoot.h"
 
@@ -28,6 +29,21 @@ constexpr int kSelectionX = 30, kSelectionY = 178, kFillX = 162, kFillY = 178;
 constexpr int kAirbrushX = 162, kAirbrushY = 46, kGloopX = 162, kGloopY = 90;
 // From a button's middle to a point inside it beside its icon.
 constexpr int kButtonInset = 15;
+
+// A sideways drag of dx on the tool pod at (x, y). Its first move passes
+// the pod's dead band at once, since a press that stays put a quarter of a
+// second is the hold that opens the tool menu; the rest goes in moves of
+// 10, `pause` apart, that the pod's heartbeat sees one by one.
+inline void DragPod(const WindowSession& session, int x, int y, int dx, std::chrono::milliseconds pause)
+{
+    session.Press(x, y);
+    const int step = dx > 0 ? 10 : -10;
+    for (int moved = step; std::abs(moved) <= std::abs(dx); moved += step) {
+        session.MoveTo(x + moved, y);
+        std::this_thread::sleep_for(pause);
+    }
+    session.Release();
+}
 
 inline int Channel(uint32_t pixel, int shift)
 {
