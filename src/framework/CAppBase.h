@@ -62,6 +62,11 @@ public:
     // follows a press ends once it changes, even when the button is down
     // again by then.
     virtual uint32_t ButtonReleases() const = 0;
+    // The desktop's time of the press handled last, in milliseconds from a
+    // start of its own (it wraps around): it tells how far apart the user
+    // made two presses, which the time the program took over the first
+    // does not.
+    virtual uint32_t PressTime() const = 0;
     virtual int ButtonDownsInQueue() const = 0;
     virtual int IsKeyDown(uint32_t key) const = 0;
     virtual int IsShiftKeyDown() const = 0;

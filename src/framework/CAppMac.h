@@ -24,6 +24,7 @@ public:
     int AnyButtonDown() const override { return AnyButtonStillDown(); }
     int AnyButtonStillDown() const override;
     uint32_t ButtonReleases() const override;
+    uint32_t PressTime() const override;
     int ButtonDownsInQueue() const override { return 0; }
     // Key numbers: see platform::InputState; 129 Shift, 130 the key
     // that makes a click a right click (none here), 131 and 132 Alt, 133 the

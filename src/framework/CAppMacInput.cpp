@@ -54,6 +54,10 @@ uint32_t CAppMac::ButtonReleases() const {
     return Input().Releases();
 }
 
+uint32_t CAppMac::PressTime() const {
+    return Input().PressTime();
+}
+
 int CAppMac::IsKeyDown(uint32_t key) const {
     switch (key) {
     case 129: return ModifierDown(platform::kInputShift);

@@ -31,6 +31,11 @@ public:
     // buttons notices a release even when a new press follows it before
     // the loop looks again.
     uint32_t Releases() const { return m_nReleases; }
+    // The desktop's time of the last press seen, in milliseconds from a start
+    // of its own (it wraps around): two presses are judged by when the user
+    // made them, however long the program took over the first.
+    void NotePress(uint32_t timeMs) { m_nPressTime = timeMs; }
+    uint32_t PressTime() const { return m_nPressTime; }
     uint32_t Modifiers() const { return m_nModifiers; }
     void SetModifiers(uint32_t modifiers) { m_nModifiers = modifiers; }
     // keyCode names the physical key (the desktop's hardware code), so that
@@ -58,6 +63,7 @@ public:
 private:
     uint32_t m_nButtons = 0;
     uint32_t m_nReleases = 0;
+    uint32_t m_nPressTime = 0;
     uint32_t m_nModifiers = 0;
     bool m_fAtRelease = false;
     std::vector<std::pair<uint32_t, uint32_t>> m_aKeys; // (key code, key number)

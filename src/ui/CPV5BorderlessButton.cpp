@@ -1,5 +1,6 @@
 #include "ui/CPV5BorderlessButton.h"
 #include "base/ErrorCodes.h"
+#include "framework/CAppBase.h"
 #include "framework/WindowGeometry.h"
 #include "ui/CModalScope.h"
 #include "widgets/CBackdrop.h"
@@ -50,21 +51,38 @@ int CPV5BorderlessButton::PressRight(void* user, CWidget* widget, CWidget*& take
 
 int CPV5BorderlessButton::HandlePress(gCPoint point)
 {
-    if (CBackdrop::TopModal() == m_pRoot || !AnnouncePress(kDataPress, point))
+    if (CBackdrop::TopModal() == m_pRoot)
         return kErrNone;
     if (m_fDoubleClick)
-        return HandleDoubleClickPress();
-    return ReleasedOver(ETrackPump::kPumpOnly) ? ClickOrCommand() : int(kErrNone);
+        return HandleDoubleClickPress(point);
+    return AnnouncePress(kDataPress, point) && ReleasedOver(ETrackPump::kPumpOnly) ? ClickOrCommand() : int(kErrNone);
 }
 
-// A second press in time is the double click; a later one first reports the
-// waiting click, which no heartbeat reported yet, and then waits itself.
-int CPV5BorderlessButton::HandleDoubleClickPress()
+// The owner hears of the press first; what it does with the press (a row
+// that follows the pointer until the release) may take longer than the
+// double-click time, and the heartbeat leaves the waiting click alone
+// meanwhile.
+int CPV5BorderlessButton::HandleDoubleClickPress(gCPoint point)
+{
+    const uint32_t pressed = CAppBase::m_pApp ? CAppBase::m_pApp->PressTime() : 0;
+    const std::weak_ptr<int> life = LifeToken();
+    m_fAnnouncing = 1;
+    const bool announced = AnnouncePress(kDataPress, point);
+    if (life.expired())
+        return kErrNone;
+    m_fAnnouncing = 0;
+    return announced ? JudgePress(pressed) : int(kErrNone);
+}
+
+// A second press that the desktop saw in time is the double click; a later
+// one first reports the waiting click, which no heartbeat reported yet, and
+// then waits itself.
+int CPV5BorderlessButton::JudgePress(uint32_t pressed)
 {
     if (!m_pClickTimer)
         m_pClickTimer = std::make_unique<CTimer>();
     const gCPoint at = CursorInWidget();
-    if (m_fClickPending && m_pClickTimer->ElapsedMilliSeconds() <= kDoubleClickMs) {
+    if (m_fClickPending && pressed - m_nPressTime <= kDoubleClickMs) {
         m_fClickPending = 0;
         return NotifyPoint(kDataDoubleClick, at);
     }
@@ -77,6 +95,7 @@ int CPV5BorderlessButton::HandleDoubleClickPress()
     }
     m_fClickPending = 1;
     m_ptClick = at;
+    m_nPressTime = pressed;
     m_pClickTimer->StartTimer();
     return kErrNone;
 }
@@ -93,7 +112,8 @@ int CPV5BorderlessButton::DoHeartbeat()
     DoTipCheck();
     if (life.expired())
         return kErrNone;
-    if (m_fDoubleClick && m_pClickTimer && m_fClickPending && m_pClickTimer->ElapsedMilliSeconds() > kDoubleClickMs) {
+    if (m_fDoubleClick && m_pClickTimer && m_fClickPending && !m_fAnnouncing &&
+        m_pClickTimer->ElapsedMilliSeconds() > kDoubleClickMs) {
         m_fClickPending = 0;
         NotifyPoint(kDataClick, m_ptClick);
         if (life.expired())

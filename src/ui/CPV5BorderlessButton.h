@@ -7,8 +7,9 @@
 // A bare widget as a button (a list row, a thumbnail, an icon, a title
 // bar's drag area): its own opacity fades up while the pointer rests on it
 // (when it is 254 or less in the resources), and it can tell a double click
-// (a second press within 500 milliseconds) from a single one, which it then
-// reports only once the double-click time has passed.
+// (a second press within 500 milliseconds of the first, as the desktop saw
+// them) from a single one, which it then reports only once the double-click
+// time has passed.
 class CPV5BorderlessButton : public CPV3Control {
 public:
     static constexpr uint32_t kDoubleClickMs = 500;
@@ -41,7 +42,9 @@ public:
 
 private:
     int HandlePress(gCPoint point);
-    int HandleDoubleClickPress();
+    int HandleDoubleClickPress(gCPoint point);
+    // The press, made at the desktop's time given, told as a click or a double click.
+    int JudgePress(uint32_t pressed);
     int DoHeartbeat();
     // The fade heads for the target from where it stands, when it does not yet.
     bool FadeTowards(float target);
@@ -49,5 +52,9 @@ private:
     std::unique_ptr<CTimeStep> m_pFade;
     std::unique_ptr<CTimer> m_pClickTimer;
     int32_t m_fClickPending = 0;
+    // A press is being handed to the owner, who may pump the heartbeat.
+    int32_t m_fAnnouncing = 0;
     gCPoint m_ptClick{0, 0};
+    // The desktop's time of the waiting click's press.
+    uint32_t m_nPressTime = 0;
 };

@@ -121,6 +121,31 @@ TEST_F(ButtonsTest, DoubleClicksAreTwoPressesAtMost500MillisecondsApart)
     }
 }
 
+// An owner that takes long over each press, beating the heartbeat meanwhile
+// (a layer row follows the pointer until the release), still hears a double
+// click from two presses the desktop saw 100 milliseconds apart.
+TEST_F(ButtonsTest, PressesMadeInTimeAreADoubleClickHoweverLongTheOwnerTakes)
+{
+    auto button = Borderless(1);
+    m_Owner.m_fnHearing = [&](int id) {
+        if (id == kPress) {
+            Advance(600);
+            Beat();
+        }
+    };
+    auto* window = static_cast<platform::HeadlessWindow*>(MainWindow()->PlatformWindow());
+    const gCPoint at = InWindow(button->Widget(), gCPoint{5, 5});
+    const int64_t now = m_Clock.MonotonicMicros(), second = now + 100 * 1000;
+    m_pDesktop->QueueButton(window, now, ButtonAt(platform::kButtonLeft, false, at));
+    m_pDesktop->QueueButton(window, second, ButtonAt(platform::kButtonLeft, true, at));
+    m_pDesktop->QueueButton(window, second, ButtonAt(platform::kButtonLeft, false, at));
+    window->InjectButton(ButtonAt(platform::kButtonLeft, true, at));
+    while (m_pDesktop->QueuedPointerCount() > 0)
+        m_pDesktop->PumpOneMouseEvent();
+    EXPECT_EQ(m_Owner.Ids(), (std::vector<int>{kPress, kPress, kDouble}));
+    EXPECT_EQ(button->ClickPending(), 0);
+}
+
 TEST_F(ButtonsTest, ABorderlessButtonWithoutDoubleClicksClicksOnTheRelease)
 {
     auto button = Borderless(0);

@@ -4,6 +4,7 @@
 #include "support/HeadlessClicks.h"
 #include "ui/CPV2Control.h"
 #include "widgets/CWidget.h"
+#include <functional>
 #include <tuple>
 
 // What an owner hears from its controls: the id, the sender and the value
@@ -24,6 +25,8 @@ public:
         else if (value && id >= CPV2Control::kDataPress && id <= CPV2Control::kDataDoubleClick)
             heard.point = *reinterpret_cast<const gCPoint*>(intptr_t(value));
         m_aHeard.push_back(heard);
+        if (m_fnHearing)
+            m_fnHearing(id);
         return id == m_nRefused ? int(kErrHandled) : int(kErrNone);
     }
     // The ids heard, in order.
@@ -36,6 +39,8 @@ public:
     }
     std::vector<SHeard> m_aHeard;
     int m_nRefused = 0; // answered with 2
+    // What the owner does with what it hears, before it answers.
+    std::function<void(int id)> m_fnHearing;
 };
 
 // Controls bound to widgets placed on the main window's backdrop, an owner

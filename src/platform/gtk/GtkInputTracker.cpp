@@ -137,6 +137,8 @@ void TrackInputEvent(const GdkEvent* event, InputState& input, const std::functi
         input.SetModifiers(ModifiersOf(event->button.state));
         input.SetPointer(event->button.x_root, event->button.y_root);
         input.SetButton(ButtonBit(event->button.button), event->type == GDK_BUTTON_PRESS);
+        if (event->type == GDK_BUTTON_PRESS)
+            input.NotePress(event->button.time);
         break;
     case GDK_MOTION_NOTIFY:
         input.SetModifiers(ModifiersOf(event->motion.state));

@@ -143,7 +143,13 @@ void HeadlessWindow::InjectProximity(const PenReading& pen, bool entering) {
 }
 
 void HeadlessWindow::InjectButton(const ButtonEvent& event, const PenReading& pen) {
+    InjectButton(event, pen, m_Desktop.Clock().MonotonicMicros());
+}
+
+void HeadlessWindow::InjectButton(const ButtonEvent& event, const PenReading& pen, int64_t madeMicros) {
     m_Desktop.Input().SetButton(InputButtonOf(event.button), event.down);
+    if (event.down)
+        m_Desktop.Input().NotePress(uint32_t(madeMicros / 1000));
     Track(event.x, event.y, pen);
     if (m_pEvents)
         DeliverButton(*m_pEvents, event, pen);
@@ -225,12 +231,14 @@ std::weak_ptr<void> LifetimeOf(const HeadlessWindow* window) {
 
 void HeadlessBackend::QueueButton(HeadlessWindow* window, int64_t dueMicros, const ButtonEvent& event,
                                   const PenReading& pen) {
-    m_aPointerQueue.push_back({window, LifetimeOf(window), dueMicros, false, event, {}, pen});
+    const int64_t made = std::max(dueMicros, Clock().MonotonicMicros());
+    m_aPointerQueue.push_back({window, LifetimeOf(window), dueMicros, made, false, event, {}, pen});
 }
 
 void HeadlessBackend::QueueMotion(HeadlessWindow* window, int64_t dueMicros, const MotionEvent& event,
                                   const PenReading& pen) {
-    m_aPointerQueue.push_back({window, LifetimeOf(window), dueMicros, true, {}, event, pen});
+    const int64_t made = std::max(dueMicros, Clock().MonotonicMicros());
+    m_aPointerQueue.push_back({window, LifetimeOf(window), dueMicros, made, true, {}, event, pen});
 }
 
 // The event leaves the queue before it is handed over: the window's handler
@@ -245,7 +253,7 @@ int HeadlessBackend::PumpOneMouseEvent() {
     if (event.isMotion)
         event.window->InjectMotion(event.motion, event.pen);
     else
-        event.window->InjectButton(event.button, event.pen);
+        event.window->InjectButton(event.button, event.pen, event.madeMicros);
     return 0;
 }
 

@@ -81,6 +81,9 @@ public:
     // buttons and the pointer.
     void InjectProximity(const PenReading& pen, bool entering);
     void InjectButton(const ButtonEvent& event, const PenReading& pen = {});
+    // The button as the user worked it at the time given of the desktop's
+    // clock (InjectButton: now).
+    void InjectButton(const ButtonEvent& event, const PenReading& pen, int64_t madeMicros);
     void InjectMotion(const MotionEvent& event, const PenReading& pen = {});
     // Text as an input method would commit it (UTF-8).
     void InjectCommit(const std::string& text);
@@ -234,6 +237,9 @@ private:
         HeadlessWindow* window;
         std::weak_ptr<void> lifetime;
         int64_t dueMicros;
+        // When the user made it: when it was due, or when it was queued if
+        // it was due already.
+        int64_t madeMicros;
         bool isMotion;
         ButtonEvent button;
         MotionEvent motion;
