@@ -237,8 +237,7 @@ void HeadlessBackend::QueueButton(HeadlessWindow* window, int64_t dueMicros, con
 
 void HeadlessBackend::QueueMotion(HeadlessWindow* window, int64_t dueMicros, const MotionEvent& event,
                                   const PenReading& pen) {
-    const int64_t made = std::max(dueMicros, Clock().MonotonicMicros());
-    m_aPointerQueue.push_back({window, LifetimeOf(window), dueMicros, made, true, {}, event, pen});
+    m_aPointerQueue.push_back({window, LifetimeOf(window), dueMicros, dueMicros, true, {}, event, pen});
 }
 
 // The event leaves the queue before it is handed over: the window's handler

@@ -237,8 +237,8 @@ private:
         HeadlessWindow* window;
         std::weak_ptr<void> lifetime;
         int64_t dueMicros;
-        // When the user made it: when it was due, or when it was queued if
-        // it was due already.
+        // When the user worked a button: when it was due, or when it was
+        // queued if it was due already (a motion keeps no time of its own).
         int64_t madeMicros;
         bool isMotion;
         ButtonEvent button;
