@@ -30,11 +30,29 @@ uint32_t Channel(unsigned long pixel, unsigned long mask)
     return uint32_t(((pixel & mask) >> shift) * 255 / top);
 }
 
-// The pixels of the image as 0xRRGGBB words, row by row.
+// Whether the image holds its pixels as 0x??RRGGBB words in the machine's
+// own byte order, as a 24-bit Xvfb screen does: rows are then copied whole.
+bool HoldsWords(const XImage* image)
+{
+    const bool littleEndian = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__;
+    return image->bits_per_pixel == 32 && image->red_mask == 0xFF0000 && image->green_mask == 0xFF00 &&
+           image->blue_mask == 0xFF && (image->byte_order == LSBFirst) == littleEndian;
+}
+
+// The pixels of the image as 0xRRGGBB words, row by row. A wait polls the
+// screen many times a second, so the common layout is read a row at a time.
 std::vector<uint32_t> ImageWords(XImage* image)
 {
     std::vector<uint32_t> words;
     words.reserve(size_t(image->width) * size_t(image->height));
+    if (HoldsWords(image)) {
+        for (int y = 0; y < image->height; ++y) {
+            const auto* row = reinterpret_cast<const uint32_t*>(image->data + size_t(y) * size_t(image->bytes_per_line));
+            for (int x = 0; x < image->width; ++x)
+                words.push_back(row[x] & 0xFFFFFF);
+        }
+        return words;
+    }
     for (int y = 0; y < image->height; ++y)
         for (int x = 0; x < image->width; ++x) {
             const unsigned long pixel = XGetPixel(image, x, y);
@@ -171,4 +189,39 @@ Screenshot WindowDesktop::Shoot(const ScreenBox& box) const
     Screenshot shot({left, top, right - left, bottom - top}, ImageWords(image));
     XDestroyImage(image);
     return shot;
+}
+
+WindowDesktop::Pointer WindowDesktop::PointerNow() const
+{
+    // The window manager's frames hold the programs' windows: the pointer's
+    // path down from the root ends at the first window that the manager
+    // marked as a client of its own (WM_STATE).
+    constexpr int kDepth = 8;
+    Pointer pointer;
+    std::lock_guard<std::mutex> hold(m_ConnectionLock);
+    const Atom state = XInternAtom(m_pConnection, "WM_STATE", True);
+    Window at = DefaultRootWindow(m_pConnection), root = 0, child = 0;
+    int x = 0, y = 0;
+    unsigned int mask = 0;
+    if (!XQueryPointer(m_pConnection, at, &root, &child, &pointer.x, &pointer.y, &x, &y, &mask))
+        return pointer;
+    for (int depth = 0; child != 0 && depth < kDepth; ++depth) {
+        at = child;
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0, left = 0;
+        unsigned char* data = nullptr;
+        if (state != 0 && XGetWindowProperty(m_pConnection, at, state, 0, 0, False, AnyPropertyType, &type, &format,
+                                             &items, &left, &data) == Success) {
+            if (data)
+                XFree(data);
+            if (type != 0) {
+                pointer.window = at;
+                return pointer;
+            }
+        }
+        child = 0;
+        XQueryPointer(m_pConnection, at, &root, &child, &x, &y, &x, &y, &mask);
+    }
+    return pointer;
 }

@@ -39,6 +39,14 @@ public:
     // screen); empty when it could not be taken.
     Screenshot Shoot(const ScreenBox& box = {0, 0, kWidth, kHeight}) const;
 
+    // Where the pointer is, and the client window under it (the window a
+    // program made, inside the window manager's frame; 0 over none).
+    struct Pointer {
+        int x = -1, y = -1;
+        unsigned long window = 0;
+    };
+    Pointer PointerNow() const;
+
 private:
     WindowDesktop() = default;
     bool Start(std::string& failure);

@@ -62,11 +62,14 @@ int NumberAfter(const std::string& text, const std::string& label)
 // The program under AddressSanitizer stops at the first fault, which the
 // case sees as its exit; the leak check at its end is left to the headless
 // tests, which check our code's memory, while the desktop libraries keep
-// theirs (fonts, GTK's own dialogs) for the life of a process.
+// theirs (fonts, GTK's own dialogs) for the life of a process. With no
+// leaks to tell apart, its allocations are unwound by their frame pointers,
+// several times faster than completely.
 std::string ProgramSanitizerOptions()
 {
     const char* present = std::getenv("ASAN_OPTIONS");
-    return (present && *present ? std::string(present) + ":" : std::string()) + "detect_leaks=0";
+    return (present && *present ? std::string(present) + ":" : std::string()) +
+           "detect_leaks=0:fast_unwind_on_malloc=1";
 }
 
 const WindowDesktop& Desktop()
@@ -159,6 +162,9 @@ bool WindowSession::Start(const std::vector<std::string>& args, const std::strin
     options.outputPath = log;
     std::vector<std::string> command = {std::string(PICTOVA_BUILD_ROOT) + "/" + m_sProgram};
     command.insert(command.end(), args.begin(), args.end());
+    // The pointer waits in its corner, off the window, so that the canvas
+    // never draws the brush's outline under it before the case moves it.
+    MoveTo(WindowDesktop::kWidth - 1, WindowDesktop::kHeight - 1);
     if (!m_Program.Start(command, options)) {
         ADD_FAILURE() << "cannot start " << command[0];
         return false;
@@ -180,7 +186,6 @@ bool WindowSession::Start(const std::vector<std::string>& args, const std::strin
         ADD_FAILURE() << "the window \"" << title << "\" did not take the focus";
         return false;
     }
-    ParkPointer();
     if (ShootWhenStill(m_Main.box).Empty()) {
         ADD_FAILURE() << "the window \"" << title << "\" did not take the focus and settle";
         return false;
@@ -414,13 +419,13 @@ void WindowSession::MoveTo(int x, int y) const
 void WindowSession::ParkPointer() const
 {
     // Where the pointer is: "X=…" and "Y=…" lines.
-    std::string where;
-    Desktop().Tool({"xdotool", "getmouselocation", "--shell"}, &where);
-    int x = -1, y = -1;
-    std::sscanf(where.c_str(), "X=%d Y=%d", &x, &y);
-    const ScreenBox canvas = Canvas();
+    // Only the canvas of the main window draws an outline: a pane over it
+    // takes the pointer's moves itself.
+    const WindowDesktop::Pointer pointer = Desktop().PointerNow();
+    const int x = pointer.x, y = pointer.y;
+    const bool overCanvas = pointer.window == m_Main.id && Canvas().Contains(x, y);
     const ScreenBox around{x - kOutlineReach, y - kOutlineReach, 2 * kOutlineReach + 1, 2 * kOutlineReach + 1};
-    const Screenshot before = canvas.Contains(x, y) ? Shoot(around) : Screenshot{};
+    const Screenshot before = overCanvas ? Shoot(around) : Screenshot{};
     MoveTo(WindowDesktop::kWidth - 1, WindowDesktop::kHeight - 1);
     // Over the canvas the brush's outline shows where the pointer was; it
     // goes once the program sees the pointer leave.
@@ -568,7 +573,8 @@ Screenshot WindowSession::Shoot(const ScreenBox& box) const
     return Desktop().Shoot(box);
 }
 
-Screenshot WindowSession::ShootWhenStill(const ScreenBox& box, int sameShots, std::chrono::milliseconds limit) const
+Screenshot WindowSession::ShootWhenStill(const ScreenBox& box, int sameShots, std::chrono::milliseconds limit,
+                                         std::source_location caller) const
 {
     // Three equal shots in a row by default, spaced: on a busy desktop a
     // window can rest a while between drawing its ground and what lies on it.
@@ -582,19 +588,25 @@ Screenshot WindowSession::ShootWhenStill(const ScreenBox& box, int sameShots, st
         if (same >= sameShots)
             still = last;
         return same >= sameShots;
-    }, limit);
+    }, limit, caller);
     if (still.Empty())
         std::fprintf(stderr, "the box %d,%d %dx%d did not keep still for %d shots\n", box.x, box.y, box.width,
                      box.height, sameShots + 1);
     return still;
 }
 
-bool WindowSession::WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) const
+bool WindowSession::WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit,
+                              std::source_location caller) const
 {
     const auto end = std::chrono::steady_clock::now() + limit;
     while (!done()) {
-        if (std::chrono::steady_clock::now() >= end)
+        if (std::chrono::steady_clock::now() >= end) {
+            // Named, as the case may go on: its failure, if it comes, then
+            // follows from a wait that ended without what it waited for.
+            std::fprintf(stderr, "the wait at %s:%u ended after %lld ms without what it waited for\n",
+                         caller.file_name(), caller.line(), (long long)limit.count());
             return false;
+        }
         std::this_thread::sleep_for(kPollInterval);
     }
     return true;

@@ -23,6 +23,7 @@
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <source_location>
 #include <string>
 #include <vector>
 
@@ -175,11 +176,12 @@ public:
     // The box once `sameShots` shots in a row (a quarter of a second apart)
     // have each been equal to the one before (the program has finished
     // drawing); an empty picture at the bound.
-    Screenshot ShootWhenStill(const ScreenBox& box, int sameShots = 2,
-                              std::chrono::milliseconds limit = kActionLimit) const;
+    Screenshot ShootWhenStill(const ScreenBox& box, int sameShots = 2, std::chrono::milliseconds limit = kActionLimit,
+                              std::source_location caller = std::source_location::current()) const;
 
     // Asks until `done` is true or the limit passes; whether it came true.
-    bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = kActionLimit) const;
+    bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = kActionLimit,
+                   std::source_location caller = std::source_location::current()) const;
     // Waits for the program to end: true with its exit code when it ended
     // by itself within the limit (-1 for an end by a signal).
     bool WaitForExit(int* exitCode, std::chrono::milliseconds limit = kActionLimit);
