@@ -107,7 +107,7 @@ TEST(ActionsWindow, AnActionRecordedFromTheMenuPlaysFromTheActionsPaneIntoANewPa
 
     // A new painting, and the action's play button.
     known = session.Windows();
-    session.Key("ctrl+n");
+    session.Shortcut("ctrl+n");
     const std::optional<WindowInfo> fresh = session.WaitForNewWindow(known);
     ASSERT_TRUE(fresh && session.WaitForFocus(fresh->id)) << "Ctrl+N showed no new painting pane";
     session.Key("Return");
@@ -161,7 +161,7 @@ TEST(ActionsWindow, APaintingSavedWhileRecordingOpensRecordingAgain)
     ASSERT_TRUE(reopened.Start({}, "Untitled"));
     std::error_code error;
     ASSERT_TRUE(fs::copy_file(path, reopened.HomeFolder() + "/recording.ptg", error)) << error.message();
-    reopened.Key("ctrl+o");
+    reopened.Shortcut("ctrl+o");
     const std::optional<WindowInfo> chooser = reopened.WaitForWindow("Open");
     ASSERT_TRUE(chooser && reopened.WaitForFocus(chooser->id)) << "File ▸ Open showed no chooser";
     ASSERT_TRUE(reopened.ChooseInFileChooser(*chooser, "~/recording.ptg"));

@@ -154,7 +154,7 @@ protected:
     // Ctrl+Z brings the painting back as it was.
     void ExpectUndoRestores()
     {
-        m_Session.Key("ctrl+z");
+        m_Session.Shortcut("ctrl+z");
         EXPECT_TRUE(m_Session.WaitUntil([&] { return m_Session.ShootWhenStill(m_Painting).SamePixels(m_Before); }))
             << "Undo did not bring the painting back";
     }
@@ -221,7 +221,7 @@ TEST_F(AdjustmentsWindow, BlurOKBlursTheLayerAndUndoBringsItBack)
     EXPECT_TRUE(EdgeBlurred()) << "OK left the square's edge sharp";
     KeepShot(m_Session.Shoot(), "adjustments-blurred.png");
 
-    m_Session.Key("ctrl+z");
+    m_Session.Shortcut("ctrl+z");
     EXPECT_TRUE(m_Session.WaitUntil([&] { return m_Session.ShootWhenStill(m_Painting).SamePixels(m_Before); }))
         << "Undo did not bring the sharp square back";
 }
@@ -688,7 +688,7 @@ TEST_F(AutoPainterHostWindow, PaintRepaintsThePictureInStrokesAndGivesTheColourB
         << "strokes of the other half's colour";
     // The painting is marked changed, and one Ctrl+Z takes the whole run away.
     EXPECT_EQ(m_Session.MainTitle(), "*layers");
-    m_Session.Key("ctrl+z");
+    m_Session.Shortcut("ctrl+z");
     EXPECT_TRUE(m_Session.WaitUntil([&] { return m_Session.ShootWhenStill(m_Painting).SamePixels(plain); }))
         << "Undo did not take the strokes away";
 }

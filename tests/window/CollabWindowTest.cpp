@@ -559,7 +559,7 @@ TEST_F(CollabWindowTest, LogInAddAFriendAndSeeThemOnline)
     EXPECT_FALSE(AnyFileHolds(m_Session.DataFolder(), "s3cret")) << "the password is in a file of the data";
 
     ASSERT_TRUE(m_Session.WaitForFocus(m_Session.Main().id));
-    m_Session.Key("ctrl+q");
+    m_Session.Shortcut("ctrl+q");
     int exitCode = -1;
     ASSERT_TRUE(m_Session.WaitForExit(&exitCode));
     EXPECT_TRUE(AnyFileHolds(m_Session.DataFolder(), "bob@localhost")) << "the friend was not stored";
@@ -1439,9 +1439,10 @@ TEST_F(CollabWindowTest, APictureTheFriendDeclinesIsStoppedAndLeavesNothing)
     ASSERT_TRUE(bob.WaitUntil([&] { return !QuarantineHoldsFiles(bob); }))
         << "the declined picture stayed among bob's received files";
     bob.ShootWhenStill(bobWindow, 10).Save(shots + "bob-declined.png");
-    if (bobLog().find("Asset declined from ada@localhost; its transfer stopped") != std::string::npos)
+    if (bobLog().find("Asset declined from ada@localhost; its transfer stopped") != std::string::npos) {
         EXPECT_TRUE(m_Session.WaitUntil([&] { return Log().find("Asset transfer stopped by bob@localhost") != std::string::npos; }))
             << "ada was not told; her session log says: " << Log();
+    }
     // Whatever of it was still on the way is not taken.
     ASSERT_TRUE(m_Session.WaitUntil([&] {
         const Screenshot now = m_Session.Shoot(chat->box);

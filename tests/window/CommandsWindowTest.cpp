@@ -23,7 +23,7 @@ TEST(CommandsWindow, ANewPaintingTakesAStrokeUndoRedoAndAnExport)
 
     // Ctrl+N: the new painting pane; Return takes its OK.
     const std::vector<WindowInfo> known = session.Windows();
-    session.Key("ctrl+n");
+    session.Shortcut("ctrl+n");
     const std::optional<WindowInfo> pane = session.WaitForNewWindow(known);
     ASSERT_TRUE(pane) << "Ctrl+N showed no new painting pane";
     ASSERT_TRUE(session.WaitForFocus(pane->id));
@@ -49,10 +49,10 @@ TEST(CommandsWindow, ANewPaintingTakesAStrokeUndoRedoAndAnExport)
     ASSERT_GT(ColourDistance(painted.Pixel(x, y), blank.Pixel(x, y)), kPaintedDistance);
 
     // Edit ▸ Undo and Redo by their shortcuts.
-    session.Key("ctrl+z");
+    session.Shortcut("ctrl+z");
     ASSERT_TRUE(session.WaitUntil([&] { return session.ShootWhenStill(painting).SamePixels(blank); }))
         << "Ctrl+Z left the stroke";
-    session.Key("ctrl+shift+z");
+    session.Shortcut("ctrl+shift+z");
     ASSERT_TRUE(session.WaitUntil([&] { return session.ShootWhenStill(painting).SamePixels(painted); }))
         << "Ctrl+Shift+Z did not bring the stroke back";
 

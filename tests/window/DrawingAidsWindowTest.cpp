@@ -188,10 +188,10 @@ TEST(DrawingAidsWindow, AGuideDraggedOutIsSavedAndComesBack)
             ASSERT_GT(painted, 2) << "no paint at " << x;
             EXPECT_NEAR(double(sum) / painted, double(row), 1.5) << "the stroke did not keep to the guide at " << x;
         }
-        session.Key("ctrl+s");
+        session.Shortcut("ctrl+s");
         ASSERT_TRUE(session.SaveInChooser(path));
         ASSERT_TRUE(session.WaitForWindow("guide")) << "the window is not titled after the saved file";
-        session.Key("ctrl+q");
+        session.Shortcut("ctrl+q");
         int exitCode = -1;
         ASSERT_TRUE(session.WaitForExit(&exitCode));
     }

@@ -37,7 +37,7 @@ TEST(EffectsWindow, APaintingWithADropShadowOpensFromFileOpenWithTheShadowBelowR
     // folder makes the chooser's completion crawl.
     const std::string path = "~/shadow.ptg";
     // File ▸ Open, its chooser given the whole path in its location field.
-    session.Key("ctrl+o");
+    session.Shortcut("ctrl+o");
     const std::optional<WindowInfo> chooser = session.WaitForWindow("Open");
     ASSERT_TRUE(chooser);
     ASSERT_TRUE(session.WaitForFocus(chooser->id));

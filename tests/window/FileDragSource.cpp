@@ -15,16 +15,13 @@ FileDragSource::FileDragSource(const WindowSession& session, const std::vector<s
     command.insert(command.end(), files.begin(), files.end());
     if (!m_Process.Start(command, options))
         return;
-    std::string id;
+    // By its process: the window of the source before may still be going.
     m_Session.WaitUntil([&] {
-        id.clear();
-        // By its process: the window of the source before may still be going.
-        WindowDesktop::Shared()->Tool({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(m_Process.Pid()),
-                                       "--name", "^Drag source$"},
-                                      &id);
-        return !id.empty();
+        for (const WindowInfo& window : WindowDesktop::Shared()->Connection().ProcessWindows(m_Process.Pid()))
+            if (window.title == "Drag source")
+                m_sID = std::to_string(window.id);
+        return !m_sID.empty();
     });
-    m_sID = id.substr(0, id.find('\n'));
     if (m_sID.empty())
         return;
     WindowDesktop::Shared()->Tool({"xdotool", "windowmove", "--sync", m_sID, std::to_string(kX), std::to_string(kY)});

@@ -169,7 +169,7 @@ TEST(FilesWindow, AfterAQuitThePanelTheToolAndTheWindowSizeComeBack)
     Keep(freshPods, "files-pods-fresh.png");
     const WindowInfo before = session.Main();
 
-    session.Key("ctrl+q");
+    session.Shortcut("ctrl+q");
     int exitCode = -1;
     ASSERT_TRUE(session.WaitForExit(&exitCode));
     EXPECT_EQ(exitCode, 0);

@@ -71,7 +71,7 @@ TEST(FiltersWindow, InvertFromTheLayerMenuTurnsTheLayerAndUndoBringsItBack)
     })) << "Invert left the blue square as it was: " << std::hex << after;
     KeepShot(session.Shoot(), "filters-inverted.png");
 
-    session.Key("ctrl+z");
+    session.Shortcut("ctrl+z");
     EXPECT_TRUE(session.WaitUntil([&] { return session.ShootWhenStill(middle).SamePixels(blue); }))
         << "Undo did not bring the blue square back";
 }

@@ -88,7 +88,7 @@ TEST(GradientsWindow, APaintingsGradientsAndTextureOpenFromFileOpenAndAreSavedUn
     const std::vector<Bytes> carried = Blocks(FileBytes(written + ".blocks"));
     ASSERT_EQ(carried.size(), 3u) << "the set, the current gradient and the texture";
 
-    session.Key("ctrl+o");
+    session.Shortcut("ctrl+o");
     const std::optional<WindowInfo> chooser = session.WaitForWindow("Open");
     ASSERT_TRUE(chooser) << "File ▸ Open showed no chooser";
     ASSERT_TRUE(session.WaitForFocus(chooser->id));
@@ -132,7 +132,7 @@ std::optional<WindowInfo> OpenEditor(WindowSession& session)
 std::string SavedGradient(WindowSession& session, const std::string& name, bool midpoints = false)
 {
     const std::string saved = session.HomeFolder() + "/" + name + ".ptg";
-    session.Key("ctrl+s");
+    session.Shortcut("ctrl+s");
     if (!session.SaveInChooser(saved) || !session.WaitForWindow(name))
         return "the painting was not saved";
     std::string points;

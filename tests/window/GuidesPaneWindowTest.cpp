@@ -250,11 +250,10 @@ TEST(GuidesPaneWindow, ThePanelsColourButtonColoursTheGuidesAndThePaintingKeepsI
         KeepShot(session.ShootWhenStill(session.Main().box), "perspective-blue-guides.png");
         EXPECT_TRUE(Middle(session.ShootWhenStill(panel->box), panel->box, &IsBlueGuide)) << "the swatch stayed orange";
 
-        ASSERT_TRUE(session.Activate());
-        session.Key("ctrl+s");
+        session.Shortcut("ctrl+s");
         ASSERT_TRUE(session.SaveInChooser(path));
         ASSERT_TRUE(session.WaitForWindow("blue room")) << "the window is not titled after the saved file";
-        session.Key("ctrl+q");
+        session.Shortcut("ctrl+q");
         int exitCode = -1;
         ASSERT_TRUE(session.WaitForExit(&exitCode));
     }

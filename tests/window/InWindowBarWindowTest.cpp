@@ -64,7 +64,7 @@ TEST(InWindowBarWindow, PreferencesFromTheEditMenuAndByCtrlCommaUnfoldASectionAn
     session.Key("Escape");
     ASSERT_TRUE(session.WaitForWindowGone(pane->id)) << "Escape did not close the preferences";
     // Their shortcut opens them again.
-    session.Key("ctrl+comma");
+    session.Shortcut("ctrl+comma");
     const std::optional<WindowInfo> again = session.WaitForNewWindow(known);
     ASSERT_TRUE(again) << "Ctrl+, showed no window";
     ASSERT_TRUE(session.WaitForFocus(again->id));

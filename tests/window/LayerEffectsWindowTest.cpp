@@ -81,7 +81,7 @@ TEST(LayerEffectsWindow, AShadowTurnedOnAndAcceptedShowsAndUndoesInOneStep)
     KeepShot(session.ShootWhenStill(painting), "layer-effects-shadow.png");
 
     ASSERT_TRUE(session.WaitForFocus(session.Main().id));
-    session.Key("ctrl+z");
+    session.Shortcut("ctrl+z");
     EXPECT_TRUE(session.WaitUntil([&] { return session.ShootWhenStill(painting).SamePixels(before); }))
         << "Undo did not take the shadow away";
     KeepShot(session.Shoot(), "layer-effects-undone.png");

@@ -53,7 +53,7 @@ TEST(LayerMenusWindow, MultiplyChosenByTheKeysDarkensWhereTheLayersMeet)
         return ColourDistance(after, before) > kChangedDistance && Blue(after) < Blue(before);
     })) << "Multiply left the meeting of the layers as it was";
 
-    session.Key("ctrl+z");
+    session.Shortcut("ctrl+z");
     EXPECT_TRUE(session.WaitUntil([&] { return session.ShootWhenStill(middle).SamePixels(blue); }))
         << "Undo did not bring the blue layer's own mode back";
 }

@@ -111,7 +111,7 @@ TEST(LayerPanelWindow, RowsAreRenamedDraggedAndHiddenAndTheSavedStackKeepsIt)
     session.Key("Return");
     ASSERT_TRUE(session.WaitForWindowGone(panel.id)) << "Toggle Layer Panel left the panel up";
     ASSERT_TRUE(session.WaitForFocus(session.Main().id));
-    session.Key("ctrl+shift+s");
+    session.Shortcut("ctrl+shift+s");
     ASSERT_TRUE(session.SaveInChooser(path)) << "Save As showed no chooser";
     ASSERT_TRUE(session.WaitForWindow("stack")) << "the window is not titled after the saved file";
 
@@ -177,7 +177,7 @@ TEST(LayerPanelWindow, ARowsBlendModeSubmenuSetsTheModeTheFileKeeps)
     session.Key("Return");
     ASSERT_TRUE(session.WaitForWindowGone(panel.id)) << "Toggle Layer Panel left the panel up";
     ASSERT_TRUE(session.WaitForFocus(session.Main().id));
-    session.Key("ctrl+shift+s");
+    session.Shortcut("ctrl+shift+s");
     ASSERT_TRUE(session.SaveInChooser(path)) << "Save As showed no chooser";
     ASSERT_TRUE(session.WaitForWindow("blend")) << "the window is not titled after the saved file";
     const std::vector<SLayerLine> stack = LayerStackOf(path);

@@ -54,7 +54,7 @@ TEST(MenusWindow, EditUndoByClickByF10AndByCtrlZTakesTheStrokeBack)
     const SUndoWay ways[] = {
         {"a click on Edit", ClickEdit},
         {"F10 and Right", KeysToEdit},
-        {"Ctrl+Z", [](const WindowSession& s) { s.Key("ctrl+z"); }},
+        {"Ctrl+Z", [](const WindowSession& s) { s.Shortcut("ctrl+z"); }},
     };
     Screenshot painted;
     for (const SUndoWay& way : ways) {

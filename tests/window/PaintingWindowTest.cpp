@@ -66,12 +66,12 @@ TEST(PaintingWindow, ASavedPaintingReopensFromTheCommandLineWithTheSamePixels)
         ASSERT_TRUE(session.Start({}, "Untitled"));
         PaintStroke(session);
         ASSERT_TRUE(session.WaitForWindow("*Untitled"));
-        session.Key("ctrl+s");
+        session.Shortcut("ctrl+s");
         ASSERT_TRUE(session.SaveInChooser(path));
         ASSERT_TRUE(session.WaitForWindow("stroke")) << "the window is not titled after the saved file";
         ASSERT_TRUE(std::filesystem::exists(path));
         saved = session.ShootWhenStill(session.Painting());
-        session.Key("ctrl+q");
+        session.Shortcut("ctrl+q");
         int exitCode = -1;
         ASSERT_TRUE(session.WaitForExit(&exitCode)) << "a saved painting does not keep the program from quitting";
         EXPECT_EQ(exitCode, 0);
@@ -116,7 +116,7 @@ TEST_P(QuitUnsaved, AsksFirstAndEscapeKeepsThePainting)
 
 INSTANTIATE_TEST_SUITE_P(
     Paths, QuitUnsaved,
-    ::testing::Values(QuitPath{"CtrlQ", [](const WindowSession& s) { s.Key("ctrl+q"); }},
+    ::testing::Values(QuitPath{"CtrlQ", [](const WindowSession& s) { s.Shortcut("ctrl+q"); }},
                       QuitPath{"WindowManagerClose",
                                [](const WindowSession& s) { s.CloseByWindowManager(s.Main().id); }}),
     [](const ::testing::TestParamInfo<QuitPath>& info) { return std::string(info.param.name); });

@@ -100,12 +100,12 @@ TEST(PerspectiveWindow, GuidesAreShownSnappedToEditedAndSaved)
         EXPECT_NEAR(moved, left + 60, 8);
         EXPECT_TRUE(edited != paper);
 
-        // The perspective tool's panel may hold the keyboard.
-        ASSERT_TRUE(session.Activate());
-        session.Key("ctrl+s");
+        // The perspective tool's panel may hold the keyboard: the shortcuts
+        // give it back to the painting's window first.
+        session.Shortcut("ctrl+s");
         ASSERT_TRUE(session.SaveInChooser(path));
         ASSERT_TRUE(session.WaitForWindow("room")) << "the window is not titled after the saved file";
-        session.Key("ctrl+q");
+        session.Shortcut("ctrl+q");
         int exitCode = -1;
         ASSERT_TRUE(session.WaitForExit(&exitCode));
     }

@@ -76,7 +76,7 @@ TEST_F(PreferenceEntriesWindow, TheCursorStyleChosenIsShownAgainAfterARestart)
     ASSERT_TRUE(m_Session.WaitForWindowGone(pane->id)) << "Return did not confirm the preferences";
 
     ASSERT_TRUE(m_Session.WaitForFocus(m_Session.Main().id));
-    m_Session.Key("ctrl+q");
+    m_Session.Shortcut("ctrl+q");
     int exitCode = -1;
     ASSERT_TRUE(m_Session.WaitForExit(&exitCode));
     EXPECT_EQ(exitCode, 0);

@@ -111,15 +111,15 @@ TEST(QuestionsWindow, TheProgressPaneShowsWhileALargePaintingOpens)
     session.Type("2700");
     session.Key("Return");
     ASSERT_TRUE(session.WaitForWindow("Untitled-2")) << "no large painting";
-    session.Key("ctrl+s");
+    session.Shortcut("ctrl+s");
     std::optional<WindowInfo> chooser = session.SaveInChooser(path);
     ASSERT_TRUE(chooser);
     ASSERT_TRUE(session.WaitForWindow("large")) << "the large painting was not saved";
-    session.Key("ctrl+w");
+    session.Shortcut("ctrl+w");
     ASSERT_TRUE(session.WaitForWindow("Untitled"));
 
     // Opened again: the progress pane comes up over the window while it reads.
-    session.Key("ctrl+o");
+    session.Shortcut("ctrl+o");
     chooser = session.WaitForWindow("Open");
     ASSERT_TRUE(chooser);
     ASSERT_TRUE(session.WaitForFocus(chooser->id));

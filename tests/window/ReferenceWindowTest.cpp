@@ -148,10 +148,10 @@ TEST(ReferenceWindow, ALoadedImageFloatsZoomsGivesAColourAndIsSaved)
         EXPECT_GT(int(paint & 0xFF), int(paint >> 16 & 0xFF) + 80) << "the stroke is not the picture's blue";
 
         // Saved, the painting keeps the window.
-        session.Key("ctrl+s");
+        session.Shortcut("ctrl+s");
         ASSERT_TRUE(session.SaveInChooser(path));
         ASSERT_TRUE(session.WaitForWindow("refs")) << "the window is not titled after the saved file";
-        session.Key("ctrl+q");
+        session.Shortcut("ctrl+q");
         int exitCode = -1;
         ASSERT_TRUE(session.WaitForExit(&exitCode));
     }

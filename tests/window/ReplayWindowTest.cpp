@@ -422,7 +422,7 @@ TEST(ReplayWindow, ToolSettingsAndALayerNameReplay)
     KeepShot(player.ShootWhenStill(player.Canvas()), "replay-settings-replayed.png");
     EXPECT_TRUE(same) << "the replayed stroke differs from the recorded one";
     ASSERT_TRUE(player.WaitForFocus(player.Main().id));
-    player.Key("ctrl+shift+s");
+    player.Shortcut("ctrl+shift+s");
     ASSERT_TRUE(player.SaveInChooser(saved)) << "Save As showed no chooser";
     ASSERT_TRUE(player.WaitForWindow("replayed")) << "the window is not titled after the saved file";
     const std::vector<SLayerLine> stack = LayerStackOf(saved);

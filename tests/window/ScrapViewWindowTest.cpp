@@ -141,10 +141,10 @@ TEST(ScrapViewWindow, AScrapTakesAStrokeAndComesBackWithItWhenThePaintingReopens
         EXPECT_LT(Changed(session.Shoot(painting), untouched, {pane->box, scrap->box}), 50)
             << "the stroke on the scrap reached the painting";
 
-        session.Key("ctrl+s");
+        session.Shortcut("ctrl+s");
         ASSERT_TRUE(session.SaveInChooser(path));
         ASSERT_TRUE(session.WaitForWindow("scrap")) << "the window is not titled after the saved file";
-        session.Key("ctrl+q");
+        session.Shortcut("ctrl+q");
         int exitCode = -1;
         ASSERT_TRUE(session.WaitForExit(&exitCode));
     }
@@ -201,10 +201,10 @@ TEST(ScrapViewWindow, AStrokeInAViewPaintsThePaintingAndTheViewComesBackOnIt)
             << "the stroke in the view did not paint the painting";
         KeepShot(session.ShootWhenStill(painting), "view-painted.png");
 
-        session.Key("ctrl+s");
+        session.Shortcut("ctrl+s");
         ASSERT_TRUE(session.SaveInChooser(path));
         ASSERT_TRUE(session.WaitForWindow("view")) << "the window is not titled after the saved file";
-        session.Key("ctrl+q");
+        session.Shortcut("ctrl+q");
         int exitCode = -1;
         ASSERT_TRUE(session.WaitForExit(&exitCode));
     }

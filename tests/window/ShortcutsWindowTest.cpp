@@ -105,7 +105,7 @@ TEST_F(ShortcutsWindow, KeysSetInThePaneZoomInAndStaySetAfterARestart)
 
     // Quit without keeping the stroke: N answers the question about saving it.
     const std::vector<WindowInfo> before = m_Session.Windows();
-    m_Session.Key("ctrl+q");
+    m_Session.Shortcut("ctrl+q");
     const std::optional<WindowInfo> question = m_Session.WaitForNewWindow(before);
     ASSERT_TRUE(question) << "quitting asked nothing about the stroke";
     ASSERT_TRUE(m_Session.WaitForFocus(question->id));

@@ -399,10 +399,10 @@ TEST(StencilWindow, AStencilLoadedFromDiskMasksPaintAndComesBackWithThePainting)
         const ScreenBox left{x0 + 5, y - 3, std::max(stencil.x - x0 - 15, 1), 7};
         EXPECT_GT(Changed(withStencil, painted, left, kPaintedDistance), left.width) << "no paint beside the stencil";
 
-        session.Key("ctrl+s");
+        session.Shortcut("ctrl+s");
         ASSERT_TRUE(session.SaveInChooser(path));
         ASSERT_TRUE(session.WaitForWindow("stencilled")) << "the window is not titled after the saved file";
-        session.Key("ctrl+q");
+        session.Shortcut("ctrl+q");
         int exitCode = -1;
         ASSERT_TRUE(session.WaitForExit(&exitCode));
     }
@@ -656,7 +656,7 @@ TEST(StencilWindow, TheSpaceBarDragsARulerUpTheView)
     EXPECT_NEAR(after.CentreX(), cx, 6) << "the ruler moved sideways";
 
     // Undo puts it back where it was.
-    session.Key("ctrl+z");
+    session.Shortcut("ctrl+z");
     session.ParkPointer();
     ASSERT_TRUE(session.WaitUntil([&] { return session.Shoot(painting) != moved; })) << "undo left the ruler";
     const Screenshot undone = session.ShootWhenStill(painting);

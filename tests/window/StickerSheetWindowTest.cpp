@@ -57,7 +57,7 @@ TEST(StickerSheetWindow, StickersClickedAndPeeledOffTheFloatingSheetLandOnThePai
     ASSERT_TRUE(session.Start({}, "Untitled"));
     // A second painting, which the stickers go on: it can be closed once saved.
     std::vector<WindowInfo> known = session.Windows();
-    session.Key("ctrl+n");
+    session.Shortcut("ctrl+n");
     const std::optional<WindowInfo> newPane = session.WaitForNewWindow(known);
     ASSERT_TRUE(newPane) << "Ctrl+N showed no new painting pane";
     ASSERT_TRUE(session.WaitForFocus(newPane->id));
@@ -122,7 +122,7 @@ TEST(StickerSheetWindow, StickersClickedAndPeeledOffTheFloatingSheetLandOnThePai
     session.ChooseMenuItem(0, kCloseItem);
     ASSERT_TRUE(session.WaitUntil([&] { return session.MainTitle().find("peeled") == std::string::npos; }))
         << "the painting did not close";
-    session.Key("ctrl+o");
+    session.Shortcut("ctrl+o");
     const std::optional<WindowInfo> chooser = session.WaitForWindow("Open");
     ASSERT_TRUE(chooser) << "File ▸ Open showed no chooser";
     ASSERT_TRUE(session.WaitForFocus(chooser->id));

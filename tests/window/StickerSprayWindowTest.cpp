@@ -80,7 +80,7 @@ TEST(StickerSprayWindow, ADragSpraysStickersOntoAStickerLayerAndUndoTakesThemBac
     EXPECT_EQ(ChangedPixels(bare.Crop(above), sprayed), 0);
 
     const std::string saved = session.HomeFolder() + "/sprayed.ptg";
-    session.Key("ctrl+s");
+    session.Shortcut("ctrl+s");
     ASSERT_TRUE(session.SaveInChooser(saved)) << "File ▸ Save… showed no chooser";
     ASSERT_TRUE(session.WaitForWindow("sprayed")) << "the window is not titled after the saved file";
     std::vector<int> counts;
@@ -91,7 +91,7 @@ TEST(StickerSprayWindow, ADragSpraysStickersOntoAStickerLayerAndUndoTakesThemBac
     EXPECT_GE(counts[0], 3) << x1 - x0 << " pixels dragged";
     EXPECT_LE(counts[0], 200) << x1 - x0 << " pixels dragged";
 
-    session.Key("ctrl+z");
+    session.Shortcut("ctrl+z");
     ASSERT_TRUE(session.WaitUntil([&] { return ChangedPixels(bare, session.Shoot(painting)) < 50; }))
         << "Undo left sprayed stickers";
     KeepShot(session.ShootWhenStill(canvas), "sticker-spray-undone");

@@ -69,7 +69,7 @@ void WriteStickersPainting(WindowSession& session)
 
 void OpenPainting(WindowSession& session, const std::string& path, const std::string& title)
 {
-    session.Key("ctrl+o");
+    session.Shortcut("ctrl+o");
     const std::optional<WindowInfo> chooser = session.WaitForWindow("Open");
     ASSERT_TRUE(chooser) << "File ▸ Open showed no chooser";
     ASSERT_TRUE(session.WaitForFocus(chooser->id));
@@ -226,7 +226,7 @@ TEST_F(StickerEditingWindow, TransformHandlesMoveTheStickerUntilEscapePutsItBack
     EXPECT_NEAR(moved.width, blue.width, 2) << "a move keeps the sticker's size";
     EXPECT_TRUE(IsRed(applied.Pixel(red.CentreX(), red.CentreY()))) << "the red sticker stays";
 
-    session.Key("ctrl+z");
+    session.Shortcut("ctrl+z");
     EXPECT_TRUE(session.WaitUntil([&] { return SameBox(BlueNow(), blue); }))
         << "one undo did not take the transform back";
     KeepShot(session.ShootWhenStill(canvas), "sticker-transform-undone.png");

@@ -146,7 +146,7 @@ TEST_F(StylusWindow, TheControlCentersSwitchTurnsPerPenMemoryOffAndBothStayAfter
     m_Session.CloseByWindowManager(moved->id);
     ASSERT_TRUE(m_Session.WaitForWindowGone(moved->id));
     ASSERT_TRUE(m_Session.WaitForFocus(m_Session.Main().id));
-    m_Session.Key("ctrl+q");
+    m_Session.Shortcut("ctrl+q");
     int exitCode = -1;
     ASSERT_TRUE(m_Session.WaitForExit(&exitCode));
     EXPECT_EQ(exitCode, 0);

@@ -209,7 +209,7 @@ TEST(SwatchesWindow, AClickedSwatchPaintsAndADraggedOneIsSavedInThePainting)
     // a click on its title bar, so that the shortcut reaches its menus.
     session.Click(session.Main().box.x + 40, session.Main().box.y - 8);
     ASSERT_TRUE(session.WaitForFocus(session.Main().id)) << "the main window did not take the focus";
-    session.Key("shift+ctrl+s");
+    session.Shortcut("shift+ctrl+s");
     ASSERT_TRUE(session.SaveInChooser("swatches.ptg")) << "Save As… showed no chooser";
     std::vector<uint32_t> kept;
     EXPECT_TRUE(session.WaitUntil([&] {
@@ -265,7 +265,7 @@ TEST(SwatchesWindow, TwoAddedSwatchesAndOneDraggedIntoThePaintingIsThereWhenItIs
         session.Drag(blue->first, blue->second, blue->first, blue->second + 60, 24);
         session.ShootWhenStill(pane->box).Save(shots + "-dragged.png");
         ASSERT_TRUE(BackToMain(session));
-        session.Key("shift+ctrl+s");
+        session.Shortcut("shift+ctrl+s");
         ASSERT_TRUE(session.SaveInChooser("swatches.ptg")) << "Save As… showed no chooser";
         const std::string saved = session.HomeFolder() + "/swatches.ptg";
         ASSERT_TRUE(session.WaitUntil([&] { return !SwatchColours(FileBytes(saved)).empty(); }))
@@ -311,7 +311,7 @@ TEST(SwatchesWindow, ANewSwatchIsNamedInAFieldOverItsRow)
     const Screenshot typed = session.ShootWhenStill(pane->box);
     typed.Save(shots + "-named.png");
     ASSERT_TRUE(BackToMain(session));
-    session.Key("ctrl+q");
+    session.Shortcut("ctrl+q");
     int exitCode = -1;
     ASSERT_TRUE(session.WaitForExit(&exitCode));
     const Bytes kept = FileBytes(session.ConfigFolder() + "/pictova/Global Swatches.pvsw");

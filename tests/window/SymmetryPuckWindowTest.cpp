@@ -102,7 +102,7 @@ TEST(SymmetryPuckWindow, ThePuckGoesAndComesBackWithItsPainting)
     const Screenshot puck = session.ShootWhenStill(core);
 
     const std::vector<WindowInfo> known = session.Windows();
-    session.Key("ctrl+n");
+    session.Shortcut("ctrl+n");
     const std::optional<WindowInfo> pane = session.WaitForNewWindow(known);
     ASSERT_TRUE(pane) << "Ctrl+N showed no new painting pane";
     ASSERT_TRUE(session.WaitForFocus(pane->id));

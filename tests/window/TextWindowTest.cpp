@@ -61,7 +61,7 @@ TEST(TextWindow, APaintingWithTextOpensSharpAndTheTextToolShowsTheCaretWhereClic
     ASSERT_EQ(RunProgram({writer, session.HomeFolder() + "/words.ptg"}, &output, WindowSession::kStartLimit), 0)
         << output;
     const std::string path = "~/words.ptg";
-    session.Key("ctrl+o");
+    session.Shortcut("ctrl+o");
     const std::optional<WindowInfo> chooser = session.WaitForWindow("Open");
     ASSERT_TRUE(chooser);
     ASSERT_TRUE(session.WaitForFocus(chooser->id));

@@ -24,10 +24,10 @@ TEST(ThumbnailerWindow, ASavedPaintingShowsItsStrokeInTheThumbnail)
         session.Drag(canvas.CentreX() - 150, canvas.CentreY() - 30, canvas.CentreX() + 150, canvas.CentreY() + 30);
         session.ParkPointer();
         ASSERT_TRUE(session.WaitForWindow("*Untitled"));
-        session.Key("ctrl+s");
+        session.Shortcut("ctrl+s");
         ASSERT_TRUE(session.SaveInChooser(path));
         ASSERT_TRUE(session.WaitForWindow("stroke"));
-        session.Key("ctrl+q");
+        session.Shortcut("ctrl+q");
         int exitCode = -1;
         ASSERT_TRUE(session.WaitForExit(&exitCode));
     }

@@ -96,10 +96,7 @@ const std::string kToolboxTag("\x80\x45\x00\xFF", 4);
 // yet), or as they stand when they never do.
 std::string SavePaintingAs(WindowSession& session, const std::string& name)
 {
-    // The keys go to the painting's window, also when a pane has the focus.
-    if (!session.Activate())
-        return {};
-    session.Key("ctrl+shift+s");
+    session.Shortcut("ctrl+shift+s");
     if (!session.SaveInChooser(name + ".ptg") || !session.WaitForWindow(name))
         return {};
     std::string saved;

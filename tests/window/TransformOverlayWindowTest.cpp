@@ -183,7 +183,7 @@ TEST_F(TransformOverlayWindow, ControlZAfterReturnGivesTheSquareBack)
     ASSERT_TRUE(m_Session.WaitUntil(grown)) << "the corner drag did not scale the square, now " << BlueNow({}).width;
     KeepShot(m_Session.ShootWhenStill(m_Painting), "overlay-before-undo.png");
 
-    m_Session.Key("ctrl+z");
+    m_Session.Shortcut("ctrl+z");
     const auto unchanged = [&] { return BlueNow({}) == m_Square; };
     const bool back = m_Session.WaitUntil(unchanged);
     const Screenshot undone = m_Session.ShootWhenStill(m_Painting);

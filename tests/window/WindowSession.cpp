@@ -1,12 +1,13 @@
 #include "window/WindowSession.h"
 
 #include "support/BuildRoot.h"
+#include "window/MachinePace.h"
+#include "window/PointerImage.h"
 #include "window/WindowDesktop.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cstdlib>
 #include <cstdio>
 #include <filesystem>
@@ -20,18 +21,25 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// How often a wait asks again.
+// How often a wait asks again: at first, and at most a tenth of the time it
+// has waited so far, so that a long wait costs the machine little.
 constexpr auto kPollInterval = 50ms;
-// How often the program's windows are searched for before it is taken to show none.
-constexpr int kSearchAttempts = 4;
+constexpr auto kLongestPoll = 250ms;
 // How far apart the shots lie that tell a window has finished drawing.
 constexpr auto kStillSpacing = 250ms;
 // How much of the program's output a failed case prints.
 constexpr size_t kLogTail = 6000;
 // How far from the pointer the brush's outline reaches at the program's
-// first brush size, and how long it may take to go once the pointer leaves.
+// first brush size, and how long it may take to go once the pointer leaves:
+// the next frame on a quiet machine, within tens of milliseconds. The limit
+// is also what a park costs where no outline was drawn (after a guide was
+// let go, say, the canvas draws none until the pointer moves again).
 constexpr int kOutlineReach = 60;
-constexpr auto kOutlineLimit = 10000ms;
+constexpr auto kOutlineLimit = 3000ms;
+// The menu bar's row, down from the main window's top, and how far in from
+// its right end the bar is empty.
+constexpr int kMenuBarY = 12;
+constexpr int kMenuBarEndInset = 30;
 // How long one step through a menu may take to show before the next goes.
 constexpr auto kMenuStepLimit = 5000ms;
 // What the program prints (with PICTOVA_STARTUP_TRACE set) once its first
@@ -43,20 +51,6 @@ constexpr const char* kPaintingShown = "pictova-startup painting-frame";
 bool OffScreen(const ScreenBox& box)
 {
     return box.x + box.width <= 0 || box.y + box.height <= 0;
-}
-
-// The number that follows `label` in the text; -1 when there is none.
-int NumberAfter(const std::string& text, const std::string& label)
-{
-    const size_t at = text.find(label);
-    if (at == std::string::npos)
-        return -1;
-    const char* start = text.data() + at + label.size();
-    while (*start == ' ')
-        ++start;
-    int value = -1;
-    std::from_chars(start, text.data() + text.size(), value);
-    return value;
 }
 
 // The program under AddressSanitizer stops at the first fault, which the
@@ -77,30 +71,10 @@ const WindowDesktop& Desktop()
     return *WindowDesktop::Shared();
 }
 
-// The output of an X tool without its final newline.
-std::string ToolLine(const std::vector<std::string>& args)
+// What the desktop shows, read over the tests' own connection.
+const DesktopConnection& Screen()
 {
-    std::string output;
-    if (Desktop().Tool(args, &output) != 0)
-        return std::string();
-    while (!output.empty() && output.back() == '\n')
-        output.pop_back();
-    return output;
-}
-
-// The window's title and where its content lies on the screen; an empty
-// box when the window has gone meanwhile.
-WindowInfo Describe(unsigned long id)
-{
-    WindowInfo window;
-    window.id = id;
-    window.title = ToolLine({"xdotool", "getwindowname", std::to_string(id)});
-    // xwininfo gives the content's place on the screen; xdotool's
-    // geometry counts the window manager's frame twice.
-    const std::string geometry = ToolLine({"xwininfo", "-id", std::to_string(id)});
-    window.box = {NumberAfter(geometry, "Absolute upper-left X:"), NumberAfter(geometry, "Absolute upper-left Y:"),
-                  NumberAfter(geometry, "Width:"), NumberAfter(geometry, "Height:")};
-    return window;
+    return WindowDesktop::Shared()->Connection();
 }
 
 // The last bytes of the file (all of it for std::string::npos).
@@ -165,6 +139,8 @@ bool WindowSession::Start(const std::vector<std::string>& args, const std::strin
     // The pointer waits in its corner, off the window, so that the canvas
     // never draws the brush's outline under it before the case moves it.
     MoveTo(WindowDesktop::kWidth - 1, WindowDesktop::kHeight - 1);
+    MachinePace::Measure();
+    const auto started = std::chrono::steady_clock::now();
     if (!m_Program.Start(command, options)) {
         ADD_FAILURE() << "cannot start " << command[0];
         return false;
@@ -176,6 +152,8 @@ bool WindowSession::Start(const std::vector<std::string>& args, const std::strin
         ADD_FAILURE() << "the program did not show its painting";
         return false;
     }
+    MachinePace::ProgramStarted(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started));
     const std::optional<WindowInfo> main = WaitForWindow(title);
     if (!main) {
         ADD_FAILURE() << "the program showed no window titled \"" << title << "\"";
@@ -232,20 +210,9 @@ std::vector<WindowInfo> WindowSession::Windows() const
     std::vector<WindowInfo> windows;
     if (m_Program.Pid() <= 0)
         return windows;
-    // The search ends at the X error of a window that goes while it walks
-    // the windows, having listed none: it is asked again, as it is when the
-    // program shows nothing, which it reports the same way.
-    const std::vector<std::string> search = {"xdotool", "search", "--onlyvisible", "--pid",
-                                             std::to_string(m_Program.Pid())};
-    std::string output;
-    for (int attempt = 1; Desktop().Tool(search, &output) != 0 && attempt < kSearchAttempts; ++attempt)
-        std::this_thread::sleep_for(kPollInterval);
-    std::istringstream ids(output);
-    for (unsigned long id = 0; ids >> id;) {
-        const WindowInfo window = Describe(id);
+    for (const WindowInfo& window : Screen().ProcessWindows(m_Program.Pid()))
         if (!window.box.Empty() && !OffScreen(window.box))
             windows.push_back(window);
-    }
     return windows;
 }
 
@@ -302,16 +269,16 @@ std::optional<WindowInfo> WindowSession::NewWindowAtLeast(const std::vector<Wind
 
 std::optional<WindowInfo> WindowSession::NewFocusedWindow(const std::vector<WindowInfo>& known) const
 {
-    const std::string active = ToolLine({"xdotool", "getactivewindow"});
+    const unsigned long active = Screen().ActiveWindow();
     for (const WindowInfo& window : Windows())
-        if (std::to_string(window.id) == active && IsNew(window, known))
+        if (window.id == active && IsNew(window, known))
             return window;
     return std::nullopt;
 }
 
 bool WindowSession::OpenPainting(const std::string& path, const std::string& title) const
 {
-    Key("ctrl+o");
+    Shortcut("ctrl+o");
     const std::optional<WindowInfo> chooser = WaitForWindow("Open");
     return chooser && WaitForFocus(chooser->id) && ChooseInFileChooser(*chooser, path) && WaitForWindow(title);
 }
@@ -322,7 +289,7 @@ bool WindowSession::ChooseInFileChooser(const WindowInfo& chooser, const std::st
     // closing (slowly, on a busy machine) hands it back to the painting,
     // which a stray Return would change.
     const auto waiting = [&] {
-        return ToolLine({"xdotool", "getactivewindow"}) == std::to_string(chooser.id);
+        return Screen().ActiveWindow() == chooser.id;
     };
     // The field may first take the Return for its completion, and a busy
     // desktop may drop typed keys: the path goes in again while the chooser waits.
@@ -388,44 +355,59 @@ std::optional<WindowInfo> WindowSession::WaitForNewSettledWindow(std::vector<Win
 
 bool WindowSession::WaitForFocus(unsigned long id) const
 {
-    if (WaitUntil([&] { return ToolLine({"xdotool", "getactivewindow"}) == std::to_string(id); }))
+    if (WaitUntil([&] { return Screen().ActiveWindow() == id; }))
         return true;
-    const std::string active = ToolLine({"xdotool", "getactivewindow"});
-    std::fprintf(stderr, "window %lu did not take the focus; %s \"%s\" has it; the program shows:\n", id,
-                 active.c_str(), active.empty() ? "" : ToolLine({"xdotool", "getwindowname", active}).c_str());
+    std::fprintf(stderr, "window %lu did not take the focus\n", id);
+    PrintWindows();
+    return false;
+}
+
+void WindowSession::PrintWindows() const
+{
+    const unsigned long active = Screen().ActiveWindow();
+    std::fprintf(stderr, "%lu \"%s\" has the focus; the program shows:\n", active, Screen().Title(active).c_str());
     for (const WindowInfo& window : Windows())
         std::fprintf(stderr, "  %lu \"%s\" %dx%d at %d,%d\n", window.id, window.title.c_str(), window.box.width,
                      window.box.height, window.box.x, window.box.y);
-    return false;
 }
 
 void WindowSession::Click(int x, int y, int button) const
 {
-    Desktop().Tool({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "sleep", "0.05", "click",
-                    std::to_string(button)});
+    Point({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "sleep", "0.05", "click",
+           std::to_string(button)});
 }
 
 void WindowSession::DoubleClick(int x, int y) const
 {
-    Desktop().Tool({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "sleep", "0.05", "click",
-                    "--repeat", "2", "--delay", "80", "1"});
+    Point({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "sleep", "0.05", "click", "--repeat", "2",
+           "--delay", "80", "1"});
 }
 
 void WindowSession::MoveTo(int x, int y) const
 {
-    Desktop().Tool({"xdotool", "mousemove", std::to_string(x), std::to_string(y)});
+    Point({"xdotool", "mousemove", std::to_string(x), std::to_string(y)});
+}
+
+void WindowSession::Point(const std::vector<std::string>& args) const
+{
+    Desktop().Tool(args);
+    // Only the canvas of the main window draws an outline, once the pointer
+    // has moved over it: a pane over it takes the pointer's moves itself.
+    const DesktopConnection::Pointer pointer = Screen().PointerNow();
+    m_fOutlineMayShow = pointer.window == m_Main.id && Canvas().Contains(pointer.x, pointer.y);
 }
 
 void WindowSession::ParkPointer() const
 {
-    // Where the pointer is: "X=…" and "Y=…" lines.
-    // Only the canvas of the main window draws an outline: a pane over it
-    // takes the pointer's moves itself.
-    const WindowDesktop::Pointer pointer = Desktop().PointerNow();
+    const DesktopConnection::Pointer pointer = Screen().PointerNow();
     const int x = pointer.x, y = pointer.y;
-    const bool overCanvas = pointer.window == m_Main.id && Canvas().Contains(x, y);
+    // Where the canvas draws the outline it hides the desktop's pointer;
+    // tools without one (the move tool, text) show a pointer of their own.
+    const std::optional<PointerImage> look = ReadPointerImage(Desktop().Display());
+    const bool outlined = m_fOutlineMayShow && pointer.window == m_Main.id && Canvas().Contains(x, y) &&
+                          (!look || look->Blank());
     const ScreenBox around{x - kOutlineReach, y - kOutlineReach, 2 * kOutlineReach + 1, 2 * kOutlineReach + 1};
-    const Screenshot before = overCanvas ? Shoot(around) : Screenshot{};
+    const Screenshot before = outlined ? Shoot(around) : Screenshot{};
     MoveTo(WindowDesktop::kWidth - 1, WindowDesktop::kHeight - 1);
     // Over the canvas the brush's outline shows where the pointer was; it
     // goes once the program sees the pointer leave.
@@ -444,12 +426,12 @@ void WindowSession::Drag(int x0, int y0, int x1, int y1, int steps, int button) 
         args.insert(args.end(), {"sleep", "0.02", "mousemove", std::to_string(x), std::to_string(y)});
     }
     args.insert(args.end(), {"sleep", "0.05", "mouseup", std::to_string(button)});
-    Desktop().Tool(args);
+    Point(args);
 }
 
 void WindowSession::Press(int x, int y) const
 {
-    Desktop().Tool({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "sleep", "0.05", "mousedown", "1"});
+    Point({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "sleep", "0.05", "mousedown", "1"});
 }
 
 void WindowSession::Release() const
@@ -460,6 +442,16 @@ void WindowSession::Release() const
 void WindowSession::Key(const std::string& combination) const
 {
     Desktop().Tool({"xdotool", "key", "--clearmodifiers", combination});
+}
+
+void WindowSession::Shortcut(const std::string& combination) const
+{
+    if (Screen().ActiveWindow() != m_Main.id) {
+        Click(m_Main.box.x + m_Main.box.width - kMenuBarEndInset, m_Main.box.y + kMenuBarY);
+        if (!WaitForFocus(m_Main.id))
+            ADD_FAILURE() << "the main window did not take the keyboard for " << combination;
+    }
+    Key(combination);
 }
 
 std::optional<ScreenBox> WindowSession::ExportedSize(const std::string& name) const
@@ -488,7 +480,7 @@ void WindowSession::ChooseMenuItem(int menu, int item) const
 void WindowSession::OpenMenu(int menu) const
 {
     // The File menu's title, near the main window's top-left corner.
-    constexpr int kFileMenuX = 20, kMenuBarY = 12;
+    constexpr int kFileMenuX = 20;
     const int x = m_Main.box.x + kFileMenuX, y = m_Main.box.y + kMenuBarY;
     // The pointer rests on the title first: leaving the canvas takes the
     // brush outline away, which is no menu opening.
@@ -554,8 +546,8 @@ void WindowSession::Wheel(int x, int y, int notches) const
     if (notches == 0)
         return;
     const std::string button = notches > 0 ? "5" : "4";
-    Desktop().Tool({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "sleep", "0.05", "click",
-                    "--repeat", std::to_string(std::abs(notches)), "--delay", "30", button});
+    Point({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "sleep", "0.05", "click", "--repeat",
+           std::to_string(std::abs(notches)), "--delay", "30", button});
 }
 
 void WindowSession::CloseByWindowManager(unsigned long id) const
@@ -577,11 +569,13 @@ Screenshot WindowSession::ShootWhenStill(const ScreenBox& box, int sameShots, st
                                          std::source_location caller) const
 {
     // Three equal shots in a row by default, spaced: on a busy desktop a
-    // window can rest a while between drawing its ground and what lies on it.
+    // window can rest a while between drawing its ground and what lies on
+    // it, and the busier the machine, the longer.
+    const auto spacing = MachinePace::Stretch(kStillSpacing);
     Screenshot last = Shoot(box), still;
     int same = 0;
     WaitUntil([&] {
-        std::this_thread::sleep_for(kStillSpacing - kPollInterval);
+        std::this_thread::sleep_for(spacing - kPollInterval);
         Screenshot next = Shoot(box);
         same = !next.Empty() && next == last ? same + 1 : 0;
         last = std::move(next);
@@ -598,16 +592,19 @@ Screenshot WindowSession::ShootWhenStill(const ScreenBox& box, int sameShots, st
 bool WindowSession::WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit,
                               std::source_location caller) const
 {
-    const auto end = std::chrono::steady_clock::now() + limit;
+    // Limits are those of a quiet machine, stretched as far as this one is slower now.
+    const std::chrono::milliseconds stretched = MachinePace::Stretch(limit);
+    const auto begin = std::chrono::steady_clock::now(), end = begin + stretched;
     while (!done()) {
         if (std::chrono::steady_clock::now() >= end) {
             // Named, as the case may go on: its failure, if it comes, then
             // follows from a wait that ended without what it waited for.
             std::fprintf(stderr, "the wait at %s:%u ended after %lld ms without what it waited for\n",
-                         caller.file_name(), caller.line(), (long long)limit.count());
+                         caller.file_name(), caller.line(), (long long)stretched.count());
             return false;
         }
-        std::this_thread::sleep_for(kPollInterval);
+        const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - begin);
+        std::this_thread::sleep_for(std::clamp<std::chrono::milliseconds>(waited / 10, kPollInterval, kLongestPoll));
     }
     return true;
 }
@@ -615,7 +612,7 @@ bool WindowSession::WaitUntil(const std::function<bool()>& done, std::chrono::mi
 bool WindowSession::WaitForExit(int* exitCode, std::chrono::milliseconds limit)
 {
     int status = 0;
-    if (!m_Program.WaitExit(limit, &status))
+    if (!m_Program.WaitExit(MachinePace::Stretch(limit), &status))
         return false;
     if (exitCode)
         *exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -628,6 +625,7 @@ void WindowSession::KeepFailureTraces() const
                  ReadTail(m_Home / "program.log", kLogTail).c_str());
     if (!WindowDesktop::Shared())
         return;
+    PrintWindows();
     const std::string folder = std::string(PICTOVA_BUILD_ROOT) + "/window-failures";
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);

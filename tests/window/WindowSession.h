@@ -19,6 +19,7 @@
 #include "support/ChildProcess.h"
 #include "support/ScratchFolder.h"
 #include "window/Screenshot.h"
+#include "window/WindowDesktop.h"
 
 #include <chrono>
 #include <functional>
@@ -26,14 +27,6 @@
 #include <source_location>
 #include <string>
 #include <vector>
-
-// A top-level window: its X id, title and where its content lies on the
-// screen (without the window manager's frame).
-struct WindowInfo {
-    unsigned long id = 0;
-    std::string title;
-    ScreenBox box;
-};
 
 class WindowSession {
 public:
@@ -134,6 +127,11 @@ public:
     void Release() const;
     // A key or combination in xdotool's names: "ctrl+s", "Escape", "Return".
     void Key(const std::string& combination) const;
+    // A shortcut of the program's main window: when another window holds the
+    // keyboard (a pane, a chooser that has just closed), the main window is
+    // given it first as a user gives it, by a click on the empty end of its
+    // menu bar. A failure is recorded when it does not take it.
+    void Shortcut(const std::string& combination) const;
     // Holds the key down, or lets it go: a modifier for a wheel turn or a drag.
     void Hold(const std::string& key, bool down) const;
     // The main window's menu bar: opens the menu that stands `menu` menus
@@ -188,13 +186,20 @@ public:
     bool Running() { return m_Program.Running(); }
 
 private:
+    // Moves the pointer by the xdotool command and notes whether it ended
+    // over the canvas, where the canvas draws the brush's outline under it.
+    void Point(const std::vector<std::string>& args) const;
     // Whether the window is neither the main window nor among `known`.
     bool IsNew(const WindowInfo& window, const std::vector<WindowInfo>& known) const;
     void KeepFailureTraces() const;
+    // Tells on the error output which window has the focus and which the program shows.
+    void PrintWindows() const;
 
     ScratchFolder m_Home;
     ChildProcess m_Program;
     WindowInfo m_Main;
     std::vector<std::string> m_aEnvironment;
     std::string m_sProgram = "pictova";
+    // Whether the pointer last moved over the canvas (and may have its outline under it).
+    mutable bool m_fOutlineMayShow = false;
 };
