@@ -64,5 +64,7 @@ function(pictova_layer_check name)
   add_custom_target(pictova_layer_check_${name} ALL DEPENDS ${stamp})
   if(PICTOVA_TESTS)
     add_test(NAME layering_${name} COMMAND ${CMAKE_COMMAND} ${args})
+    # A busy processor of ctest's halves (tests/CMakeLists.txt).
+    set_tests_properties(layering_${name} PROPERTIES PROCESSORS 2)
   endif()
 endfunction()

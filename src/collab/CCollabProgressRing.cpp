@@ -91,6 +91,11 @@ void CCollabProgressRing::Follow(const CCollabChatAsset& asset, float fraction)
     (void)AlphaChanged(0);
 }
 
+int CCollabProgressRing::MakeContents()
+{
+    return Image() ? Draw(*Image(), std::max(m_rFraction, 0.0f), UIScale()) : int(kErrNone);
+}
+
 int CCollabProgressRing::Heartbeat()
 {
     float fraction = 0;

@@ -33,6 +33,9 @@ public:
     float Fraction() const { return m_rFraction; }
 
     int Heartbeat() override;
+    // The image is made when the widget takes its size, after Follow: it
+    // shows the ring at once, not only once the share moves on.
+    int MakeContents() override;
 
 private:
     CCollabChatAsset m_cAsset;

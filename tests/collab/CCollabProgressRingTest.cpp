@@ -67,3 +67,16 @@ TEST(CCollabProgressRingTest, TheRingFillsItsSquareAtEveryScale)
         EXPECT_EQ(nav.Row(side / 2)[side - int32_t(8 * scale)].m_nValue, 0x80000000u) << scale;
     }
 }
+
+TEST(CCollabProgressRingTest, ARingSizedAfterItBeganToFollowShowsItsDiscAtOnce)
+{
+    // Placed over a preview, the ring follows its transfer before layout
+    // gives it its image.
+    Ring ring;
+    ring.Follow({1, 1}, 0.5f);
+    ASSERT_EQ(ring.SetSize(Ring::kSide, Ring::kSide, 0), 0);
+    ASSERT_TRUE(ring.Image());
+    CImNav nav(ring.Image());
+    EXPECT_EQ(nav.Row(Ring::kSide / 2)[Ring::kSide / 2].m_nValue, 0x80000000u) << "the dark middle";
+    EXPECT_EQ(nav.Row(Ring::kSide / 2)[8].m_nValue, 0x80FFFFFFu) << "the band at the left, done";
+}

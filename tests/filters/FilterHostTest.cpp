@@ -240,10 +240,10 @@ protected:
         for (int32_t y = 0; y < kSide; ++y)
             for (int32_t x = 0; x < kSide; ++x)
                 cells[y * CPaintCellMap::kTileSide + x] = CPaintCell{0xFF204060u, 0, 0, 0};
-        m_Host.SetPluginFolders(Text(PICTOVA_BUILD_ROOT "/test-plugins"), Text(PICTOVA_BUILD_ROOT "/Resources/Plug-ins"));
+        m_Host.SetPluginFolders(Text(std::string(PICTOVA_BUILD_ROOT) + "/test-plugins"), Text(std::string(PICTOVA_BUILD_ROOT) + "/Resources/Plug-ins"));
         gCCmdTarget::SetBackboneModule(&m_Forward);
         // The tests' own hold on the probe keeps its log alive between runs.
-        m_pProbe = platform::OpenModule(PICTOVA_BUILD_ROOT "/test-plugins/Probe.so");
+        m_pProbe = platform::OpenModule(std::string(PICTOVA_BUILD_ROOT) + "/test-plugins/Probe.so");
         ASSERT_NE(m_pProbe, nullptr);
         // The probe may stay loaded from an earlier test: its log starts empty.
         (void)Selectors();
@@ -336,7 +336,7 @@ TEST(FilterHostScan, TakesEachFileOnceFromInsideTheFolderOnly)
 {
     namespace fs = std::filesystem;
     ScratchFolder outside, root;
-    const fs::path invert = PICTOVA_BUILD_ROOT "/Resources/Plug-ins/Invert.so";
+    const fs::path invert = std::string(PICTOVA_BUILD_ROOT) + "/Resources/Plug-ins/Invert.so";
     const auto place = [&](const std::string& relative) {
         fs::create_directories(fs::path(root / relative).parent_path());
         fs::copy_file(invert, root / relative);
@@ -369,7 +369,7 @@ TEST(FilterHostStart, ScansOnceTheInterfaceIsThere)
     for (gCCmdTarget* module : {static_cast<gCCmdTarget*>(nullptr), static_cast<gCCmdTarget*>(&ui)}) {
         gCCmdTarget::SetUIModule(module);
         Host host;
-        host.SetPluginFolders(Text(PICTOVA_BUILD_ROOT "/test-plugins"), Text(PICTOVA_BUILD_ROOT "/Resources/Plug-ins"));
+        host.SetPluginFolders(Text(std::string(PICTOVA_BUILD_ROOT) + "/test-plugins"), Text(std::string(PICTOVA_BUILD_ROOT) + "/Resources/Plug-ins"));
         EXPECT_EQ(host.SetupManager(), kErrNone);
         EXPECT_EQ(host.Scanned(), module != nullptr);
         EXPECT_EQ(host.Categories().size(), module ? 2u : 0u);

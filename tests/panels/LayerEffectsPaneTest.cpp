@@ -237,7 +237,7 @@ TEST_F(LayerEffectsPaneTest, ListsAndColoursSetTheirSettings)
 TEST_F(LayerEffectsPaneTest, ATextureIsTakenOnlyOnTheEmbossPage)
 {
     CPV5LayerEffectsPane& pane = Open();
-    gCFRef grain(Text(PICTOVA_BUILD_ROOT "/Resources/Library/Paper Grains/Traditional/Fine Paper.png"));
+    gCFRef grain(Text((std::string(PICTOVA_BUILD_ROOT) + "/Resources/Library/Paper Grains/Traditional/Fine Paper.png").c_str()));
     ASSERT_EQ(pane.LoadTexture(&grain, 0), kErrNone);
     EXPECT_EQ(LayerEffects().Settings().m_pEmbossTexture, nullptr) << "the drop shadow's page took a texture";
     ASSERT_EQ(pane.SelectEffectPage(Effects::kEmboss, 0), kErrNone);
@@ -250,7 +250,7 @@ TEST_F(LayerEffectsPaneTest, ATextureIsTakenOnlyOnTheEmbossPage)
     ASSERT_NE(image, nullptr);
     EXPECT_NE(image->Image(), nullptr);
     // A file that is no image changes nothing.
-    gCFRef text(Text(PICTOVA_BUILD_ROOT "/Resources/Library/Read Me.txt"));
+    gCFRef text(Text((std::string(PICTOVA_BUILD_ROOT) + "/Resources/Library/Read Me.txt").c_str()));
     const CImage8* kept = LayerEffects().Settings().m_pEmbossTexture.get();
     ASSERT_EQ(pane.LoadTexture(&text, 0), kErrNone);
     EXPECT_EQ(LayerEffects().Settings().m_pEmbossTexture.get(), kept);

@@ -1007,10 +1007,13 @@ void CollabWindowTest::SendToBob(const std::string& kind, const std::string& sho
     ChooseSendToBob(m_Session, shots + "menu.png");
     ASSERT_TRUE(m_Session.WaitUntil([&] { return FriendSaid("message SDP List(1)"); }))
         << "bob was offered no file link; he heard: " << FriendHeard() << "; the session log says: " << Log();
+    // A file is written beside itself under a hidden name and takes its own
+    // only when complete: the hidden one is not yet kept.
     const auto kept = [&] {
         std::error_code error;
         for (const auto& entry : std::filesystem::recursive_directory_iterator(m_Session.DataFolder(), error))
-            if (entry.is_regular_file() && entry.path().parent_path().filename() == kind)
+            if (entry.is_regular_file() && entry.path().parent_path().filename() == kind
+                && entry.path().filename().string().front() != '.')
                 return true;
         return false;
     };

@@ -99,8 +99,8 @@ std::string WindowTitle(Display* connection, Window window)
 }
 
 // Whether the window is shown and made by the process: where its content
-// lies on the screen then, in *box.
-bool ShownWindowOf(Display* connection, Window window, unsigned long pid, ScreenBox* box)
+// lies on the screen then, and whether it is a popup, in *info.
+bool ShownWindowOf(Display* connection, Window window, unsigned long pid, WindowInfo* info)
 {
     XWindowAttributes attributes;
     if (!XGetWindowAttributes(connection, window, &attributes) || attributes.map_state != IsViewable)
@@ -112,7 +112,8 @@ bool ShownWindowOf(Display* connection, Window window, unsigned long pid, Screen
     Window child = 0;
     if (!XTranslateCoordinates(connection, window, DefaultRootWindow(connection), 0, 0, &x, &y, &child))
         return false;
-    *box = {x, y, attributes.width, attributes.height};
+    info->box = {x, y, attributes.width, attributes.height};
+    info->popup = attributes.override_redirect;
     return true;
 }
 
@@ -133,7 +134,7 @@ void FindProcessWindows(Display* connection, Window parent, unsigned long pid, i
     for (Window window : level) {
         WindowInfo info;
         info.id = window;
-        if (ShownWindowOf(connection, window, pid, &info.box)) {
+        if (ShownWindowOf(connection, window, pid, &info)) {
             info.title = WindowTitle(connection, window);
             found.push_back(info);
         }

@@ -14,6 +14,8 @@ struct WindowInfo {
     unsigned long id = 0;
     std::string title;
     ScreenBox box;
+    // A window that the window manager does not frame: a menu or a tooltip.
+    bool popup = false;
 };
 
 // The window tests' own connection to their X server, over which they read

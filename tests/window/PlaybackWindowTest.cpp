@@ -22,6 +22,9 @@ constexpr int kLoadScriptItem = 10;
 // The strip opens with its corner 20 above and left of the pointer; its
 // play/pause button lies under the title bar at the left of the content.
 constexpr int kPointerInset = 20, kPlayButtonX = 10 + 18, kPlayButtonY = 30 + 10 + 18;
+// The button's picture about its middle: the strip's percentage and clock
+// beside it change as the script plays, the button only when it is pressed.
+constexpr int kButtonReach = 12;
 
 TEST(PlaybackWindow, TheStripPausesAndResumesAScriptThatEndsAsRecorded)
 {
@@ -50,24 +53,29 @@ TEST(PlaybackWindow, TheStripPausesAndResumesAScriptThatEndsAsRecorded)
     ASSERT_TRUE(session.WaitUntil([&] { return session.MainTitle().find("Harbour") != std::string::npos; }))
         << "Play made no painting named after the script: " << session.MainTitle();
     const ScreenBox strip{px - kPointerInset, py - kPointerInset, 300, 86};
-    const Screenshot playing = session.ShootWhenStill(strip);
-    KeepShot(playing, "playback-playing.png");
+    const int bx = strip.x + kPlayButtonX, by = strip.y + kPlayButtonY;
+    const ScreenBox button{bx - kButtonReach, by - kButtonReach, 2 * kButtonReach, 2 * kButtonReach};
+    const Screenshot playing = session.ShootWhenStill(button);
+    KeepShot(session.Shoot(strip), "playback-playing.png");
 
-    session.Click(strip.x + kPlayButtonX, strip.y + kPlayButtonY);
-    ASSERT_TRUE(session.WaitUntil([&] { return session.ShootWhenStill(strip) != playing; }))
-        << "the strip did not show the pause";
-    KeepShot(session.ShootWhenStill(strip), "playback-paused.png");
+    session.Click(bx, by);
+    ASSERT_TRUE(session.WaitUntil([&] { return session.Shoot(button) != playing; })) << "the strip did not show the pause";
+    const Screenshot paused = session.ShootWhenStill(button);
+    KeepShot(session.Shoot(strip), "playback-paused.png");
     // Paused past the end of the wait, the script does not reach its message.
     EXPECT_FALSE(session.WaitUntil([&] { return WindowTitled(session, "Script Message"); }, 16s))
         << "the paused script went on";
 
-    session.Click(strip.x + kPlayButtonX, strip.y + kPlayButtonY);
+    session.Click(bx, by);
     const std::optional<WindowInfo> message = session.WaitForWindow("Script Message");
     ASSERT_TRUE(message) << "the resumed script did not reach its end";
     session.Key("Return");
     EXPECT_TRUE(session.WaitForWindowGone(message->id));
-    // At the end the strip goes.
-    EXPECT_TRUE(session.WaitUntil([&] { return session.ShootWhenStill(strip) != playing; }));
+    // At the end the strip goes, and its button with it.
+    EXPECT_TRUE(session.WaitUntil([&] {
+        const Screenshot now = session.ShootWhenStill(button);
+        return now != playing && now != paused;
+    })) << "the strip stayed";
     KeepShot(session.ShootWhenStill(session.Main().box), "playback-ended.png");
 }
 

@@ -127,7 +127,8 @@ TEST(StickerImporterWindow, APictureLoadedAndCutIntoTwoColumnsIsSavedAsASheetFil
     session.Type("2");
     session.Key("Return");
     ASSERT_TRUE(session.WaitUntil([&] { return session.Shoot(box) != loaded; })) << "two columns drew no grid line";
-    KeepShot(session.ShootWhenStill(box), "sticker-importer-columns.png");
+    // The field's caret blinks: the importer never keeps still now.
+    KeepShot(session.Shoot(box), "sticker-importer-columns.png");
 
     session.Click(box.x + kOKX, box.y + kOKY);
     const fs::path written = category / "Halves.pvsk";

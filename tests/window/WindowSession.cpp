@@ -1,6 +1,7 @@
 #include "window/WindowSession.h"
 
 #include "support/BuildRoot.h"
+#include "window/ClipboardText.h"
 #include "window/MachinePace.h"
 #include "window/PointerImage.h"
 #include "window/WindowDesktop.h"
@@ -21,10 +22,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// How often a wait asks again: at first, and at most a tenth of the time it
-// has waited so far, so that a long wait costs the machine little.
+// How often a wait asks again.
 constexpr auto kPollInterval = 50ms;
-constexpr auto kLongestPoll = 250ms;
 // How far apart the shots lie that tell a window has finished drawing.
 constexpr auto kStillSpacing = 250ms;
 // How much of the program's output a failed case prints.
@@ -298,7 +297,12 @@ bool WindowSession::ChooseInFileChooser(const WindowInfo& chooser, const std::st
         // that come before it is realised are lost.
         AfterRest([&] { Key("ctrl+l"); });
         AfterRest([&] { Key("ctrl+a"); });
-        TypeSteadily(path);
+        // Pasted first, in one piece; typed a key at a time when that fails.
+        const ClipboardText clipboard(attempt == 0 ? path : std::string());
+        if (attempt == 0 && clipboard.Held())
+            AfterRest([&] { Key("ctrl+v"); });
+        else
+            TypeSteadily(path);
         for (int i = 0; i < 3 && waiting(); ++i) {
             Key("Return");
             WaitUntil([&] { return !waiting(); }, std::chrono::seconds(5));
@@ -489,22 +493,32 @@ void WindowSession::OpenMenu(int menu) const
     MenuKey("Right", menu);
 }
 
+std::vector<Screenshot> WindowSession::MenusNow() const
+{
+    std::vector<Screenshot> menus;
+    for (const WindowInfo& window : Windows())
+        if (window.popup)
+            menus.push_back(Shoot(window.box));
+    return menus;
+}
+
 void WindowSession::ClickForMenu(int x, int y, int button) const
 {
-    const Screenshot before = ShootWhenStill(Shoot().Box());
+    const std::vector<Screenshot> before = MenusNow();
     Click(x, y, button);
-    WaitUntil([&] { return Shoot() != before; }, kMenuStepLimit);
+    WaitUntil([&] { return MenusNow() != before; }, kMenuStepLimit);
 }
 
 void WindowSession::MenuKey(const std::string& key, int times) const
 {
     // A key sent before the menu has taken the keyboard goes to the window
-    // beneath it, so each waits until the screen shows the one before (the
-    // menu open, the next menu or item lit).
+    // beneath it, so each waits until the menus show the one before (the
+    // menu open, the next menu or item lit). Only the menus are watched:
+    // the painting beneath may go on moving (a selection's outline).
     for (int i = 0; i < times; ++i) {
-        const Screenshot before = Shoot();
+        const std::vector<Screenshot> before = MenusNow();
         Key(key);
-        WaitUntil([&] { return Shoot() != before; }, kMenuStepLimit);
+        WaitUntil([&] { return MenusNow() != before; }, kMenuStepLimit);
     }
 }
 
@@ -534,11 +548,18 @@ void WindowSession::TypeSteadily(const std::string& text) const
 
 void WindowSession::AfterRest(const std::function<void()>& input) const
 {
-    const Screenshot before = Shoot();
+    // The window that takes the input shows it; the rest of the screen may
+    // go on moving meanwhile (a selection's outline, a caret elsewhere).
+    ScreenBox box = Shoot().Box();
+    const unsigned long active = Screen().ActiveWindow();
+    for (const WindowInfo& window : Windows())
+        if (window.id == active)
+            box = window.box;
+    const Screenshot before = Shoot(box);
     input();
-    WaitUntil([&] { return Shoot() != before; }, kMenuStepLimit);
+    WaitUntil([&] { return Shoot(box) != before; }, kMenuStepLimit);
     // Two equal shots in a row, bounded: a caret blinks.
-    ShootWhenStill(before.Box(), 1, kMenuStepLimit);
+    ShootWhenStill(box, 1, kMenuStepLimit);
 }
 
 void WindowSession::Wheel(int x, int y, int notches) const
@@ -572,21 +593,19 @@ Screenshot WindowSession::ShootWhenStill(const ScreenBox& box, int sameShots, st
     // window can rest a while between drawing its ground and what lies on
     // it, and the busier the machine, the longer.
     const auto spacing = MachinePace::Stretch(kStillSpacing);
-    Screenshot last = Shoot(box), still;
-    int same = 0;
-    WaitUntil([&] {
-        std::this_thread::sleep_for(spacing - kPollInterval);
+    const auto end = std::chrono::steady_clock::now() + MachinePace::Stretch(limit);
+    Screenshot last = Shoot(box);
+    for (int same = 0; std::chrono::steady_clock::now() < end;) {
+        std::this_thread::sleep_for(spacing);
         Screenshot next = Shoot(box);
         same = !next.Empty() && next == last ? same + 1 : 0;
         last = std::move(next);
         if (same >= sameShots)
-            still = last;
-        return same >= sameShots;
-    }, limit, caller);
-    if (still.Empty())
-        std::fprintf(stderr, "the box %d,%d %dx%d did not keep still for %d shots\n", box.x, box.y, box.width,
-                     box.height, sameShots + 1);
-    return still;
+            return last;
+    }
+    std::fprintf(stderr, "the box %d,%d %dx%d did not keep still for %d shots (%s:%u)\n", box.x, box.y, box.width,
+                 box.height, sameShots + 1, caller.file_name(), caller.line());
+    return Screenshot();
 }
 
 bool WindowSession::WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit,
@@ -594,7 +613,7 @@ bool WindowSession::WaitUntil(const std::function<bool()>& done, std::chrono::mi
 {
     // Limits are those of a quiet machine, stretched as far as this one is slower now.
     const std::chrono::milliseconds stretched = MachinePace::Stretch(limit);
-    const auto begin = std::chrono::steady_clock::now(), end = begin + stretched;
+    const auto end = std::chrono::steady_clock::now() + stretched;
     while (!done()) {
         if (std::chrono::steady_clock::now() >= end) {
             // Named, as the case may go on: its failure, if it comes, then
@@ -603,8 +622,8 @@ bool WindowSession::WaitUntil(const std::function<bool()>& done, std::chrono::mi
                          caller.file_name(), caller.line(), (long long)stretched.count());
             return false;
         }
-        const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - begin);
-        std::this_thread::sleep_for(std::clamp<std::chrono::milliseconds>(waited / 10, kPollInterval, kLongestPoll));
+        // Often enough to see what shows only for a moment (a transfer's ring).
+        std::this_thread::sleep_for(kPollInterval);
     }
     return true;
 }

@@ -144,6 +144,8 @@ public:
     // A click that opens a menu (a button's, or a right click's), returning
     // once the screen shows it.
     void ClickForMenu(int x, int y, int button = 1) const;
+    // What the program's menus (and other popups) show now, one picture each.
+    std::vector<Screenshot> MenusNow() const;
     // Types the text as key presses into the window that has the focus.
     void Type(const std::string& text) const;
     // The same, a character at a time once the screen rests from the last.
