@@ -11,6 +11,7 @@
 #include "support/XmppService.h"
 #include "window/ReferencePicture.h"
 #include "window/StencilPicture.h"
+#include "window/ScreenWatch.h"
 #include "window/WindowSession.h"
 
 #include <gtest/gtest.h>
@@ -298,6 +299,21 @@ protected:
         ASSERT_TRUE(m_Session.ChooseInFileChooser(*chooser, path));
         ASSERT_TRUE(m_Session.WaitForWindowGone(chooser->id));
     }
+    // Collaboration ▸ Add Friend…: the friend's name typed into its prompt
+    // once the prompt has the keyboard and is drawn (keys that come before
+    // its field is realised are lost).
+    void AskToAddFriend(const std::string& name) const
+    {
+        const std::vector<WindowInfo> known = m_Session.Windows();
+        m_Session.ChooseMenuItem(kCollaborationMenu, kAddFriendItem);
+        const std::optional<WindowInfo> found = m_Session.WaitForNewWindow(known);
+        ASSERT_TRUE(found) << "no prompt for the friend's name";
+        const std::optional<WindowInfo> prompt = m_Session.WaitForWindowSettled(found->id);
+        ASSERT_TRUE(prompt) << "the prompt went";
+        ASSERT_TRUE(m_Session.WaitForFocus(prompt->id)) << "the prompt did not take the keyboard";
+        (void)m_Session.ShootWhenStill(prompt->box);
+        m_Session.TypeSteadily(name);
+    }
     // Ada and bob, friends on the server, each in a program of their own,
     // log in through their log-in panes (shots prefixed "ada-" and "bob-");
     // waits until ada sees bob online.
@@ -451,11 +467,7 @@ TEST_F(CollabWindowTest, AddFriendAsksForTheNameAndTheFriendGetsTheRequest)
 {
     ASSERT_NO_FATAL_FAILURE(StartLoggedIn());
     ASSERT_NO_FATAL_FAILURE(StartFriend());
-    const Screenshot before = m_Session.ShootWhenStill(m_Session.Main().box);
-    m_Session.ChooseMenuItem(kCollaborationMenu, kAddFriendItem);
-    ASSERT_TRUE(m_Session.WaitUntil([&] { return m_Session.Shoot(m_Session.Main().box) != before; }))
-        << "no prompt for the friend's name";
-    m_Session.Type("bob");
+    ASSERT_NO_FATAL_FAILURE(AskToAddFriend("bob"));
     m_Session.ShootWhenStill(m_Session.Main().box, 10)
         .Save(std::string(PICTOVA_BUILD_ROOT) + "/window-shots-collab-add-friend.png");
     m_Session.Key("Return");
@@ -531,10 +543,7 @@ TEST_F(CollabWindowTest, LogInAddAFriendAndSeeThemOnline)
         << "the password is kept in the keyring";
 
     ASSERT_NO_FATAL_FAILURE(StartFriend());
-    const std::vector<WindowInfo> withoutPrompt = m_Session.Windows();
-    m_Session.ChooseMenuItem(kCollaborationMenu, kAddFriendItem);
-    ASSERT_TRUE(m_Session.WaitForNewWindow(withoutPrompt)) << "no prompt for the friend's name";
-    m_Session.Type("bob");
+    ASSERT_NO_FATAL_FAILURE(AskToAddFriend("bob"));
     m_Session.Key("Return");
     ASSERT_TRUE(m_Session.WaitUntil([&] { return FriendSaid("request from ada@localhost"); }))
         << "the friend got no request; the session log says: " << Log();
@@ -1341,15 +1350,17 @@ TEST_F(CollabWindowTest, APictureSentInChatShowsItsRingAndTheFriendSavesItFromIt
     // The attach button's Send Picture… and the chooser send the picture.
     const std::string picture = m_Session.HomeFolder() + "/roses.png";
     ASSERT_TRUE(WriteNoisyRedPicture(picture, 1800));
+    // While the file goes over, the ring darkens the middle of the preview:
+    // watched for from before the chooser, as the file may take no longer
+    // than the chooser takes to go.
+    const ScreenWatch ringed(m_Session, chat->box, [](const Screenshot& shot) {
+        return shot.CountWhere(shot.Box(), &UnderRing) > 100;
+    });
     ASSERT_NO_FATAL_FAILURE(ChooseFileThroughMenu(chat->box.x + kAttachX, chat->box.y + kTitle + kAttachY,
                                                   "~/roses.png", "Send Picture…"));
-
-    // While the file goes over, the ring darkens the middle of the preview.
-    Screenshot sending;
-    ASSERT_TRUE(m_Session.WaitUntil([&] {
-        sending = m_Session.Shoot(chat->box);
-        return sending.CountWhere(sending.Box(), &UnderRing) > 100;
-    })) << "no ring showed over the picture; the session log says: " << Log();
+    ASSERT_TRUE(m_Session.WaitUntil([&] { return ringed.Seen().has_value(); }))
+        << "no ring showed over the picture; the session log says: " << Log();
+    const Screenshot sending = *ringed.Seen();
     sending.Save(shots + "ada-sending.png");
     const ScreenBox ring = Where(sending, &UnderRing);
     const ScreenBox preview = Where(sending, &BareRed);
