@@ -290,6 +290,16 @@ bool WindowSession::ChooseInFileChooser(const WindowInfo& chooser, const std::st
     const auto waiting = [&] {
         return Screen().ActiveWindow() == chooser.id;
     };
+    // The location field's completion shows in a popup of its own, which
+    // may linger a moment after the chooser: a case that waits for the
+    // window the choice opens must not take it for that.
+    const std::vector<WindowInfo> before = Windows();
+    std::vector<unsigned long> completions;
+    const auto noteCompletions = [&] {
+        for (const WindowInfo& window : Windows())
+            if (window.popup && std::none_of(before.begin(), before.end(), [&](const WindowInfo& k) { return k.id == window.id; }))
+                completions.push_back(window.id);
+    };
     // The field may first take the Return for its completion, and a busy
     // desktop may drop typed keys: the path goes in again while the chooser waits.
     for (int attempt = 0; attempt < 3 && waiting(); ++attempt) {
@@ -304,11 +314,14 @@ bool WindowSession::ChooseInFileChooser(const WindowInfo& chooser, const std::st
         else
             TypeSteadily(path);
         for (int i = 0; i < 3 && waiting(); ++i) {
+            noteCompletions();
             Key("Return");
             WaitUntil([&] { return !waiting(); }, std::chrono::seconds(5));
         }
     }
-    return WaitForWindowGone(chooser.id);
+    if (!WaitForWindowGone(chooser.id))
+        return false;
+    return std::all_of(completions.begin(), completions.end(), [&](unsigned long id) { return WaitForWindowGone(id); });
 }
 
 bool WindowSession::WaitForWindowGone(unsigned long id) const
