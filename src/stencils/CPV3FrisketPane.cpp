@@ -183,22 +183,26 @@ int CPV3FrisketPane::PressOnItem(CWidget& tile, const gCFRef& item, int32_t mode
     const CFollowedPress followed;
     const gCPoint press = app->EventCursorLoc();
     const std::weak_ptr<int> life = tile.LifeToken();
-    bool moved = false;
+    const auto moved = [&] {
+        const gCPoint at = app->EventCursorLoc();
+        return std::abs(at.x - press.x) >= kDragStart || std::abs(at.y - press.y) >= kDragStart;
+    };
     {
         CModalScope modal(&tile);
-        while (!moved && !app->IsAppClosing() && app->LButtonStillDown() && !life.expired()) {
+        while (!moved() && !app->IsAppClosing() && app->LButtonStillDown() && !life.expired())
             app->LoopHeart(1);
-            const gCPoint at = app->EventCursorLoc();
-            moved = std::abs(at.x - press.x) >= kDragStart || std::abs(at.y - press.y) >= kDragStart;
-        }
     }
-    if (!moved || !app->LButtonStillDown()) {
-        if (!moved)
-            (void)MakeStencil(item, gCPoint{-1, -1}, mode);
+    // A quick drag may be let go before its first move is seen here: where
+    // it was let go tells it from a click.
+    if (!moved()) {
+        (void)MakeStencil(item, gCPoint{-1, -1}, mode);
         return kErrNone;
     }
+    if (app->IsAppClosing() || life.expired())
+        return kErrNone;
     // Dragged out: the pane and every other panel stand aside while the new
-    // stencil follows the pointer, so that the whole painting is free to drop it on.
+    // stencil follows the pointer, so that the whole painting is free to drop it on
+    // (at once where it was let go, when it already was).
     (void)SetTransientVisibility(0, 1);
     manager->SetPlacingNewStencil(1);
     SetSolo(1);
