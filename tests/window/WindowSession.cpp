@@ -359,13 +359,18 @@ std::optional<WindowInfo> WindowSession::WaitForNewSettledWindow(std::vector<Win
 {
     // A slow step shows its progress pane a while before the window asked for.
     constexpr int kPassingWindows = 3;
-    for (int i = 0; i <= kPassingWindows; ++i) {
+    for (int passed = 0; passed <= kPassingWindows;) {
         const std::optional<WindowInfo> shown = WaitForNewWindow(known);
         if (!shown)
             return std::nullopt;
+        known.push_back(*shown);
+        // A popup is no pane: a tooltip, or a file chooser's completion
+        // lingering a moment after the chooser.
+        if (shown->popup)
+            continue;
         if (const std::optional<WindowInfo> settled = WaitForWindowSettled(shown->id))
             return settled;
-        known.push_back(*shown);
+        ++passed;
     }
     return std::nullopt;
 }

@@ -97,7 +97,7 @@ public:
     std::optional<WindowInfo> WaitForWindowSettled(unsigned long id) const;
     // Waits until the program shows a window not among `known` that stays
     // and settles, passing over windows that come and go first (a progress
-    // pane): where it settled.
+    // pane) and popups (menus, tooltips): where it settled.
     std::optional<WindowInfo> WaitForNewSettledWindow(std::vector<WindowInfo> known) const;
     // Waits until the window has the keyboard focus.
     bool WaitForFocus(unsigned long id) const;
