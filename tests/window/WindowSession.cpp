@@ -494,12 +494,14 @@ std::optional<ScreenBox> WindowSession::ExportedSize(const std::string& name) co
 
 void WindowSession::ChooseMenuItem(int menu, int item) const
 {
-    OpenMenu(menu);
+    // Keys sent with no menu open would go to the painting.
+    if (!OpenMenu(menu))
+        return;
     MenuKey("Down", item + 1);
     Key("Return");
 }
 
-void WindowSession::OpenMenu(int menu) const
+bool WindowSession::OpenMenu(int menu) const
 {
     // The File menu's title, near the main window's top-left corner.
     constexpr int kFileMenuX = 20;
@@ -507,8 +509,17 @@ void WindowSession::OpenMenu(int menu) const
     // The pointer rests on the title first: leaving the canvas takes the
     // brush outline away, which is no menu opening.
     MoveTo(x, y);
-    ClickForMenu(x, y);
+    // A click the busy program lost opens nothing: the user clicks again.
+    constexpr int kClicks = 3;
+    bool open = false;
+    for (int i = 0; i < kClicks && !open; ++i)
+        open = ClickForMenu(x, y);
+    if (!open) {
+        std::fprintf(stderr, "the menu bar opened no menu\n");
+        return false;
+    }
     MenuKey("Right", menu);
+    return true;
 }
 
 std::vector<Screenshot> WindowSession::MenusNow() const
@@ -520,11 +531,11 @@ std::vector<Screenshot> WindowSession::MenusNow() const
     return menus;
 }
 
-void WindowSession::ClickForMenu(int x, int y, int button) const
+bool WindowSession::ClickForMenu(int x, int y, int button) const
 {
     const std::vector<Screenshot> before = MenusNow();
     Click(x, y, button);
-    WaitUntil([&] { return MenusNow() != before; }, kMenuStepLimit);
+    return WaitUntil([&] { return MenusNow() != before; }, kMenuStepLimit);
 }
 
 void WindowSession::MenuKey(const std::string& key, int times) const

@@ -137,13 +137,14 @@ public:
     // The main window's menu bar: opens the menu that stands `menu` menus
     // right of File and takes its item at `item` (0 the first) by the keys.
     void ChooseMenuItem(int menu, int item) const;
-    // Opens the menu that stands `menu` menus right of File, and presses a
-    // key in an open menu `times` times: each press once the last shows.
-    void OpenMenu(int menu) const;
+    // Opens the menu that stands `menu` menus right of File (false when
+    // none opened), and presses a key in an open menu `times` times: each
+    // press once the last shows.
+    bool OpenMenu(int menu) const;
     void MenuKey(const std::string& key, int times = 1) const;
     // A click that opens a menu (a button's, or a right click's), returning
-    // once the screen shows it.
-    void ClickForMenu(int x, int y, int button = 1) const;
+    // once the screen shows it (false when no menu changed).
+    bool ClickForMenu(int x, int y, int button = 1) const;
     // What the program's menus (and other popups) show now, one picture each.
     std::vector<Screenshot> MenusNow() const;
     // Types the text as key presses into the window that has the focus.
