@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "common/PngFile.h"
+#include "common/Shading.h"
+#include "common/Shapes.h"
 #include "raster/CImNav8.h"
 #include "raster/CImage8.h"
 #include "raster/CNoise.h"
@@ -26,7 +28,9 @@ namespace {
 
 constexpr int32_t kGrainSide = 512;
 constexpr int32_t kEnvironmentSide = 256;
-constexpr double kPi = 3.14159265358979323846;
+using toolshading::SoftStep;
+using toolshading::TiledNoise;
+using toolshapes::kPi;
 
 // A square field of doubles that wraps at its edges.
 class CField {
@@ -75,16 +79,6 @@ private:
     std::vector<double> m_aValues;
 };
 
-// The project's periodic value noise, -0.5 .. 0.5, with cells of the given
-// size in pixels; it repeats after the field's side.
-double TiledNoise(int32_t x, int32_t y, int32_t cell, int32_t side)
-{
-    const int32_t period = (side / cell) << 16;
-    const int32_t fx = int32_t((int64_t(x) << 16) / cell);
-    const int32_t fy = int32_t((int64_t(y) << 16) / cell);
-    return double(CNoise::SNoiseTiled(fx, fy, period, period)) / 65535.0 - 0.5;
-}
-
 // The paper's tooth: octaves of noise from two to thirty-two pixels, the
 // finest strongest.
 void AddTooth(CField& field)
@@ -127,13 +121,6 @@ void AddFibres(CField& field, CRandom& random)
             angle += bend;
         }
     }
-}
-
-// 0 below the edge, 1 above it, with a smooth step of the given width.
-double SoftStep(double edge, double width, double v)
-{
-    const double t = std::clamp((v - edge) / width + 0.5, 0.0, 1.0);
-    return t * t * (3 - 2 * t);
 }
 
 // A light box: 1 inside the rectangle of the centre and half sizes, falling

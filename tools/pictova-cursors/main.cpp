@@ -19,29 +19,21 @@
 #include <vector>
 
 #include "common/PngFile.h"
+#include "common/Shapes.h"
 #include "raster/CImNav.h"
 #include "raster/CImage.h"
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using toolshapes::Disc;
+using toolshapes::Inside;
+using toolshapes::kPi;
+using toolshapes::Polygon;
+using toolshapes::SegmentDistance;
+using toolshapes::SPoint;
 constexpr uint32_t kInk = 0xFF141414, kPaper = 0xFFFFFFFF, kGrey = 0xFF8A8A8A, kPaint = 0xFFC8462C;
 // Samples per pixel along each axis.
 constexpr int kSamples = 4;
-
-struct SPoint {
-    double x, y;
-};
-
-// A shape as a test of whether a point (design units) lies inside it.
-using Inside = std::function<bool(double x, double y)>;
-
-double SegmentDistance(SPoint p, SPoint a, SPoint b)
-{
-    const double dx = b.x - a.x, dy = b.y - a.y, len2 = dx * dx + dy * dy;
-    const double t = len2 > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / len2, 0.0, 1.0) : 0.0;
-    return std::hypot(p.x - a.x - t * dx, p.y - a.y - t * dy);
-}
 
 // A stroke of the width along the points, with round ends and joins.
 Inside Stroke(std::vector<SPoint> points, double width)
@@ -52,27 +44,6 @@ Inside Stroke(std::vector<SPoint> points, double width)
                 return true;
         return points.size() == 1 && std::hypot(x - points[0].x, y - points[0].y) <= width / 2;
     };
-}
-
-// The polygon's inside (even-odd), grown by the margin.
-Inside Polygon(std::vector<SPoint> points, double margin = 0)
-{
-    return [points, margin](double x, double y) {
-        bool in = false;
-        for (size_t i = 0, j = points.size() - 1; i < points.size(); j = i++) {
-            const SPoint a = points[i], b = points[j];
-            if ((a.y > y) != (b.y > y) && x < (b.x - a.x) * (y - a.y) / (b.y - a.y) + a.x)
-                in = !in;
-            if (margin > 0 && SegmentDistance({x, y}, a, b) <= margin)
-                return true;
-        }
-        return in;
-    };
-}
-
-Inside Disc(SPoint c, double r)
-{
-    return [c, r](double x, double y) { return std::hypot(x - c.x, y - c.y) <= r; };
 }
 
 Inside Ring(SPoint c, double r, double width)
