@@ -62,6 +62,8 @@ CPV4GradientCollectionPane::CPV4GradientCollectionPane() : CPV3PickerPane(kTile)
     m_nPanelID = kPanelID;
     m_nPersistencyID = kPanelStateID;
     m_nTitleStringID = int32_t(kStrTitle);
+    // A tile is a strip as wide as the page: one a row.
+    m_nTilesPerRow = 1;
     m_fModal = 1;
     m_fOKCancel = 1;
     m_fTitlebarMenu = 1;

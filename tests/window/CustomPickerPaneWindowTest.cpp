@@ -3,6 +3,7 @@
 // Pickers, the tile's menu renames its file, and a click on the tile makes
 // the image the colour picker's picture, from which a click picks the
 // painting colour that the picker's sample then shows.
+#include "window/LibraryCategories.h"
 #include "window/WindowSession.h"
 
 #include <gtest/gtest.h>
@@ -22,9 +23,6 @@ namespace fs = std::filesystem;
 // Window is three right of File; Colour Picker its second item, Custom
 // Colour Pickers its ninth (separators are skipped by the keys).
 constexpr int kWindowMenu = 3, kColourPickerItem = 1, kPickerPaneItem = 8;
-// Inside the pane's window: the button of the second category (Greens,
-// after the user library's own root).
-constexpr int kGreensX = 80, kGreensY = 140;
 // Inside the colour picker's window: the main curve turns around the
 // content's point (253, 253) out to radius 200; a point of it half a right
 // angle from the corner at radius 150, and the middle of the colour sample.
@@ -77,7 +75,8 @@ TEST(CustomPickerPaneWindow, ATileIsRenamedFromItsMenuAndPicksTheColourOfItsImag
     ASSERT_TRUE(paneShown) << "Window Custom Colour Pickers showed no pane";
     const std::optional<WindowInfo> pane = session.WaitForWindowSettled(paneShown->id);
     ASSERT_TRUE(pane);
-    session.Click(pane->box.x + kGreensX, pane->box.y + kGreensY);
+    session.Click(pane->box.x + librarycategories::kButtonX,
+                  pane->box.y + librarycategories::ButtonY("Colour Pickers", {"Greens"}, "Greens"));
     ScreenBox tile;
     ASSERT_TRUE(session.WaitUntil([&] { return (tile = LeafBox(session.Shoot(pane->box))).width > 10; }))
         << "the pane shows no tile with the image";

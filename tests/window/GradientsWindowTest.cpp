@@ -10,6 +10,7 @@
 #include "support/BuildRoot.h"
 #include "gradients/PhotoshopGradientBytes.h"
 #include "support/ChildProcess.h"
+#include "window/LibraryCategories.h"
 #include "window/WindowSession.h"
 
 #include <gtest/gtest.h>
@@ -32,8 +33,8 @@ constexpr int kSaveAsItem = 9;
 // Tools: Oil Brush, Custom Brush, Text, Move, Sticker Spray, Sampler, Create New
 // Preset…, Edit Gradient…, Gradient Library… (the keys skip the separator).
 constexpr int kToolsMenu = 4, kEditGradientItem = 7, kGradientLibraryItem = 8;
-// In the library's window: the Custom category, and the first tile's middle.
-constexpr int kCustomX = 80, kCustomY = 114, kTileX = 300, kTileY = 70;
+// In the library's window: the first tile's middle.
+constexpr int kTileX = 300, kTileY = 70;
 // The editor's title-bar menu button: Revert, Load from File…, Gradient
 // Library…, Save to Library….
 constexpr int kMenuButtonX = 321, kMenuButtonY = 15, kLoadFromFileItem = 2, kSaveToLibraryItem = 4;
@@ -180,7 +181,7 @@ TEST(GradientsWindow, AGradientSavedToTheLibraryIsPickedBackFromIt)
     ASSERT_TRUE(library);
     const ScreenBox box = library->box;
     const Screenshot empty = session.ShootWhenStill(box);
-    session.Click(box.x + kCustomX, box.y + kCustomY);
+    session.Click(box.x + librarycategories::kButtonX, box.y + librarycategories::ButtonY("Gradients", {"Custom"}, "Custom"));
     ASSERT_TRUE(session.WaitUntil([&] { return session.Shoot(box).Difference(empty).width > 100; }))
         << "the Custom category shows no tile";
     Keep(session.ShootWhenStill(box), "library");
@@ -189,6 +190,29 @@ TEST(GradientsWindow, AGradientSavedToTheLibraryIsPickedBackFromIt)
     session.Click(box.x + kTileX, box.y + kTileY);
     ASSERT_TRUE(session.WaitForWindowGone(library->id)) << "a double click left the library up";
     EXPECT_EQ(SavedGradient(session, "picked"), "colour 0 0.25 1\nalpha 0 1\n");
+}
+
+// In a fresh home the library lists the shipped categories; the first tile
+// of Basics (Charcoal to Chalk: three colours) becomes the current gradient
+// at a double click.
+TEST(GradientsWindow, InAFreshHomeAShippedGradientIsPickedFromTheLibrary)
+{
+    WindowSession session;
+    ASSERT_TRUE(session.Start({}, "Untitled"));
+    const std::vector<WindowInfo> known = session.Windows();
+    session.ChooseMenuItem(kToolsMenu, kGradientLibraryItem);
+    const std::optional<WindowInfo> library = session.WaitForNewSettledWindow(known);
+    ASSERT_TRUE(library) << "Tools ▸ Gradient Library… showed no library";
+    const Screenshot favourites = session.ShootWhenStill(library->box);
+    session.Click(library->box.x + librarycategories::kButtonX,
+                  library->box.y + librarycategories::ButtonY("Gradients", {}, "Basics"));
+    ASSERT_TRUE(session.WaitUntil([&] { return session.Shoot(library->box).Difference(favourites).width > 100; }))
+        << "the Basics category shows no tile";
+    Keep(session.ShootWhenStill(library->box), "library-shipped");
+    session.Click(library->box.x + kTileX, library->box.y + kTileY);
+    session.Click(library->box.x + kTileX, library->box.y + kTileY);
+    ASSERT_TRUE(session.WaitForWindowGone(library->id)) << "a double click left the library up";
+    EXPECT_EQ(SavedGradient(session, "shipped"), "colour 0 0.5 1\nalpha 0 1\n");
 }
 
 TEST(GradientsWindow, EditGradientAddsAndDragsAPointThatThePaintingKeeps)

@@ -14,9 +14,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Inside the browser's window: the first category's button (Shapes) and
-// the top bar's add button, left of Create….
-constexpr int kShapesX = 80, kShapesY = 113, kAddX = 31, kAddY = 47;
+// Inside the browser's window: the top bar's add button, left of Create….
+constexpr int kAddX = 31, kAddY = 47;
 
 } // namespace
 
@@ -31,7 +30,7 @@ TEST(StickerAddWindow, TheBrowsersAddButtonCopiesAChosenSheetFileIntoTheCategory
 
     const std::optional<WindowInfo> browser = OpenStickerBrowser(session);
     ASSERT_TRUE(browser) << "Window ▸ Stickers showed no browser";
-    session.Click(browser->box.x + kShapesX, browser->box.y + kShapesY);
+    session.Click(browser->box.x + librarycategories::kButtonX, browser->box.y + ShapesButtonY());
     const Screenshot before = session.ShootWhenStill(browser->box);
     KeepShot(before, "sticker-add-browser.png");
 

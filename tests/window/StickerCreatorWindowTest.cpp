@@ -22,9 +22,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Inside the browser's window: the first category's button (Shapes) and
-// the top bar's New Sheet button.
-constexpr int kShapesX = 80, kShapesY = 113, kNewSheetX = 86, kNewSheetY = 47;
+// Inside the browser's window: the top bar's New Sheet button.
+constexpr int kNewSheetX = 86, kNewSheetY = 47;
 // Inside the creator's window: Load… of the first entry, and the name field.
 constexpr int kLoadX = 168, kLoadY = 84, kNameX = 420, kNameY = 371;
 
@@ -53,7 +52,7 @@ TEST(StickerCreatorWindow, TheBrowsersNewSheetButtonMakesASheetFromAPictureIntoT
 
     const std::optional<WindowInfo> browser = OpenStickerBrowser(session);
     ASSERT_TRUE(browser) << "Window ▸ Stickers showed no browser";
-    session.Click(browser->box.x + kShapesX, browser->box.y + kShapesY);
+    session.Click(browser->box.x + librarycategories::kButtonX, browser->box.y + ShapesButtonY());
     KeepShot(session.ShootWhenStill(browser->box), "sticker-creator-browser.png");
 
     const std::optional<WindowInfo> creator =

@@ -3,6 +3,7 @@
 // sticker browser opened from Window ▸ Stickers.
 #include "support/BuildRoot.h"
 #include "support/ChildProcess.h"
+#include "window/LibraryCategories.h"
 #include "window/WindowSession.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +35,10 @@ inline std::filesystem::path WriteSquaresSheet(const WindowSession& session)
     std::filesystem::create_directories(category);
     return WriteSquaresSheetFile(category / "Squares.pvsk") ? category : std::filesystem::path();
 }
+
+// Inside the browser's window: the middle of the button of the category
+// "Shapes" among the shipped categories.
+inline int ShapesButtonY() { return librarycategories::ButtonY("Stickers", {"Shapes"}, "Shapes"); }
 
 // Window ▸ Stickers (Window is three right of File; Stickers its
 // thirteenth item, after the swatch items), again when a busy desktop lost

@@ -22,9 +22,8 @@
 
 namespace {
 
-// Inside the browser's window: the button of the first category (Shapes,
-// before the user library's own root) and the first tile of the page.
-constexpr int kShapesX = 80, kShapesY = 113, kTileX = 215, kTileY = 85;
+// Inside the browser's window: the first tile of the page.
+constexpr int kTileX = 215, kTileY = 85;
 
 // Close and Save As… in the File menu while two paintings are open.
 constexpr int kCloseItem = 7, kSaveAsItem = 9;
@@ -69,7 +68,7 @@ TEST(StickerSheetWindow, StickersClickedAndPeeledOffTheFloatingSheetLandOnThePai
     const std::optional<WindowInfo> pane = OpenStickerBrowser(session);
     ASSERT_TRUE(pane) << "Window ▸ Stickers showed no browser";
     Keep(session.ShootWhenStill(pane->box), "sticker-browser");
-    session.Click(pane->box.x + kShapesX, pane->box.y + kShapesY);
+    session.Click(pane->box.x + librarycategories::kButtonX, pane->box.y + ShapesButtonY());
     Keep(session.ShootWhenStill(pane->box), "sticker-browser-shapes");
     known = session.Windows();
     session.Click(pane->box.x + kTileX, pane->box.y + kTileY);
@@ -145,7 +144,10 @@ TEST(StickerSheetWindow, StickersClickedAndPeeledOffTheFloatingSheetLandOnThePai
 // choice floats that sheet, and a click on its red sticker places it.
 TEST(StickerSheetWindow, TheStickersPodsMenuFloatsALibrarySheet)
 {
-    constexpr int kPodStep = 44, kPodsBelow = 3, kShapesDowns = 2;
+    constexpr int kPodStep = 44, kPodsBelow = 3;
+    // The menu lists Sticker Browser, then the categories that hold sheets:
+    // the shipped ones first, then those only the user has (Shapes).
+    const int kShapesDowns = 2 + int(librarycategories::Shipped("Stickers").size());
     WindowSession session;
     ASSERT_FALSE(WriteSquaresSheet(session).empty());
     ASSERT_TRUE(session.Start({}, "Untitled"));
@@ -169,4 +171,27 @@ TEST(StickerSheetWindow, TheStickersPodsMenuFloatsALibrarySheet)
     session.Click(sheet->box.x + kRedX, sheet->box.y + kStickerY);
     EXPECT_TRUE(session.WaitUntil([&] { return Find(session.Shoot(), canvas, IsRed, {sheet->box}).width > 0; }))
         << "the floated sheet is not the Squares sheet: its red sticker placed nothing";
+}
+
+// In a fresh home the browser lists the shipped categories; a click on one
+// shows its sheets' tiles, and a click on a tile floats that sheet.
+TEST(StickerSheetWindow, InAFreshHomeTheBrowserShowsTheShippedSheets)
+{
+    WindowSession session;
+    ASSERT_TRUE(session.Start({}, "Untitled"));
+    const std::optional<WindowInfo> pane = OpenStickerBrowser(session);
+    ASSERT_TRUE(pane) << "Window ▸ Stickers showed no browser";
+    const Screenshot shown = session.ShootWhenStill(pane->box);
+    session.Click(pane->box.x + librarycategories::kButtonX,
+                  pane->box.y + librarycategories::ButtonY("Stickers", {}, "Flowers"));
+    ASSERT_TRUE(session.WaitUntil([&] { return session.Shoot(pane->box).Difference(shown).width > 100; }))
+        << "the Flowers category shows no tile";
+    Keep(session.ShootWhenStill(pane->box), "sticker-browser-flowers");
+    const std::vector<WindowInfo> known = session.Windows();
+    session.Click(pane->box.x + kTileX, pane->box.y + kTileY);
+    const std::optional<WindowInfo> sheetShown = session.WaitForNewWindow(known);
+    ASSERT_TRUE(sheetShown) << "the tile showed no sheet";
+    const std::optional<WindowInfo> sheet = session.WaitForWindowSettled(sheetShown->id);
+    ASSERT_TRUE(sheet);
+    Keep(session.ShootWhenStill(sheet->box), "sticker-sheet-flowers");
 }

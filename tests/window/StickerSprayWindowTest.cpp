@@ -1,7 +1,8 @@
 // The sticker spray as a user meets it: with a sheet in the user's sticker
 // library, Tools ▸ Sticker Spray and a drag across the painting scatter
 // stickers along the drag. File ▸ Save… keeps them on a sticker layer of
-// the saved painting, and Edit ▸ Undo takes the whole stroke back.
+// the saved painting, and Edit ▸ Undo takes the whole stroke back. In a
+// fresh home the spray paints the stickers the program ships.
 #include "window/ShotKeeping.h"
 #include "window/StickerLibrary.h"
 #include "window/WindowSession.h"
@@ -96,4 +97,30 @@ TEST(StickerSprayWindow, ADragSpraysStickersOntoAStickerLayerAndUndoTakesThemBac
         << "Undo left sprayed stickers";
     KeepShot(session.ShootWhenStill(canvas), "sticker-spray-undone");
     EXPECT_TRUE(session.Running());
+}
+
+TEST(StickerSprayWindow, InAFreshHomeADragSpraysTheShippedStickers)
+{
+    WindowSession session;
+    ASSERT_TRUE(session.Start({}, "Untitled"));
+    session.ChooseMenuItem(kToolsMenu, kStickerSprayItem);
+    const ScreenBox painting = session.Painting();
+    session.ParkPointer();
+    const Screenshot bare = session.ShootWhenStill(painting);
+    const int y = painting.y + painting.height / 2;
+    session.Drag(painting.x + painting.width / 5, y, painting.x + painting.width * 4 / 5, y, 24);
+    session.ParkPointer();
+    ASSERT_TRUE(session.WaitUntil([&] { return ChangedPixels(bare, session.Shoot(painting)) > 400; }))
+        << "the drag sprayed nothing";
+    KeepShot(session.ShootWhenStill(painting), "sticker-spray-shipped");
+
+    const std::string saved = session.HomeFolder() + "/shipped.ptg";
+    session.Shortcut("ctrl+s");
+    ASSERT_TRUE(session.SaveInChooser(saved)) << "File ▸ Save… showed no chooser";
+    ASSERT_TRUE(session.WaitForWindow("shipped")) << "the window is not titled after the saved file";
+    std::vector<int> counts;
+    ASSERT_TRUE(session.WaitUntil([&] { return !(counts = StickerCounts(saved)).empty(); }))
+        << "the saved painting has no sticker layer";
+    ASSERT_EQ(counts.size(), 1u);
+    EXPECT_GE(counts[0], 3) << "the sticker layer holds too few stickers";
 }

@@ -32,7 +32,7 @@ const std::vector<SGradient>& Gradients()
     static const std::vector<SGradient> gradients = {
         {"Basics", "Main to Secondary Colour", {kMain, kSecondary}},
         {"Basics", "Main Colour to Clear", {kMain, kMain}, 1, 0},
-        {"Basics", "Charcoal to Chalk", {0x1A1A1A, 0xF2F2F2}},
+        {"Basics", "Charcoal to Chalk", {0x1A1A1A, 0x7A7A7A, 0xF2F2F2}},
         {"Basics", "Rainbow", {0xE02020, 0xF08A1C, 0xF5D823, 0x3CB44B, 0x2D6FD8, 0x7B3FC4}},
         {"Basics", "Sepia", {0x2E1C0E, 0x8E6A43, 0xEEDFC4}},
         {"Basics", "Gold Leaf", {0x5C3A0A, 0xC9982F, 0xF7E39A, 0xB07E22}},
