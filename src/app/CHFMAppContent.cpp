@@ -121,9 +121,11 @@ int CHFMApp::InstallDefaultContent()
     }
     if (const int rc = CopyDocumentsContent(destination))
         return rc;
+    // A copy again (an older marker) keeps what the user has changed or
+    // added by the shipped files' names, as does the documents folder's.
     gCFolderRef source;
     if (source.SetRelativeReference(sourceName, 0) == kErrNone && source.Exists() &&
-        gCFileIO::FolderCopy(source, destination, 1) == kErrNone)
+        gCFileIO::FolderCopy(source, destination, 1, 1) == kErrNone)
         WriteResourceInstalledFile();
     else
         Tell(AppString(kCopyFailedString, 0));
@@ -142,7 +144,7 @@ int CHFMApp::CopyDocumentsContent(gCFolderRef& destination)
         return rc;
     if (const int rc = documents.AddFolderToPath(AppString(kDocumentsSubFolderString)))
         return rc;
-    if (documents.Exists() && destination.Exists() && gCFileIO::FolderCopy(documents, destination, 1) != kErrNone)
+    if (documents.Exists() && destination.Exists() && gCFileIO::FolderCopy(documents, destination, 1, 1) != kErrNone)
         Tell(AppString(kDocumentsCopyFailedString));
     return kErrNone;
 }

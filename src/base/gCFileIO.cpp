@@ -579,7 +579,7 @@ int gCFileIO::CopyFolderFile(gCFolderRef& from, gCFolderRef& to, const gCString&
     return out.Close(); // the copy replaces the old target only when complete
 }
 
-int gCFileIO::FolderCopy(gCFolderRef& from, gCFolderRef& to, int fRecurse)
+int gCFileIO::FolderCopy(gCFolderRef& from, gCFolderRef& to, int fRecurse, int fKeepExisting)
 {
     if (!from.IsValid())
         return kErrGeneric;
@@ -598,6 +598,11 @@ int gCFileIO::FolderCopy(gCFolderRef& from, gCFolderRef& to, int fRecurse)
             folders.push_back(name);
             continue;
         }
+        if (fKeepExisting) {
+            const std::unique_ptr<gCFRef> pTarget(to.GetFileRef(name));
+            if (pTarget && Verify(*pTarget))
+                continue;
+        }
         const int rc = CopyFolderFile(from, to, name);
         if (rc)
             return rc;
@@ -609,7 +614,7 @@ int gCFileIO::FolderCopy(gCFolderRef& from, gCFolderRef& to, int fRecurse)
             return kErrBadParam;
         int rc = Verify(*pTarget) ? 0 : pTarget->Create();
         if (!rc)
-            rc = FolderCopy(*pSource, *pTarget, 1);
+            rc = FolderCopy(*pSource, *pTarget, 1, fKeepExisting);
         if (rc)
             return rc;
     }

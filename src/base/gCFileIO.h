@@ -113,8 +113,10 @@ public:
     // Not offered: kErrNotImplemented.
     static int RemoveRelativeFolder(gCString text);
     // Copies the files (and with fRecurse the subfolders) of one folder into
-    // another; links are skipped. kErrGeneric for an invalid source, kErrBadParam for a target inside the source.
-    static int FolderCopy(gCFolderRef& from, gCFolderRef& to, int fRecurse);
+    // another; links are skipped, and with fKeepExisting so are files the
+    // target has already. kErrGeneric for an invalid source, kErrBadParam for
+    // a target inside the source.
+    static int FolderCopy(gCFolderRef& from, gCFolderRef& to, int fRecurse, int fKeepExisting = 0);
     // Removes the folder and everything in it; links are removed, not followed. kErrNone or kErrFileReadWrite.
     static int FolderDelete(gCFolderRef folder);
     static int GetVolumeList(gCArray<gCVolumeRef*>& volumes);

@@ -79,6 +79,18 @@ TEST_F(FirstRunTest, AMarkerOfTextOnlyIsCopiedAgainAndRewritten) {
     EXPECT_EQ(Read(Content() + "/Swatches/Basic.txt"), "swatch");
 }
 
+TEST_F(FirstRunTest, ACopyAgainKeepsTheFilesTheUserChangedAndAddsTheMissingOnes) {
+    Write(AppRoot() + "/Resources/Library/Swatches/Greys.txt", "greys");
+    Write(Marker(), Utf16Bytes(u"Default Resources Written"));
+    Write(Content() + "/Swatches/Basic.txt", "mine");
+    Write(Content() + "/Swatches/Own.txt", "own");
+    ASSERT_EQ(m_pApp->InstallDefaultContent(), kErrNone);
+    EXPECT_EQ(Read(Content() + "/Swatches/Basic.txt"), "mine");
+    EXPECT_EQ(Read(Content() + "/Swatches/Own.txt"), "own");
+    EXPECT_EQ(Read(Content() + "/Swatches/Greys.txt"), "greys");
+    EXPECT_EQ(m_pApp->ResourcesInstalled(), 1);
+}
+
 TEST_F(FirstRunTest, AFailedCopyIsToldAndLeavesNoMarkerSoTheNextStartTriesAgain) {
     std::filesystem::remove_all(AppRoot() + "/Resources/Library");
     ASSERT_EQ(m_pApp->InstallDefaultContent(), kErrNone);

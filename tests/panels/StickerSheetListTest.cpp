@@ -11,6 +11,7 @@
 #include "ui/CPV3MenuManager.h"
 #include "widgets/CRoRectWidget.h"
 #include "panels/StickerLibraryApp.h"
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -109,8 +110,11 @@ TEST_F(StickerSheetListTest, ASheetChosenInThePopupIsShownAndItsLibraryIndexGoes
     CPV3MenuInfo menu;
     menu.m_pTextList = &list;
     ASSERT_EQ(collection->GenerateCollectionMenu(menu), kErrNone);
-    ASSERT_EQ(menu.m_aSubmenus.size(), 1u);
-    const CPV3MenuInfo& shapes = menu.m_aSubmenus[0];
+    // The shipped categories come too: the test's sheets are in Shapes.
+    const auto found = std::find_if(menu.m_aSubmenus.begin(), menu.m_aSubmenus.end(),
+                                    [](const CPV3MenuInfo& submenu) { return submenu.m_sTitle == S(u"Shapes"); });
+    ASSERT_NE(found, menu.m_aSubmenus.end());
+    const CPV3MenuInfo& shapes = *found;
     const int32_t red = shapes.m_pTextList->IndexForItemWithID(CPV3ResourceCollection::kFirstItemID + 1);
     ASSERT_EQ(shapes.m_pTextList->Text(red), S(u"Red"));
 
