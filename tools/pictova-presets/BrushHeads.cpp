@@ -319,6 +319,8 @@ bool WriteBrushHeads(const std::string& library)
     // The noise's lattice is seeded by the thread's generator.
     CNoise::m_rndRand = CRandom{0xB0A5, 0x4EAD};
     const std::string kind = AppString(kStrFolder, 1).Utf8();
+    if (!RemoveFolder(library + "/" + kind))
+        return false;
     for (const SHead& head : Heads()) {
         const std::string folder = library + "/" + kind + "/" + head.category;
         CImage8 mask(kSide, kSide);

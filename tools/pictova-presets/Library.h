@@ -15,6 +15,9 @@ bool WriteSizePresets(const std::string& library);
 
 // The folder made with its parents: false when it cannot be.
 bool MakeFolder(const std::string& path);
+// The folder and all it holds removed, so that nothing an earlier run
+// wrote stays behind: false when it is still there.
+bool RemoveFolder(const std::string& path);
 // The bytes written to the file (replaced): false when they cannot be.
 bool WriteBytes(const std::string& path, const unsigned char* data, long long length);
 

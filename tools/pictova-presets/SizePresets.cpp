@@ -49,6 +49,8 @@ constexpr SSize kSizes[] = {
 bool WriteSizePresets(const std::string& library)
 {
     const std::string suffix = AppString(kStrSuffix).Utf8(), kind = AppString(kStrFolder, 1).Utf8();
+    if (!RemoveFolder(library + "/" + kind))
+        return false;
     for (const SSize& size : kSizes) {
         CPV3SizePreset preset;
         preset.m_rWidth = size.width;

@@ -1,4 +1,5 @@
-// The tool presets: a few for each tool that keeps presets, each made by
+// The tool presets: a few for each tool that keeps presets (the move,
+// rotate and scale tools keep nothing a preset could bring back), each made by
 // setting the tool's own settings by their labels and writing the preset
 // with the program's preset writer, so that a preset holds the settings
 // block exactly as the tool writes it. The custom brush's presets carry a
@@ -53,6 +54,64 @@ const std::vector<SPreset>& Presets()
         {"Oil Brush", "Basics", "Thick Impasto", 0.4f, {{"Thinners", 0}, {"Paint Load", 1}, {"Paint Body", 1}}},
         {"Oil Brush", "Basics", "Wet Glaze", 0.5f, {{"Thinners", 1}, {"Paint Load", 0.5f}, {"Paint Body", 0}}},
         {"Oil Brush", "Basics", "Flat Chisel", 0.3f, {{"Head Aspect", 0.25f}, {"Head Angle", 0.25f}}},
+        {"Pencil", "Basics", "Hard Sketch", 0.15f, {{"Softness", 0.1f}, {"Pressure", 0.5f}}},
+        {"Pencil", "Basics", "Soft Shading", 0.8f, {{"Softness", 0.9f}, {"Pressure", 0.8f}}},
+        {"Pencil", "Basics", "Fine Detail", 0.05f, {{"Softness", 0.3f}, {"Precise", 1}}},
+        {"Pastel", "Basics", "Soft Pastel", 0.6f, {{"Softness", 0.9f}, {"Noise Amount", 0.3f}}},
+        {"Pastel", "Basics", "Hard Pastel", 0.3f, {{"Softness", 0.2f}, {"Noise Amount", 0.1f}}},
+        {"Pastel", "Basics", "Grainy Stick", 0.45f, {{"Noise Amount", 0.9f}, {"Noise Size", 0.6f}}},
+        {"Pen", "Basics", "Fine Liner", 0.1f, {{"Softness", 0}, {"Opaque Ink", 1}}},
+        {"Pen", "Basics", "Felt Marker", 0.5f, {{"Softness", 0.4f}, {"Wetness", 0.6f}}},
+        {"Pen", "Basics", "Wet Ink", 0.3f, {{"Wetness", 1}, {"Opaque Ink", 0}}},
+        {"Knife", "Basics", "Smooth Blend", 0.4f, {{"Paint Load", 0}, {"Pressure", 0.5f}}},
+        {"Knife", "Basics", "Loaded Spread", 0.5f, {{"Paint Load", 1}, {"Pressure", 0.9f}}},
+        {"Knife", "Basics", "Clean Scrape", 0.3f, {{"Paint Load", 0}, {"Auto Clean", 1}}},
+        {"Eraser", "Basics", "Hard Eraser", 0.3f, {{"Softness", 0}}},
+        {"Eraser", "Basics", "Soft Eraser", 0.6f, {{"Softness", 1}, {"Pressure", 0.6f}}},
+        {"Eraser", "Basics", "Detail Eraser", 0.05f, {{"Softness", 0.2f}}},
+        {"Tube", "Basics", "Thick Squeeze", 0.5f, {{"Pressure", 1}}},
+        {"Tube", "Basics", "Glossy Line", 0.25f, {{"Shine", 1}}},
+        {"Tube", "Basics", "Matte Line", 0.25f, {{"Shine", 0}}},
+        {"Sampler", "Basics", "Colour Only", 0.3f, {{"Hue", 1}, {"Lightness", 1}, {"Saturation", 1}}},
+        {"Sampler", "Basics", "Hue Only", 0.3f, {{"Hue", 1}, {"Lightness", 0}, {"Saturation", 0}}},
+        {"Sampler", "Basics", "Paint With Relief", 0.3f, {{"Clone Paint", 1}, {"Sample Lighting", 1}}},
+        {"Glitter", "Basics", "Fine Sparkle", 0.3f, {{"Flake Size", 0.1f}, {"Colour Variation", 0.3f}}},
+        {"Glitter", "Basics", "Chunky Flakes", 0.5f, {{"Flake Size", 0.9f}, {"Colour Variation", 0.1f}}},
+        {"Glitter", "Basics", "Rainbow Dust", 0.4f, {{"Flake Size", 0.3f}, {"Colour Variation", 1}}},
+        {"Airbrush", "Basics", "Soft Mist", 0.6f, {{"Hardness", 0}, {"Opacity", 0.4f}}},
+        {"Airbrush", "Basics", "Hard Spray", 0.3f, {{"Hardness", 0.9f}, {"Opacity", 1}}},
+        {"Airbrush", "Basics", "Spatter", 0.5f, {{"Spatter", 1}, {"Hardness", 0.6f}}},
+        {"Roller", "Basics", "Even Coat", 0.6f, {{"Thinners", 0.3f}, {"Paint Load", 1}}},
+        {"Roller", "Basics", "Thin Wash", 0.6f, {{"Thinners", 1}, {"Paint Load", 0.6f}}},
+        {"Roller", "Basics", "Dry Roller", 0.5f, {{"Thinners", 0}, {"Paint Load", 0.2f}}},
+        {"Watercolor", "Basics", "Wet Wash", 0.6f, {{"Thinners", 0.8f}, {"Paint Load", 0.7f}}},
+        {"Watercolor", "Basics", "Dry Brush", 0.3f, {{"Dry Paint", 1}, {"Paint Load", 0.4f}}},
+        {"Watercolor", "Basics", "Glaze", 0.5f, {{"Thinners", 1}, {"Pick Up", 0}}},
+        {"Ink Pen", "Basics", "Calligraphy Nib", 0.3f, {{"Head Aspect", 0.2f}, {"Head Angle", 0.125f}}},
+        {"Ink Pen", "Basics", "Tapered Line", 0.2f, {{"Taper", 1}, {"Smoothing", 0.5f}}},
+        {"Ink Pen", "Basics", "Soft Brush Pen", 0.4f, {{"Soft Edge", 1}, {"Taper", 0.5f}}},
+        {"Gloop Pen", "Basics", "Thin Gloop", 0.2f, {{"Core", 0.3f}, {"Plateau", 0.3f}}},
+        {"Gloop Pen", "Basics", "Fat Gloop", 0.6f, {{"Core", 1}, {"Plateau", 0.8f}}},
+        {"Gloop Pen", "Basics", "Soft Gloop", 0.4f, {{"Ramp", 1}, {"Fall", 1}}},
+        {"Text", "Basics", "Bold Heading", 0.3f, {{"Bold", 1}}},
+        {"Text", "Basics", "Italic Note", 0.3f, {{"Italic", 1}}},
+        {"Sticker Spray", "Basics", "Scattered", 0.4f, {{"Spacing", 0.8f}}},
+        {"Sticker Spray", "Basics", "Dense Trail", 0.3f, {{"Spacing", 0.1f}}},
+        {"Sticker Spray", "Basics", "With Shadows", 0.4f, {{"Drop Shadow", 1}}},
+        {"Fill", "Basics", "Exact Fill", 0.3f, {{"Tolerance", 0}, {"Soft Edge", 0}}},
+        {"Fill", "Basics", "Loose Fill", 0.3f, {{"Tolerance", 0.5f}, {"Gap Size", 0.5f}}},
+        {"Fill", "Basics", "Soft Fill", 0.3f, {{"Tolerance", 0.2f}, {"Soft Edge", 1}}},
+        {"Selection", "Basics", "Hard Edge", 0.3f, {{"Feather", 0}}},
+        {"Selection", "Basics", "Feathered", 0.3f, {{"Feather", 0.5f}}},
+        {"Cloner", "Basics", "Soft Clone", 0.5f, {{"Hardness", 0}, {"Opacity", 0.6f}}},
+        {"Cloner", "Basics", "Hard Clone", 0.3f, {{"Hardness", 1}, {"Opacity", 1}}},
+        {"Cloner", "Basics", "Clone All Layers", 0.4f, {{"All Layers", 1}}},
+        {"Custom Brush", "Basics", "Star Stamp", 0.3f, {{"Opacity", 1}}, "Shapes/Star"},
+        {"Custom Brush", "Basics", "Dry Bristle", 0.4f, {{"Opacity", 0.8f}}, "Bristle/Dry Bristle"},
+        {"Custom Brush", "Basics", "Sponge Dabber", 0.5f, {{"Opacity", 0.7f}}, "Texture/Sponge"},
+        {"Custom Brush", "Basics", "Chalky Round", 0.4f, {{"Opacity", 0.9f}}, "Texture/Chalk"},
+        {"Warp Brush", "Basics", "Small Push", 0.1f, {}},
+        {"Warp Brush", "Basics", "Wide Push", 0.6f, {}},
     };
     return presets;
 }
@@ -133,6 +192,8 @@ bool Write(const SPreset& preset, CToolBase& tool, const std::string& library)
 
 bool WriteToolPresets(const std::string& library)
 {
+    if (!RemoveFolder(library + "/" + AppString(kStrFolder, 1).Utf8()))
+        return false;
     for (const SPreset& preset : Presets()) {
         std::unique_ptr<CToolBase> tool = MakeTool(preset.tool);
         if (!tool || !Write(preset, *tool, library)) {

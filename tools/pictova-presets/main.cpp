@@ -11,6 +11,8 @@
 #include <system_error>
 
 #include "base/gCFile.h"
+#include "base/gCImageCodec.h"
+#include "formats/gCImageIO.h"
 #include "framework/CAppMac.h"
 #include "pictova-presets/Library.h"
 
@@ -21,6 +23,13 @@ bool MakeFolder(const std::string& path)
     std::error_code error;
     std::filesystem::create_directories(path, error);
     return std::filesystem::is_directory(path, error);
+}
+
+bool RemoveFolder(const std::string& path)
+{
+    std::error_code error;
+    std::filesystem::remove_all(path, error);
+    return !std::filesystem::exists(path, error);
 }
 
 bool WriteBytes(const std::string& path, const unsigned char* data, long long length)
@@ -47,6 +56,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "pictova-presets: cannot read the strings %s\n", argv[1]);
         return 1;
     }
+    // The custom brush keeps its head in its settings as a PNG.
+    gCImageCodec::Install(&gCImageIO::Codec());
     const std::string library = argv[2];
     // The custom brush's presets carry brush heads, so these come first.
     return presets::WriteBrushHeads(library) && presets::WriteToolPresets(library) &&
