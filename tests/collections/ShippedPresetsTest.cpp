@@ -127,8 +127,8 @@ TEST_F(ShippedPresetsTest, EveryShippedFileLoadsThroughItsReader)
              gCFRef ref = Ref(file);
              CPV3ToolPreset preset;
              ASSERT_EQ(preset.ReadPreset(&ref, 0), kErrNone);
-             // Tool Presets/<tool>/<category>/<name>.pvtp
-             const std::string tool = file.parent_path().parent_path().filename().string();
+             // Tool Presets/<tool>/<name>.pvtp
+             const std::string tool = file.parent_path().filename().string();
              EXPECT_EQ(preset.ToolCommand(), cidPV3Commands::GetCommandIDForCommandString(Text(tool)));
              ASSERT_NE(preset.ToolData(), nullptr);
              ASSERT_EQ(preset.ActivatePreset(), kErrNone);

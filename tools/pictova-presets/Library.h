@@ -8,7 +8,7 @@ namespace presets {
 
 // Brush Heads/<category>/<name>.png: 8-bit masks, full paint at 255.
 bool WriteBrushHeads(const std::string& library);
-// Tool Presets/<tool>/<category>/<name>.pvtp, from each tool's own settings.
+// Tool Presets/<tool>/<name>.pvtp, from each tool's own settings.
 bool WriteToolPresets(const std::string& library);
 // Size Presets/<category>/<name>.pvsp.
 bool WriteSizePresets(const std::string& library);
