@@ -35,8 +35,9 @@ constexpr int kGroupColumnX = 5, kGroupColumnY = 62, kGroupColumnWidth = 152, kG
 constexpr int kPageX = 175, kPageY = 32, kPageWidth = 255, kPageHeight = 260;
 // Inside the presets pane's window: the first tile, the step to the next.
 constexpr int kPresetTileX = 275, kPresetTileY = 58, kPresetTileStep = 56;
-// A change of colour that no redraw of the same pixels makes.
-constexpr int kPaintedDistance = 40;
+// A change of colour that no redraw of the same pixels makes; the custom
+// brush lays thin paint.
+constexpr int kPaintedDistance = 12;
 
 fs::path ShippedLibrary()
 {
@@ -139,6 +140,7 @@ TEST(ShippedLibraryWindow, AShippedCustomBrushPresetStampsItsStarHead)
     const ScreenBox canvas = session.Canvas();
     const int y = canvas.CentreY(), reach = std::min(canvas.height / 2 - 10, 120);
     const double round = Dab(session, canvas.CentreX() - canvas.width / 4, y, reach);
+    KeepShot(session.ShootWhenStill(canvas), "shipped-custom-round-dab");
     ASSERT_GT(round, 0.5) << "the custom brush's own round head painted no round dab";
     // The custom brush's shipped presets: Chalky Round, Dry Bristle, Sponge
     // Dabber, Star Stamp.
