@@ -1,7 +1,8 @@
 // The library the program ships, as a new user meets it: with an empty home
 // folder, a shipped oil brush preset picked in Window ▸ Presets changes the
 // brush's stroke; a shipped custom brush preset paints with its shipped
-// brush head; New Category… in View ▸ Brush Heads… and View ▸ Paper
+// brush head, and so does a shipped head picked in the bitmap brush
+// designer; New Category… in View ▸ Brush Heads… and View ▸ Paper
 // Grains… makes a category the pane shows; Add… in View ▸ Brush Heads…
 // adds a chosen picture to the category on the page.
 #include "window/ShotKeeping.h"
@@ -33,6 +34,15 @@ constexpr int kViewMenu = 5, kPaperGrainsItem = 9, kBrushHeadsItem = 11;
 constexpr int kAddX = 45, kAddY = 47, kNewCategoryX = 87, kNewCategoryFromBottom = 77;
 constexpr int kGroupColumnX = 5, kGroupColumnY = 62, kGroupColumnWidth = 152, kGroupColumnHeight = 220;
 constexpr int kPageX = 175, kPageY = 32, kPageWidth = 255, kPageHeight = 260;
+// Inside a library's window: the group buttons' middles (the categories
+// by name) and the first tile's middle.
+constexpr int kGroupX = 80, kFirstGroupY = 76, kGroupStep = 27, kTileX = 220, kTileY = 92;
+// Inside the bitmap brush designer's window: the head's button, its
+// thumbnail, the OK button from the bottom right.
+constexpr int kHeadButtonX = 290, kHeadButtonY = 190, kThumbX = 258, kThumbY = 137, kThumbSide = 64;
+constexpr int kDesignerOKFromRight = 58, kDesignerOKFromBottom = 24;
+// The head button's menu: Load from File…, Brush Bitmaps…
+constexpr int kBrushBitmapsItem = 1;
 // Inside the presets pane's window: the first tile, the step to the next.
 constexpr int kPresetTileX = 275, kPresetTileY = 58, kPresetTileStep = 56;
 // A change of colour that no redraw of the same pixels makes; the custom
@@ -150,6 +160,54 @@ TEST(ShippedLibraryWindow, AShippedCustomBrushPresetStampsItsStarHead)
     EXPECT_GT(star, 0.1) << "the star stamp painted nothing";
     EXPECT_LT(star, round - 0.2) << "the dab is not star-shaped: it fills " << star << " of its box, the round "
                                  << round;
+}
+
+TEST(ShippedLibraryWindow, AShippedHeadPickedInTheDesignerPaintsItsShape)
+{
+    WindowSession session;
+    ASSERT_TRUE(session.Start({}, "Untitled"));
+    session.ChooseMenuItem(kToolsMenu, kCustomBrushItem);
+    const ScreenBox canvas = session.Canvas();
+    const int y = canvas.CentreY(), reach = std::min(canvas.height / 2 - 10, 120);
+    const double round = Dab(session, canvas.CentreX() - canvas.width / 4, y, reach);
+    ASSERT_GT(round, 0.5) << "the custom brush's own round head painted no round dab";
+
+    // Tools ▸ Bitmap Brush Designer… is the Tools menu's last item.
+    std::vector<WindowInfo> known = session.Windows();
+    session.OpenMenu(kToolsMenu);
+    session.MenuKey("Up");
+    session.Key("Return");
+    const std::optional<WindowInfo> designer = session.WaitForNewSettledWindow(known);
+    ASSERT_TRUE(designer) << "Tools ▸ Bitmap Brush Designer… showed no dialog";
+    const ScreenBox thumb{designer->box.x + kThumbX, designer->box.y + kThumbY, kThumbSide, kThumbSide};
+    const Screenshot roundThumb = session.ShootWhenStill(thumb);
+    known = session.Windows();
+    ASSERT_TRUE(session.ClickForMenu(designer->box.x + kHeadButtonX, designer->box.y + kHeadButtonY))
+        << "the head's button showed no menu";
+    session.MenuKey("Down", kBrushBitmapsItem + 1);
+    session.Key("Return");
+    const std::optional<WindowInfo> picker = session.WaitForNewSettledWindow(known);
+    ASSERT_TRUE(picker) << "Brush Bitmaps… showed no brush heads";
+    // The shipped "Shapes", the third category; its first head, the crescent.
+    const Screenshot opened = session.ShootWhenStill(Page(*picker));
+    session.Click(picker->box.x + kGroupX, picker->box.y + kFirstGroupY + 2 * kGroupStep);
+    ASSERT_TRUE(session.WaitUntil([&] { return session.Shoot(Page(*picker)) != opened; }))
+        << "the Shapes category did not open";
+    KeepShot(session.ShootWhenStill(picker->box), "shipped-designer-heads");
+    session.DoubleClick(picker->box.x + kTileX, picker->box.y + kTileY);
+    ASSERT_TRUE(session.WaitForWindowGone(picker->id)) << "the double click did not pick the head";
+    EXPECT_TRUE(session.WaitUntil([&] { return session.Shoot(thumb) != roundThumb; }))
+        << "the designer's head did not change";
+    KeepShot(session.ShootWhenStill(designer->box), "shipped-designer-crescent");
+    session.Click(designer->box.x + designer->box.width - kDesignerOKFromRight,
+                  designer->box.y + designer->box.height - kDesignerOKFromBottom);
+    ASSERT_TRUE(session.WaitForWindowGone(designer->id)) << "OK did not close the designer";
+
+    const double crescent = Dab(session, canvas.CentreX() + canvas.width / 4, y, reach);
+    KeepShot(session.ShootWhenStill(canvas), "shipped-designer-dabs");
+    EXPECT_GT(crescent, 0.1) << "the crescent head painted nothing";
+    EXPECT_LT(crescent, round - 0.15) << "the dab is not the crescent: it fills " << crescent
+                                      << " of its box, the round " << round;
 }
 
 TEST(ShippedLibraryWindow, NewCategoryAddsACategoryToTheLibraryPane)
