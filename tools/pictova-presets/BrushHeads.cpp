@@ -18,7 +18,6 @@
 namespace presets {
 namespace {
 
-using toolfiles::CField;
 using toolfiles::kPi;
 using toolfiles::SoftStep;
 using toolfiles::TiledNoise;

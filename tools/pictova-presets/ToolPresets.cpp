@@ -30,11 +30,14 @@ namespace {
 // the folders' own names) and the presets' file suffix.
 constexpr uint32_t kStrFolder = 234, kStrHeadFolder = 150174, kStrSuffix = 283;
 
+// A setting by the label the tool's settings show, and its value.
 struct SSetting {
     const char* label;
     float value;
 };
 
+// A preset: its tool by its command's name, its own name, the brush's size
+// (a share of the tool's range) and its settings.
 struct SPreset {
     const char* tool;
     const char* name;
