@@ -5,7 +5,6 @@
 #include "base/gCFRef.h"
 #include "base/gCFile.h"
 #include "base/gCFileIO.h"
-#include "canvas/CUICommandHost.h"
 #include "collections/CPV3ResourceCollection.h"
 #include "formats/gCImageIO.h"
 #include "framework/ErrorReport.h"
@@ -100,12 +99,6 @@ int CImageTilePane::SetupCustomControls()
     if (const int rc = AddButtonToTopBar(button.get(), int32_t(m_Layout.nAddButton), 0))
         return rc;
     (void)button.release();
-    return kErrNone;
-}
-
-int CImageTilePane::TriggerGroupAdd()
-{
-    (void)CUICommandHost::Execute(m_Layout.nCmdAddCategory, nullptr, nullptr);
     return kErrNone;
 }
 

@@ -40,7 +40,7 @@ public:
     uint32_t AssetType() override { return m_Layout.nKind; }
     int SetupFixedGroups() override;
     int SetupCustomControls() override;
-    int TriggerGroupAdd() override;
+    uint32_t CategoryCommand() override { return m_Layout.nCmdAddCategory; }
     int LocalGroupSelected(int group) override;
     CWidget* GetWidgetForObject(int group, int index, CWidget* pageContent, int collapsed) override;
     int AddLocalItemsToTitlebarMenu(CTextList& list) override;

@@ -4,7 +4,6 @@
 #include "base/ErrorCodes.h"
 #include "base/gCFile.h"
 #include "base/gCFileIO.h"
-#include "canvas/CUICommandHost.h"
 #include "collections/CImageTilePane.h"
 #include "collections/CPV3CustomPickerManager.h"
 #include "raster/CImage.h"
@@ -47,12 +46,6 @@ int CPV3CustomPickerPane::SetupCustomControls()
             return rc;
         (void)button.release();
     }
-    return kErrNone;
-}
-
-int CPV3CustomPickerPane::TriggerGroupAdd()
-{
-    (void)CUICommandHost::Execute(kCmdAddCategory, nullptr, nullptr);
     return kErrNone;
 }
 

@@ -5,6 +5,7 @@
 #include "app/AppStrings.h"
 #include "base/ErrorCodes.h"
 #include "base/gCFileIO.h"
+#include "canvas/CUICommandHost.h"
 #include "collections/CPV3ResourceCollection.h"
 #include "text/CTextList.h"
 #include "text/CTxWidget.h"
@@ -224,7 +225,27 @@ int CPV3ResourcePane::ProcessLocalData(int id, const void* data, int64_t size, i
     }
     if (id == kDataRescan)
         return ForceRescan(1);
+    if (id == ZER3AVAzoride::kDataAddCategory) {
+        AnswerCategoryRequest(const_cast<void*>(data));
+        return kErrNone;
+    }
     return ItemAnswers(id, data, size);
+}
+
+int CPV3ResourcePane::TriggerGroupAdd()
+{
+    if (const uint32_t command = CategoryCommand())
+        (void)CUICommandHost::Execute(command, nullptr, nullptr);
+    return kErrNone;
+}
+
+void CPV3ResourcePane::AnswerCategoryRequest(void* data)
+{
+    auto* request = static_cast<ZER3AVAzoride::SCategoryRequest*>(data);
+    CPV3ResourceCollection* collection = Collection();
+    if (request && request->pName && request->nResult == kErrHandled && CategoryCommand() != 0 &&
+        request->nCommand == CategoryCommand() && collection)
+        request->nResult = collection->AddCategory(*request->pName, 1);
 }
 
 int CPV3ResourcePane::LocalUpdateRootForDockStateChange(int docked)

@@ -130,7 +130,11 @@ public:
     virtual int SetupCustomControls() { return 0; }
     virtual int UpdateLocalGroupContents(int) { return 0; }
     virtual int AddSpecialGroupContents(int) { return 0; }
-    virtual int TriggerGroupAdd() { return 0; }
+    // The command that adds a category to the collection (0: none). The
+    // base's TriggerGroupAdd runs it; the name the user then gives becomes
+    // a category of the collection, unless the collection's owner took it.
+    virtual uint32_t CategoryCommand() { return 0; }
+    virtual int TriggerGroupAdd();
     virtual int LocalGroupSelected(int) { return 0; }
     virtual int GetGroupContentCount(int) { return -1; }
     virtual int DoLocalPageCleanup() { return 0; }
@@ -321,6 +325,7 @@ private:
     int FillItemMenu(CPV3MenuInfo& info);
     int AskCategory(int index, uint32_t dialogID);
     int ItemAnswers(int id, const void* data, int64_t size);
+    void AnswerCategoryRequest(void* data);
     int ResolveGroup(int group);
     void ListGroupItems(int group);
     void ListReceivedFiles(int group);

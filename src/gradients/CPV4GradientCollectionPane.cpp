@@ -5,7 +5,6 @@
 #include "base/gCFile.h"
 #include "base/gCFileIO.h"
 #include "base/gCFolderRef.h"
-#include "canvas/CUICommandHost.h"
 #include "framework/ErrorReport.h"
 #include "collections/CPV3ResourceCategory.h"
 #include "collections/CPV3ResourceCollection.h"
@@ -103,12 +102,6 @@ int CPV4GradientCollectionPane::HandleOtherButton(CWidget* widget)
     if (m_pUIManager)
         (void)m_pUIManager->GetGradientFromDiskFile(this, CPV4PSGradientImportSetup::kAnyNumber);
     return kErrHandled;
-}
-
-int CPV4GradientCollectionPane::TriggerGroupAdd()
-{
-    (void)CUICommandHost::Execute(kCmdAddCategory, nullptr, nullptr);
-    return kErrNone;
 }
 
 CWidget* CPV4GradientCollectionPane::GetWidgetForObject(int, int index, CWidget* pageContent, int)

@@ -31,7 +31,7 @@ public:
     int SetupFixedGroups() override;
     int SetupCustomControls() override;
     int LocalGroupSelected(int group) override;
-    int TriggerGroupAdd() override;
+    uint32_t CategoryCommand() override { return kCmdAddCategory; }
     CWidget* GetWidgetForObject(int group, int index, CWidget* pageContent, int collapsed) override;
     void LocalUpdateTileForLightingModeChange(CWidget* tile, int mode) override;
     int ProcessLocalData(int id, const void* data, int64_t size, int set) override;

@@ -64,12 +64,6 @@ int CPV3CanvasPane::SetupCustomControls()
     return kErrNone;
 }
 
-int CPV3CanvasPane::TriggerGroupAdd()
-{
-    (void)CUICommandHost::Execute(kCmdAddCategory, nullptr, nullptr);
-    return kErrNone;
-}
-
 int CPV3CanvasPane::LocalGroupSelected(int group)
 {
     for (uint32_t id : {kImportButton, kMenuButton})

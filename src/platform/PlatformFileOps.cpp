@@ -300,6 +300,8 @@ bool ListFolder(const std::string& path, std::vector<FolderEntry>& entries, bool
         entries.push_back(std::move(e));
     }
     closedir(dir);
+    std::sort(entries.begin(), entries.end(),
+              [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
     return true;
 }
 

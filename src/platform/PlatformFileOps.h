@@ -45,8 +45,9 @@ struct FolderEntry {
     bool fFolder = false;
     bool fLink = false;
 };
-// The entries of a folder in the system's order, hidden ones included
-// ("." and ".." left out); false when path is no folder or cannot be
+// The entries of a folder by their names' bytes, hidden ones included
+// ("." and ".." left out), so that every listing of a folder comes in the
+// same order on every machine; false when path is no folder or cannot be
 // opened, and then *pMissing, when given, tells whether nothing is there.
 bool ListFolder(const std::string& path, std::vector<FolderEntry>& entries, bool* pMissing = nullptr);
 

@@ -53,13 +53,6 @@ int CPV6ActionsPane::SetupCustomControls()
     return kErrNone;
 }
 
-int CPV6ActionsPane::TriggerGroupAdd()
-{
-    if (ZER3AVAzoride* ui = ZER3AVAzoride::Current())
-        (void)ui->ExecuteCommand(kCmdAddActionCategory, 0, ui, ECommandOrigin::kUser);
-    return kErrNone;
-}
-
 int CPV6ActionsPane::DoLocalPageCleanup()
 {
     m_aPlayButtons.clear();

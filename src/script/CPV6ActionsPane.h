@@ -33,7 +33,7 @@ public:
     CPV3ResourceCollection* Collection() override;
     uint32_t AssetType() override { return kKind; }
     int SetupCustomControls() override;
-    int TriggerGroupAdd() override;
+    uint32_t CategoryCommand() override { return kCmdAddActionCategory; }
     int DoLocalPageCleanup() override;
     int UpdateLocalPageButtonStates() override;
     CWidget* GetWidgetForObject(int group, int index, CWidget* pageContent, int collapsed) override;

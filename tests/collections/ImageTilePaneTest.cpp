@@ -227,3 +227,46 @@ TEST_F(ImageTilePaneTest, AJpegTileKeepsTheFilesProportions)
     EXPECT_EQ(strip->Height(), 6) << "1000 x 100 fitted into 64 wide (a decoding of 125 x 13 would give 7)";
     pane.DestroyPane();
 }
+
+// New Category… runs the pane's own category command; the name the user
+// then gives becomes a category folder of the pane's collection, unless it
+// was asked for another collection or an owner took it already.
+TEST_F(ImageTilePaneTest, ANamedCategoryJoinsThePanesCollectionUnlessTaken)
+{
+    std::unique_ptr<CImageTilePane> panes[] = {std::make_unique<CPV3GrainPane>(), std::make_unique<CPV4PatternPane>(),
+                                               std::make_unique<CPV5BrushBitmapPane>()};
+    const SImageTileLayout layouts[] = {CPV3GrainPane::kLayout, CPV4PatternPane::kLayout, CPV5BrushBitmapPane::kLayout};
+    for (size_t i = 0; i < std::size(panes); ++i) {
+        CImageTilePane& pane = *panes[i];
+        const uint32_t own = layouts[i].nCmdAddCategory;
+        SCOPED_TRACE(layouts[i].nPanelID);
+        ASSERT_EQ(pane.SetupRoot(nullptr, nullptr, 0), kErrNone);
+        ASSERT_NE(pane.Collection(), nullptr);
+        m_Commands.m_aCommands.clear();
+        ASSERT_EQ(pane.TriggerGroupAdd(), kErrNone);
+        EXPECT_EQ(m_Commands.m_aCommands, std::vector<uint32_t>{own});
+
+        struct Case {
+            const char* name;
+            uint32_t command;
+            int32_t resultBefore;
+            bool made;
+        };
+        const Case cases[] = {
+            {"Sketchbook", own, kErrHandled, true},
+            {"Elsewhere", own + 1000, kErrHandled, false},
+            {"Taken", own, kErrNone, false},
+        };
+        const fs::path user(pane.Collection()->UserFolder()->Reference().Utf8());
+        for (const Case& c : cases) {
+            const gCString name = Text(c.name);
+            ZER3AVAzoride::SCategoryRequest request{c.command, &name, c.resultBefore};
+            EXPECT_EQ(pane.ProcessLocalData(ZER3AVAzoride::kDataAddCategory, &request, int64_t(sizeof request), 1),
+                      kErrNone);
+            EXPECT_EQ(fs::is_directory(user / c.name), c.made) << c.name;
+            EXPECT_EQ(pane.Collection()->CategoryUIDByName(name) != -1, c.made) << c.name;
+            EXPECT_EQ(request.nResult, c.made ? kErrNone : c.resultBefore) << c.name;
+        }
+        pane.DestroyPane();
+    }
+}

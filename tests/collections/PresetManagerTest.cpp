@@ -7,6 +7,7 @@
 #include "base/gCFolderRef.h"
 #include "base/gCMemFile.h"
 #include "collections/CPV3PresetManager.h"
+#include "collections/WithoutShippedPresets.h"
 #include "collections/CPV3ToolPreset.h"
 #include "support/TestStrings.h"
 #include "text/CTextList.h"
@@ -37,10 +38,8 @@ protected:
         UiAppTest::SetUp();
         m_pManager = CPV3PresetManager::Current();
         ASSERT_NE(m_pManager, nullptr);
-        gCFolderRef folder;
-        ASSERT_EQ(CPV3FileLocationManager::GetUserFolderForID(CPV3PresetManager::kUserLocation, &folder, 1),
-                  kErrNone);
-        m_UserFolder = folder.Reference().Utf8();
+        m_UserFolder = RemoveShippedToolPresets();
+        ASSERT_FALSE(m_UserFolder.empty());
         Select(kOilBrush);
     }
     static void Select(uint32_t command)

@@ -7,6 +7,7 @@
 #include "base/gCFile.h"
 #include "collections/CPV3AddPresetDialog.h"
 #include "collections/CPV3PresetManager.h"
+#include "collections/WithoutShippedPresets.h"
 #include "collections/CPV3ToolPreset.h"
 #include "collections/CPV5PresetPane.h"
 #include "support/TestStrings.h"
@@ -37,6 +38,7 @@ protected:
     {
         CPV3PresetManager::InstallLayer();
         UiAppTest::SetUp();
+        ASSERT_FALSE(RemoveShippedToolPresets().empty());
         // The questions are the program's own, shown through the manager.
         ZER3AVAzoride::SetPanelFactory(&m_Factory);
         UI().SetAnimatePanes(0);

@@ -63,6 +63,10 @@ bool PickFirstTile(WindowSession& session, int item, int tileX, int tileY, const
     return session.WaitForWindowGone(library->id);
 }
 
+// In a library's window, the middle of the group column's first button and
+// the step to the next (the categories by name).
+constexpr int kGroupX = 80, kFirstGroupY = 76, kGroupStep = 27;
+
 // The first image tile's square picture (80 by 100 tiles): 8 in from the
 // tile's left, centred above the name.
 constexpr int kTileImageX = kImageTileX - 32, kTileImageY = kImageTileY - 37, kTileImageSide = 64;
@@ -151,6 +155,10 @@ TEST(CanvasPresetsWindow, ABrushHeadShowsAsAMaskInBlackOnItsTile)
     const std::optional<WindowInfo> library = session.WaitForNewSettledWindow(known);
     ASSERT_TRUE(library) << "View ▸ Brush Heads… showed no library";
     const ScreenBox box = library->box;
+    // The user's category comes after the shipped "Bristle".
+    const Screenshot opened = session.ShootWhenStill(box);
+    session.Click(box.x + kGroupX, box.y + kFirstGroupY + kGroupStep);
+    ASSERT_TRUE(session.WaitUntil([&] { return session.Shoot(box) != opened; })) << "the category did not open";
     const Screenshot shot = session.ShootWhenStill(box);
     KeepShot(shot, "brush-heads");
     // The disc's middle is black; the image's corners, outside the disc, are the tile's white.
