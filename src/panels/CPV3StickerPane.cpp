@@ -50,12 +50,6 @@ int CPV3StickerPane::SetupCustomControls()
     return kErrNone;
 }
 
-int CPV3StickerPane::TriggerGroupAdd()
-{
-    (void)CUICommandHost::Execute(kCmdAddCategory, nullptr, nullptr);
-    return kErrNone;
-}
-
 int CPV3StickerPane::LocalGroupSelected(int group)
 {
     if (CPV3Control* button = GetControl(int32_t(kAddButton)))
@@ -210,14 +204,6 @@ int CPV3StickerPane::DoLocalItemRename(int, const gCString& from, const gCString
 
 int CPV3StickerPane::ProcessLocalData(int id, const void* data, int64_t size, int set)
 {
-    if (id == ZER3AVAzoride::kDataAddCategory) {
-        auto* request = static_cast<ZER3AVAzoride::SCategoryRequest*>(const_cast<void*>(data));
-        CPV3ResourceCollection* collection = Collection();
-        if (request && request->nCommand == kCmdAddCategory && request->pName && request->nResult == kErrHandled &&
-            collection)
-            request->nResult = collection->AddCategory(*request->pName, 1);
-        return kErrNone;
-    }
     if (id != kDataCategoryFilled)
         return CPV3ResourcePane::ProcessLocalData(id, data, size, set);
     CPV3ResourceCollection* collection = Collection();

@@ -48,7 +48,7 @@ public:
     uint32_t AssetType() override { return kKind; }
     int SetupFixedGroups() override;
     int SetupCustomControls() override;
-    int TriggerGroupAdd() override;
+    uint32_t CategoryCommand() override { return kCmdAddCategory; }
     int LocalGroupSelected(int group) override;
     CWidget* GetWidgetForObject(int group, int index, CWidget* pageContent, int collapsed) override;
     int HandleLocalButton(CPV3Control* control) override;
