@@ -71,6 +71,7 @@ int CPV5MenuBar::PrepareForShow()
         return kErrNone;
     UpdateMenuBarForLightingModeChange(m_pUIManager ? m_pUIManager->LightingMode() : 0, 0);
     SetMenuItemsVisible(CPV3MenuManager::ShowMenuBarMenus());
+    UpdateTraceIndicator(nullptr, 0);
     UpdateToolSize(-1.0f, 0);
     UpdateSelectedTool(-1, 0);
     UpdateZoomLevel(-1.0f, 0);
@@ -98,6 +99,14 @@ int CPV5MenuBar::UpdateMenuBarForLightingModeChange(int mode, int redraw)
         // The zoom buttons' icons are their own.
         CPV2Control::TintForStyle(widget->ChildCount() ? widget->Child(0) : nullptr, mode);
         m_aControls[i]->UpdateControlForLightingStyle(mode, 0);
+    }
+    // The colour's ring and the tracing mark stand out from the bar.
+    if (CPV2Control* colour = GetControl(kColourButton)) {
+        const CPixel edge(mode ? 0xFFFFFFFFu : 0xFF000000u);
+        if (auto* frame = dynamic_cast<CRoRectWidget*>(colour->Widget()->FindByID(kColourFrame)))
+            frame->SetBorderColour(edge, 1, 0);
+        if (auto* mark = dynamic_cast<CCoWidget*>(colour->Widget()->FindByID(kTraceIndicator)))
+            mark->SetClientColour(edge, 0);
     }
     if (CWidget* documents = Section(kSectionDocuments))
         CPV2Control::TintForStyle(documents->FindByID(kDocumentName), mode);
