@@ -4,6 +4,7 @@
 // panel opened as an ordinary one with shift held.
 #include "PodsTestKit.h"
 #include "app/AppStrings.h"
+#include "app/CColourHi.h"
 #include "canvas/CanvasDataIDs.h"
 #include "text/CTextList.h"
 #include "ui/CPV3TextEdit.h"
@@ -351,6 +352,35 @@ TEST_F(InWindowBarTest, WithShiftTheToolButtonOpensItsPanelAsAnOrdinaryOne)
 // sideways drag past 3 points (a press that stays within them asks for the
 // size), and its colour button held 200 ms runs the
 // floating colour picker's command and is no click.
+// The full bar's colour button shows each colour the program announces,
+// opaque, and names its channels in its tooltip.
+TEST_F(InWindowBarTest, TheColourButtonShowsTheAnnouncedColourAndItsChannels)
+{
+    CRoRectWidget* root = CRoRectWidget::CreateFromRes(int(Bar::kRootID), nullptr, nullptr, m_pContainer->UIScale());
+    ASSERT_NE(root, nullptr);
+    ASSERT_EQ(m_pContainer->AddChild(root, 0), kErrNone);
+    root->SetVisibility(1, 0);
+    Bar full;
+    ASSERT_EQ(full.SetupRoot(root, 1), kErrNone);
+    CPV2Control* button = full.GetControl(Bar::kColourButton);
+    ASSERT_NE(button, nullptr);
+    auto* swatch = dynamic_cast<CCoWidget*>(button->Widget()->FindByID(Bar::kColourSwatch));
+    ASSERT_NE(swatch, nullptr);
+    for (const uint32_t pixel : {0x8000C8FFu, 0xFFFF0010u}) {
+        CColourHi colour;
+        colour.m_cPrimary.SetPixel(pixel);
+        full.ProcessData(int(0xFF001190), &colour, int64_t(sizeof colour), 1);
+        EXPECT_EQ(swatch->GetClientColour().m_nValue, pixel | 0xFF000000u) << std::hex << pixel;
+    }
+    EXPECT_EQ(button->m_sTip.Utf8(), "Red: 255, Green: 0, Blue: 16");
+    // Without automatic tracing the colour shows whole and the tracing mark not at all.
+    const int32_t on = 1;
+    full.ProcessData(int(0xFF00002F), &on, int64_t(sizeof on), 1);
+    EXPECT_FALSE(button->Widget()->FindByID(Bar::kTraceIndicator)->Visible());
+    EXPECT_EQ(swatch->Opacity(), uint32_t(Bar::kSwatchShown));
+    m_pContainer->RemoveChild(root, 0);
+}
+
 TEST_F(InWindowBarTest, TheSizeDragAndTheHeldColourButton)
 {
     CRoRectWidget* root = CRoRectWidget::CreateFromRes(int(Bar::kRootID), nullptr, nullptr, m_pContainer->UIScale());
