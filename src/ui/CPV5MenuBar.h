@@ -159,6 +159,8 @@ private:
     CPV5BorderlessButton* Bind(CWidget* widget, int32_t id, gCCmdTarget* target = nullptr);
     CWidget* NewIconWidget(int32_t id, CWidget* section, int x);
     static void ShowGlyph(CWidget* button, int32_t imageID);
+    // The widget's colour; a shape is drawn again in it.
+    static void Recolour(CWidget* widget, CPixel colour);
     CPV5BorderlessButton* GetMenuBarButton(int32_t id, CWidget* section, int x, const gCString& tip);
     CWidget* AddSeparator(CWidget* section, uint32_t id, int x);
     int AddMenuButtons(CWidget* section);

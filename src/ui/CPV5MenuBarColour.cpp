@@ -8,7 +8,6 @@
 #include "ui/CPV5MenuBar.h"
 #include "ui/ZER3AVAzoride.h"
 #include "widgets/CCoWidget.h"
-#include "widgets/CRoRectWidget.h"
 #include <cstdint>
 
 namespace {
@@ -41,10 +40,7 @@ int CPV5MenuBar::UpdateColour(const CPixel* colour, int redraw)
         (void)GetBackboneData(kDataCurrentPixel, &pixel, sizeof pixel);
     // The swatch shows the colour itself, never see-through.
     const CPixel shown(pixel | 0xFF000000u);
-    if (auto* round = dynamic_cast<CRoRectWidget*>(swatch))
-        round->SetClientColour(shown, 1, 0);
-    else
-        swatch->SetClientColour(shown, 0);
+    Recolour(swatch, shown);
     button->m_sTip = ColourTip(shown);
     swatch->InvalidateTotal(redraw);
     return kErrNone;

@@ -82,18 +82,26 @@ int CPV5MenuBar::PrepareForShow()
     return LayoutMenuBar(kAllSections, 0);
 }
 
+void CPV5MenuBar::Recolour(CWidget* widget, CPixel colour)
+{
+    // A shape is drawn into its image, so it is drawn again in the colour.
+    if (auto* shape = dynamic_cast<CRoRectWidget*>(widget))
+        shape->SetClientColour(colour, 1, 0);
+    else if (auto* coloured = dynamic_cast<CCoWidget*>(widget))
+        coloured->SetClientColour(colour, 0);
+}
+
 int CPV5MenuBar::UpdateMenuBarForLightingModeChange(int mode, int redraw)
 {
     if (!m_pRoot || mode == m_nLightingMode)
         return kErrNone;
     m_nLightingMode = mode;
-    if (auto* root = dynamic_cast<CCoWidget*>(m_pRoot))
-        root->SetClientColour(CPixel(mode ? kDarkBar : kLightBar), 0);
+    Recolour(m_pRoot, CPixel(mode ? kDarkBar : kLightBar));
     for (int i = 0; i < m_aControls.GetSize(); ++i) {
         CWidget* widget = m_aControls[i]->Widget();
         // The buttons' faces take the bar's colour, opaque.
-        if (auto* face = dynamic_cast<CRoRectWidget*>(widget))
-            face->SetClientColour(CPixel((mode ? kDarkBar : kLightBar) | 0xFF000000u), 0);
+        if (dynamic_cast<CRoRectWidget*>(widget))
+            Recolour(widget, CPixel((mode ? kDarkBar : kLightBar) | 0xFF000000u));
         for (uint32_t part : {kButtonIcon, kReadoutText, kMenuButtonLabel})
             CPV2Control::TintForStyle(widget->FindByID(part), mode);
         // The zoom buttons' icons are their own.

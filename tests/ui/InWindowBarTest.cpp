@@ -13,6 +13,8 @@
 #include "ui/CPV3StringPromptSetup.h"
 #include "ui/CPV3UIBaseObject.h"
 #include "ui/CPV5DocumentsPane.h"
+#include "raster/CImNav.h"
+#include "widgets/CImWidget.h"
 #include "widgets/CRoRectWidget.h"
 #include <array>
 #include <cmath>
@@ -297,6 +299,15 @@ TEST_F(InWindowBarTest, ReadoutsFollowTheZoomTheUndoStateAndTheDocuments)
     for (const auto& [mode, bar, ink] : {std::tuple{1, Bar::kDarkBar, 0xFFFFFFFFu}, std::tuple{0, Bar::kLightBar, 0xFF000000u}}) {
         ASSERT_EQ(m_pBar->UpdateMenuBarForLightingModeChange(mode, 0), kErrNone);
         EXPECT_EQ(root->GetClientColour().m_nValue, bar) << mode;
+        // The shapes are drawn again in their new colour.
+        for (CWidget* shape : {m_pBar->Root(), m_pBar->GetControl(Bar::kUndoButton)->Widget()}) {
+            CImage* drawn = dynamic_cast<CImWidget*>(shape)->Image();
+            ASSERT_NE(drawn, nullptr);
+            ASSERT_EQ(drawn->Decompress(), kErrNone);
+            CImNav nav(drawn);
+            EXPECT_EQ(nav.Row(nav.m_nHeight / 2)[nav.m_nWidth / 2].m_nValue & 0xFFFFFFu, bar & 0xFFFFFFu)
+                << mode << " " << shape->ResourceID();
+        }
         EXPECT_EQ(undoIcon->GetClientColour().m_nValue, ink) << mode;
         EXPECT_EQ(name->GetClientColour().m_nValue, ink) << mode;
     }
