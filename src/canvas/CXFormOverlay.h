@@ -42,6 +42,8 @@ public:
         kItemApply = 3000000543u, kItemCancel, kItemMirrorX, kItemMirrorY, kItemResetAll, kItemResetPosition,
         kItemResetScale, kItemResetRotation
     };
+    // The pictures of the corner and the side handles.
+    static constexpr int32_t kCornerPicture = 121000, kSidePicture = 121001;
     // The outline stays dim this long after the last change.
     static constexpr uint32_t kDimMs = 301;
 
@@ -152,7 +154,11 @@ private:
     // point, when it lands on the host itself or on the widget the overlay
     // holds: false otherwise.
     bool HostPointOf(const CBackdrop* window, gCPoint desktop, gCPoint& at) const;
-    void DrawHandle(gCRPoint centre, const gCRect& area, CImage* target) const;
+    // A handle at the centre: its picture, or without one a plain square.
+    void DrawHandle(gCRPoint centre, const gCRect& area, CImage* target, CImage* picture) const;
+    void DrawPicture(CImage* picture, gCPoint at, const gCRect& area, CImage* target) const;
+    // The handle pictures (shared resource images at the host's scale), or null.
+    CImage* HandlePicture(int32_t id) const;
 
     CCanvas* m_pCanvas = nullptr;
     int32_t m_nVisible = 0;

@@ -21,7 +21,7 @@ namespace {
 using namespace xformgeometry;
 
 constexpr uint32_t kKeyTab = 9, kKeyReturn = 13, kKeyEnter = 3, kKeyEscape = 27, kKeySpace = 143;
-// A handle as drawn: a light square in a dark frame, view pixels.
+// A handle as drawn without its picture: a light square in a dark frame, view pixels.
 constexpr int32_t kHandleDrawHalf = 4;
 
 // The pointer in the host's coordinates.
@@ -350,18 +350,32 @@ int CXFormOverlay::Render(const gCRect& area, CImage* target)
     for (int k = 0; k < 4; ++k)
         CLine::DashedLine(light, dark, m_aViewPoints[k], m_aViewPoints[(k + 1) % 4], area, target);
     const bool sides = (m_sParams.m_nFlags & CXFormParams::kFlagSides) && !FreeCorners();
+    CImage* corner = HandlePicture(kCornerPicture);
+    CImage* side = sides ? HandlePicture(kSidePicture) : nullptr;
     for (int k = 0; k < 4; ++k) {
         const gCRPoint a = m_aViewPoints[k], b = m_aViewPoints[(k + 1) % 4];
-        DrawHandle(a, area, target);
+        DrawHandle(a, area, target, corner);
         if (sides)
-            DrawHandle(gCRPoint{(a.x + b.x) / 2, (a.y + b.y) / 2}, area, target);
+            DrawHandle(gCRPoint{(a.x + b.x) / 2, (a.y + b.y) / 2}, area, target, side);
     }
     return 0;
 }
 
-void CXFormOverlay::DrawHandle(gCRPoint centre, const gCRect& area, CImage* target) const
+CImage* CXFormOverlay::HandlePicture(int32_t id) const
+{
+    CWidget* host = Host();
+    CImage* picture = host ? CImage::CreateSharedFromRes(id, nullptr, nullptr, host->UIScale()) : nullptr;
+    // A shared picture may be kept compressed; it is drawn from its pixels.
+    return picture && picture->IsValid() && picture->Decompress() == 0 ? picture : nullptr;
+}
+
+void CXFormOverlay::DrawHandle(gCRPoint centre, const gCRect& area, CImage* target, CImage* picture) const
 {
     const int32_t cx = RoundToInt(centre.x), cy = RoundToInt(centre.y), h = kHandleDrawHalf;
+    if (picture) {
+        DrawPicture(picture, {cx - picture->Width() / 2, cy - picture->Height() / 2}, area, target);
+        return;
+    }
     const gCRect box{std::max(cx - h, area.left), std::max(cy - h, area.top), std::min(cx + h + 1, area.right),
                      std::min(cy + h + 1, area.bottom)};
     if (box.left >= box.right || box.top >= box.bottom)
@@ -376,5 +390,24 @@ void CXFormOverlay::DrawHandle(gCRPoint centre, const gCRect& area, CImage* targ
             const bool frame = std::abs(x - cx) == h || std::abs(y - cy) == h;
             Blend(row[x - box.left], CPixel(frame ? 0xFF303030u : 0xFFF4F4F4u), alpha);
         }
+    }
+}
+
+void CXFormOverlay::DrawPicture(CImage* picture, gCPoint at, const gCRect& area, CImage* target) const
+{
+    CImNav from(picture);
+    const gCRect box{std::max(at.x, area.left), std::max(at.y, area.top), std::min(at.x + from.m_nWidth, area.right),
+                     std::min(at.y + from.m_nHeight, area.bottom)};
+    if (!from.m_fLocked || box.left >= box.right || box.top >= box.bottom)
+        return;
+    CImNav nav(target, &box);
+    if (!nav.m_fLocked)
+        return;
+    const uint32_t alpha = m_fChanging ? 128 : 255;
+    for (int32_t y = box.top; y < box.bottom; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(nav.RowAddress(y - box.top));
+        const CPixel* source = from.Row(y - at.y);
+        for (int32_t x = box.left; x < box.right; ++x)
+            Blend(row[x - box.left], source[x - at.x], alpha);
     }
 }

@@ -20,6 +20,7 @@ namespace {
 constexpr uint32_t kVers = gFourCC("vers");
 constexpr uint32_t kImag = gFourCC("imag");
 constexpr uint32_t kAudi = gFourCC("audi");
+constexpr uint32_t kFont = gFourCC("font");
 constexpr uint32_t kTextList = gFourCC("txlt");
 // Text lists are written in the form the files of this version hold them.
 constexpr int32_t kListVersion = 2;
@@ -311,8 +312,28 @@ int CResourceCompiler::CompileLine(std::string_view line)
         ParseType(words[0], nType);
         return CompileObject(nType, 0, words, 1);
     }
+    if (words[0] == "face")
+        return CompileFace(words);
     return Fail(kErrTextResource,
-                "unknown statement '" + words[0] + "' (use vers, imag, audi, raw <type>, record or list)");
+                "unknown statement '" + words[0] + "' (use vers, imag, audi, face, raw <type>, record or list)");
+}
+
+// face <id> "<family>": a font record without font bytes, which names a
+// face the desktop has.
+int CResourceCompiler::CompileFace(const std::vector<std::string>& words)
+{
+    int32_t nID = 0;
+    if (words.size() != 3 || !ParseInt32(words[1], nID) || !m_quoted[2] || words[2].empty())
+        return Fail(kErrTextResource, "expected: face <id> \"<family>\"");
+    gCString name;
+    if (const int rc = CheckKey(kFont, nID, words[1], words[2], name))
+        return rc;
+    std::vector<unsigned char> payload;
+    PutLe32(payload, 0);
+    if (const int rc = WriteRecord(m_out, kFont, nID, name, payload.data(), static_cast<long long>(payload.size())))
+        return Fail(rc, "the record is too large for its 32-bit length");
+    m_keys.push_back({kFont, nID});
+    return kErrNone;
 }
 
 // list <imlt|iml8> <id> "<name>" "<image name>"...: a shared image list.

@@ -21,6 +21,7 @@ class gCStream;
 //   audi 2000 "click" file=sounds/click.wav     a PCM WAV sound (8 or 16 bits, 1 or 2 channels)
 //   raw wdgt 3000 "main" file=layouts/main.bin  any four-character type, the file's bytes as they are
 //   list iml8 4000 "frames" "off" "on"          a shared image list ('imlt' or 'iml8') of named images
+//   face 5000 "DejaVu Sans"                     a font record naming a face of the desktop (no font bytes)
 //
 // A record of chunks (widget, backdrop and effect records) is written out
 // line by line between "record" and "end":
@@ -117,6 +118,7 @@ private:
                  gCString& name);
     int CompileObject(uint32_t nType, int fRaw, const std::vector<std::string>& words, size_t nFirst);
     int CompileImageList(const std::vector<std::string>& words);
+    int CompileFace(const std::vector<std::string>& words);
     int ReadPayload(uint32_t nType, int fRaw, const std::string& path, std::vector<unsigned char>& payload);
     int Fail(int nCode, const std::string& message);
 

@@ -76,17 +76,12 @@ int CPV3PrefStyleEntry::BuildToggles(CWidget* content)
 {
     float y = 10;
     for (int32_t id : {kSounds, kAnimation, kMenuButtons, kHighResolution}) {
-        CWidget* row = PlaceWidget<CWidget>(content, uint32_t(id), kLeft, y, kWidth, kRow);
+        CWidget* row = CPV4ToggleControl::PlaceRow(content, uint32_t(id), AppString(uint32_t(id)), kLeft, y, kWidth,
+                                                   kRow, 13);
         y += kRow + kGap;
-        CTxWidget* label = row ? PlaceTextLabel(row, CPV4ToggleControl::kLabelID, AppString(uint32_t(id)), kRow + 6, 0,
-                                                kWidth - kRow - 6, kRow, 13)
-                               : nullptr;
-        CWidget* box = label ? PlaceRoundedBox(row, CPV4ToggleControl::kIndicatorID, 2, 4, kRow - 8, kRow - 8, 3,
-                                               CPixel(0xFFFFFFFF), 0xFF808080)
-                             : nullptr;
         auto toggle = std::make_unique<CPV4ToggleControl>();
         // A switch that cannot be made is left out.
-        if (box && toggle->SetupRoot(row, this, 0, id) == kErrNone) {
+        if (row && toggle->SetupRoot(row, this, 0, id) == kErrNone) {
             toggle->SetString(AppString(uint32_t(id)), 0, 0);
             Adopt(std::move(toggle));
         }

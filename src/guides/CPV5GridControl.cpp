@@ -7,12 +7,16 @@
 #include "text/CTxWidget.h"
 #include "ui/CPV3PushButton.h"
 #include "ui/WidgetPlacing.h"
+#include "widgets/CMaskWidget.h"
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
 constexpr float kTextSize = 12.0f;
-constexpr uint32_t kButtonFill = 0xFFEAEAEA;
+constexpr uint32_t kButtonFill = 0xFFEAEAEA, kIconColour = 0xFF303030;
+// An option's icon, at its button's left end.
+constexpr float kIconSide = 20.0f, kIconInset = 3.0f;
 
 CTextList* SharedTexts(int32_t id)
 {
@@ -110,8 +114,19 @@ int CPV5GridControl::AddButton(int32_t index)
         return kErrCreateObject;
     widget->SetUserData(kWordStringID, uint64_t(uint32_t(texts->ID(index))));
     widget->SetUserData(kWordIndex, uint64_t(index));
-    // Without the options' icons the buttons show their captions alone.
+    // Without the options' icons the buttons show their captions alone;
+    // with them, each icon stands at its button's left end.
     const bool icons = gCImageList8::CreateSharedFromRes(m_nImageListID, nullptr, nullptr, m_pRoot->UIScale());
+    if (icons) {
+        auto* icon = PlaceWidget<CMaskWidget>(widget, CPV3PushButton::kIconID, kIconInset, (kButtonHeight - kIconSide) / 2,
+                                              kIconSide, kIconSide);
+        if (!icon) {
+            m_pButtonArea->RemoveChild(widget, 0);
+            return kErrCreateObject;
+        }
+        icon->SetActive(0);
+        icon->SetClientColour(CPixel(kIconColour), 0);
+    }
     auto button = std::make_unique<CPV3PushButton>();
     if (button->SetupRoot(widget, this, icons ? m_nImageListID : 0, -1) != kErrNone) {
         m_pButtonArea->RemoveChild(widget, 0);
@@ -140,8 +155,12 @@ int CPV5GridControl::LayoutContents(int redraw)
         widget->SetYPos(y, 0);
         widget->SetWidth(widths[column], 0);
         widget->SetHeight(height, 0);
-        if (CTxWidget* caption = m_aButtons[i]->Caption())
-            caption->SetWidth(widths[column] - 4, 0);
+        // The caption takes the room right of the icon, if there is one.
+        const int iconRoom = m_aButtons[i]->Icon() ? int(std::lround((kIconInset + kIconSide) * m_pRoot->UIScale())) : 0;
+        if (CTxWidget* caption = m_aButtons[i]->Caption()) {
+            caption->SetXPos(std::max(2, iconRoom), 0);
+            caption->SetWidth(widths[column] - 4 - iconRoom, 0);
+        }
         x += widths[column] + kGap;
         bottom = y + height;
     }

@@ -51,23 +51,11 @@ CPV3PushButton* CPV3PreferenceEntry::AddPushButton(uint32_t id, uint32_t caption
 // The box at the left of the widget, the text beside it.
 CPV4ToggleControl* CPV3PreferenceEntry::AddToggle(uint32_t id, const gCString& text)
 {
-    CWidget* widget = m_pContent ? m_pContent->FindByID(id) : nullptr;
-    if (!widget)
-        return nullptr;
-    const float height = float(UIUnits::Height(widget)), width = float(UIUnits::Width(widget));
     constexpr float kCaptionSize = 13;
-    CTxWidget* label = PlaceTextLabel(widget, CPV4ToggleControl::kLabelID, text, height + 6, 0,
-                                      width - height - 6, height, kCaptionSize);
-    CWidget* box = label ? PlaceRoundedBox(widget, CPV4ToggleControl::kIndicatorID, 2, 4, height - 8, height - 8, 3,
-                                           CPixel(0xFFFFFFFF), 0xFF808080)
-                         : nullptr;
-    // The tick the box shows while the toggle is on.
-    CMaskWidget* tick = box ? PlaceWidget<CMaskWidget>(box, CPV3PushButton::kIconID, 1, 1, height - 10, height - 10)
-                            : nullptr;
-    if (tick)
-        tick->SetClientColour(CPixel(0xFF303030), 0);
+    CWidget* widget = m_pContent ? m_pContent->FindByID(id) : nullptr;
     auto toggle = std::unique_ptr<CPV4ToggleControl>(new (std::nothrow) CPV4ToggleControl);
-    if (!tick || !toggle || toggle->SetupRoot(widget, this, 0, int32_t(id)) != kErrNone)
+    if (!widget || !toggle || !CPV4ToggleControl::FillRow(widget, text, kCaptionSize) ||
+        toggle->SetupRoot(widget, this, 0, int32_t(id)) != kErrNone)
         return nullptr;
     toggle->SetString(text, 0, 0);
     return static_cast<CPV4ToggleControl*>(Adopt(std::move(toggle)));

@@ -10,6 +10,7 @@
 #include "raster/CImNav8.h"
 #include "raster/CImage.h"
 #include "text/CTextRenderer.h"
+#include "text/gCFont.h"
 #include "app/AppStrings.h"
 #include "ui/WidgetPlacing.h"
 #include "ui/ZER3AVAzoride.h"
@@ -23,6 +24,8 @@ namespace {
 constexpr float kTwoPi = 6.2831855f;
 constexpr int kTicks = 72;
 constexpr float kLabelPoints = 12, kSpotRadius = 3;
+// The font resource the labels are written with.
+constexpr int32_t kLabelFont = 100200;
 constexpr const char16_t* kLabelTexts[] = {u"0", u"270", u"180", u"90"};
 
 float Reduced(float angle)
@@ -140,6 +143,8 @@ int CPV3CanvasMoverPane::BuildAngleTextBitmaps(float scale)
     for (auto& label : m_apLabels)
         label.reset();
     CTextRenderer renderer;
+    if (const gCString face = gCFont::FaceOfResource(kLabelFont); !face.IsEmpty())
+        renderer.m_csFace = face;
     renderer.m_rPointHeight = kLabelPoints * scale;
     for (size_t i = 0; i < m_apLabels.size(); ++i) {
         auto label = std::make_unique<CImage8>();

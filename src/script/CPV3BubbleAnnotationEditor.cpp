@@ -7,6 +7,7 @@
 #include "framework/CTabletPoint.h"
 #include "framework/gCCmdTarget.h"
 #include "script/BubbleEditorGeometry.h"
+#include "script/CNoteBoxPlacement.h"
 #include "script/CPV3BubbleAnnotationPane.h"
 #include "script/CScriptManager.h"
 #include "text/CRichTextWidget.h"
@@ -14,6 +15,7 @@
 #include "ui/WidgetPlacing.h"
 #include "ui/ZER3AVAzoride.h"
 #include "widgets/CBackdrop.h"
+#include "widgets/CImWidget.h"
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -27,7 +29,7 @@ namespace {
 // in from the box's sides.
 constexpr float kBoxInset = 40, kTextInset = 20, kTextTop = 10, kFontSize = 14, kHintHeight = 18;
 constexpr float kGripWidth = 12, kGripHeight = 30, kButtonWidth = 70, kButtonHeight = 24, kButtonGap = 6;
-constexpr float kTailImageSide = 16;
+constexpr float kTailImageSide = 20;
 constexpr uint32_t kKeyEnter = 3, kKeyReturn = 13, kKeyEscape = 27;
 const CPixel kNoteColour{0xFFFFFDE8}, kHandleColour{0xFFFFC832}, kGripColour{0xFFB0B0B0};
 constexpr uint32_t kBorderColour = 0xFF8C8C8C;
@@ -102,7 +104,12 @@ int CPV3BubbleAnnotationEditor::BuildWidgets()
     for (uint32_t grip : {kLeftGrip, kRightGrip})
         AddBorderlessButton(Pressable(PlaceRoundedBox(root, grip, 0, 0, kGripWidth, kGripHeight, 4, kGripColour)),
                             int32_t(grip), 0, 1, -1);
-    PlaceRoundedBox(root, kTailImage, 0, 0, kTailImageSide, kTailImageSide, 3, kNoteColour, kBorderColour);
+    if (auto* tail = PlaceWidget<CImWidget>(root, kTailImage, 0, 0, kTailImageSide, kTailImageSide)) {
+        tail->SetActive(0);
+        if (gCImageList* tails = gCImageList::CreateSharedFromRes(CPV3BubbleAnnotationPane::kTailImages, nullptr,
+                                                                  nullptr, tail->UIScale()))
+            tail->SetImageList(tails);
+    }
     CRoRectWidget* handle = PlaceRoundedBox(root, kTailHandle, 0, 0, geometry::kHandleSide, geometry::kHandleSide,
                                             geometry::kHandleSide / 2.0f, kHandleColour, kBorderColour);
     AddBorderlessButton(Pressable(handle), int32_t(kTailHandle), 0, 1, -1);
@@ -166,6 +173,10 @@ void CPV3BubbleAnnotationEditor::PlaceTail()
     const float half = kTailImageSide / 2, centreX = float(m_ptTail.x) + geometry::kHandleSide / 2.0f,
                 centreY = float(m_ptTail.y) + geometry::kHandleSide / 2.0f;
     const float w = float(m_nWidth), h = float(RootSize().y);
+    // The note box's picture for the half of the side the handle stands in.
+    const float along = m_nSide == 0 || m_nSide == 2 ? (w > 0 ? centreX / w : 0) : (h > 0 ? centreY / h : 0);
+    if (auto* picture = dynamic_cast<CImWidget*>(tail))
+        picture->SetImage(NoteBoxPlacement::TailImage(m_nSide, along), 0, 0);
     switch (m_nSide) {
     case 0: Place(tail, centreX - half, kBoxInset - half, kTailImageSide, kTailImageSide); break;
     case 1: Place(tail, kBoxInset - half, centreY - half, kTailImageSide, kTailImageSide); break;

@@ -11,6 +11,7 @@
 #include "script/CScriptMessages.h"
 #include "ui/CPV5PanePositioner.h"
 #include "ui/WidgetPlacing.h"
+#include "widgets/CImWidget.h"
 #include <algorithm>
 #include <cmath>
 
@@ -74,9 +75,14 @@ int CPV3BubbleAnnotationPane::LocalSetup(int64_t value)
             return kErrCreateObject;
     box->Positioner().m_rHeight = boxHeight;
     box->RecalcSizePosition(0);
-    CRoRectWidget* tail = PlaceRoundedBox(Content(), kTail, 0, 0, kTailSide, kTailSide, 3, CPixel(0xFFFFFDE8), 0xFF8C8C8C);
-    if (!tail || !PlaceWidget<CWidget>(tail, kTailImage, 0, 0, kTailSide, kTailSide))
+    // The tail over the box's edge, its picture chosen by where it stands.
+    CWidget* tail = PlaceWidget<CWidget>(Content(), kTail, 0, 0, kTailSide, kTailSide);
+    auto* picture = tail ? PlaceWidget<CImWidget>(tail, kTailImage, 0, 0, kTailSide, kTailSide) : nullptr;
+    if (!picture)
         return kErrCreateObject;
+    picture->SetActive(0);
+    if (gCImageList* tails = gCImageList::CreateSharedFromRes(kTailImages, nullptr, nullptr, picture->UIScale()))
+        picture->SetImageList(tails);
     return SetContentSize(int(width + 2 * kMargin), int(boxHeight + 2 * kMargin), 0, 0);
 }
 
@@ -109,6 +115,8 @@ int CPV3BubbleAnnotationPane::PrepareForShow(int, int, int64_t)
     const gCPoint pane{Content()->UIWidth(), Content()->UIHeight()};
     const gCPoint tailSize{tail->UIWidth(), tail->UIHeight()};
     const int32_t image = NoteBoxPlacement::TailImage(side, t);
+    if (auto* picture = dynamic_cast<CImWidget*>(tail->FindByID(kTailImage)))
+        picture->SetImage(image, 0, 0);
     // The tail stands inside the pane's margin, by its side of the box.
     gCPoint at = NoteBoxPlacement::TailPosition(side, t, image, boxRect, tailSize, pane);
     at.x = std::clamp(at.x + int32_t(kMargin) / 2, 0, pane.x - tailSize.x);

@@ -34,6 +34,8 @@ public:
 class CPV3BubbleAnnotationPane : public CPV5Pane {
 public:
     static constexpr int32_t kPanelID = 140000;
+    // The tails' pictures, by the index NoteBoxPlacement::TailImage gives.
+    static constexpr int32_t kTailImages = 140130;
     enum EWidget : uint32_t { kBox = 140001, kTail = 140002, kTailImage = 140130, kText = 140140, kHint = 140105,
                               kCloseMark = 140010 };
     static constexpr int kDataDismiss = int(0xFF001185);

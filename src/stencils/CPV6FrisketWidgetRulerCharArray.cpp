@@ -3,12 +3,15 @@
 #include "base/ErrorCodes.h"
 #include "raster/CImage8.h"
 #include "text/CTextRenderer.h"
+#include "text/gCFont.h"
 #include <array>
 #include <string_view>
 
 namespace {
 
 constexpr float kDigitPoints = 10, kUnitPoints = 12;
+// The font resource the ruler writes with.
+constexpr int32_t kRulerFont = 100200;
 // The units' names (their short form follows the first "|").
 constexpr std::array<uint32_t, 4> kUnitNames{3000000272u, 3000000269u, 3000000271u, 3000000270u};
 
@@ -47,6 +50,8 @@ int CPV6FrisketWidgetRulerCharArray::Create()
 {
     m_aImages.clear();
     CTextRenderer renderer;
+    if (const gCString face = gCFont::FaceOfResource(kRulerFont); !face.IsEmpty())
+        renderer.m_csFace = face;
     const auto add = [&](const gCString& text) {
         auto image = std::make_unique<CImage8>();
         const int rc = renderer.RenderText(text, image.get(), 1);

@@ -109,9 +109,10 @@ int gCFont::LoadFromRes(int32_t nID, gCFile* pFile, gCResourceIndex* pIndex)
 
 void gCFont::MakePlatformFontFromData()
 {
-    if (m_mbFontData.m_nCount == 0)
-        return;
-    auto made = platform::PlatformFont::FromData(m_mbFontData.m_pData, size_t(m_mbFontData.m_nCount));
+    // A record without font bytes names a face the desktop has.
+    auto made = m_mbFontData.m_nCount == 0
+                    ? platform::PlatformFont::ByName(ResourceName().Utf8())
+                    : platform::PlatformFont::FromData(m_mbFontData.m_pData, size_t(m_mbFontData.m_nCount));
     if (!made)
         return;
     m_csDisplayName.CopyStringUtf8(made->DisplayName());
@@ -120,6 +121,17 @@ void gCFont::MakePlatformFontFromData()
     if (m_nFontPixelHeight != -1 || m_rFontPointHeight != -1.0f)
         Resize(kPlatformScale * (m_nFontPixelHeight != -1 ? float(m_nFontPixelHeight) : m_rFontPointHeight));
     CalcFontLineHeight();
+}
+
+gCString gCFont::FaceOfResource(int32_t nID)
+{
+    CAppBase* app = CAppBase::m_pApp;
+    if (!app)
+        return gCString();
+    auto* pooled = app->FindResourceByID(kResourcePoolFonts, uint32_t(nID));
+    if (!pooled && LoadFromRes(nID, nullptr, nullptr) == kErrNone)
+        pooled = app->FindResourceByID(kResourcePoolFonts, uint32_t(nID));
+    return pooled ? pooled->ResourceName() : gCString();
 }
 
 int gCFont::UseFont(gCFont*& pFont, const gCString& name)

@@ -11,7 +11,8 @@
 class gCFile;
 class gCResourceIndex;
 
-// A font: the bytes of a font file from a 'font' resource record, the
+// A font: the bytes of a font file from a 'font' resource record (or, for a
+// record without bytes, the desktop's face of the record's name), the
 // platform font made from them at the size last asked for, its line height
 // and a table of kerning pairs. Fonts are shared by name through the
 // application's font pool; users keep pointers only.
@@ -38,6 +39,11 @@ public:
     // The pooled font of that name, loaded or made as a fallback when
     // needed, with a platform font: 0 or 24.
     static int UseFont(gCFont*& pFont, const gCString& name);
+    // The face named by the font resource of that id (read into the pool
+    // when it is not there yet): a text renderer's face; empty without one.
+    // A record may hold a font file, or no bytes at all and name a face of
+    // the desktop's.
+    static gCString FaceOfResource(int32_t nID);
 
     // The platform font becomes 1.2 times the size; 24 without a platform font.
     int SetFontPointHeight(float rPoints, float rAspect);

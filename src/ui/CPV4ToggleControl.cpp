@@ -6,6 +6,7 @@
 #include "ui/CModalScope.h"
 #include "ui/CPV3PushButton.h"
 #include "ui/CPV5Label.h"
+#include "ui/UIUnits.h"
 #include "ui/WidgetPlacing.h"
 #include "widgets/CBackdrop.h"
 #include "widgets/CMaskWidget.h"
@@ -24,15 +25,29 @@ CWidget* CPV4ToggleControl::PlaceRow(CWidget* parent, uint32_t id, const gCStrin
                                      float h, float textSize)
 {
     CWidget* line = parent ? PlaceWidget<CWidget>(parent, id, x, y, w, h) : nullptr;
-    CTxWidget* label = line ? PlaceTextLabel(line, kLabelID, text, h + 6, 0, w - h - 6, h, textSize) : nullptr;
-    CWidget* box = label ? PlaceRoundedBox(line, kIndicatorID, 2, 4, h - 8, h - 8, 3, CPixel(0xFFFFFFFF), 0xFF808080)
-                         : nullptr;
-    // The indicator's tick, which the toggle shows while it is on.
-    CMaskWidget* tick = box ? PlaceWidget<CMaskWidget>(box, CPV3PushButton::kIconID, 1, 1, h - 10, h - 10) : nullptr;
-    if (!tick)
-        return nullptr;
-    tick->SetClientColour(CPixel(0xFF303030), 0);
-    return line;
+    return line && FillRow(line, text, textSize) ? line : nullptr;
+}
+
+bool CPV4ToggleControl::FillRow(CWidget* line, const gCString& text, float textSize)
+{
+    const float w = float(UIUnits::Width(line)), h = float(UIUnits::Height(line));
+    CTxWidget* label = PlaceTextLabel(line, kLabelID, text, h + 6, 0, w - h - 6, h, textSize);
+    return label && PlaceRoundedBox(line, kIndicatorID, 2, 4, h - 8, h - 8, 3, CPixel(0xFFFFFFFF), 0xFF808080);
+}
+
+// The tick is the toggle's own, whatever built its indicator: without it
+// the state could change and never show.
+CMaskWidget* CPV4ToggleControl::EnsureTick(CWidget* indicator)
+{
+    if (auto* tick = dynamic_cast<CMaskWidget*>(indicator->FindByID(CPV3PushButton::kIconID)))
+        return tick;
+    const float w = float(UIUnits::Width(indicator)), h = float(UIUnits::Height(indicator));
+    auto* tick = PlaceWidget<CMaskWidget>(indicator, CPV3PushButton::kIconID, 1, 1, w - 2, h - 2);
+    if (tick) {
+        tick->SetActive(0);
+        tick->SetClientColour(CPixel(kTickColour), 0);
+    }
+    return tick;
 }
 
 CPV4ToggleControl::~CPV4ToggleControl() = default;
@@ -54,7 +69,7 @@ int CPV4ToggleControl::LocalSetup(int64_t)
         SetTextAlignment(m_nTextAlignment, 0);
     }
     CWidget* indicator = m_pRoot->FindByID(kIndicatorID);
-    if (!indicator)
+    if (!indicator || !EnsureTick(indicator))
         return kErrNone;
     m_pIndicator.reset(new (std::nothrow) CPV3PushButton);
     if (!m_pIndicator || m_pIndicator->SetupRoot(indicator, this, kIndicatorData, -1) != kErrNone) {

@@ -2,6 +2,7 @@
 #include "ui/CPV3Control.h"
 #include <memory>
 
+class CMaskWidget;
 class CPV3PushButton;
 class CTxWidget;
 
@@ -22,10 +23,17 @@ public:
     ~CPV4ToggleControl() override;
 
     // A toggle's row laid out in code, for a toggle to bind: the label with
-    // the text right of a square indicator with its tick, the row h high.
+    // the text right of a square indicator (the toggle puts its tick in it),
+    // the row h high.
     // Null when a widget cannot be made.
     static CWidget* PlaceRow(CWidget* parent, uint32_t id, const gCString& text, float x, float y, float w, float h,
                              float textSize);
+    // The same label and indicator placed in a row that is there already,
+    // laid out for its size: false when a widget cannot be made.
+    static bool FillRow(CWidget* line, const gCString& text, float textSize);
+    // The indicator's tick, made in it when it has none.
+    static CMaskWidget* EnsureTick(CWidget* indicator);
+    static constexpr uint32_t kTickColour = 0xFF303030;
 
     int LocalSetup(int64_t data) override;
     int ResetAnimations() override;

@@ -110,6 +110,9 @@ int CPV5MenuBar::SetupRoot(CWidget* root, int full)
         return kErrBadParam;
     m_pRoot = root;
     m_fFull = full ? 1 : 0;
+    m_strRedLabel = AppString(kStrChannelNames, 0) + TextOf(u": ");
+    m_strGreenLabel = TextOf(u", ") + AppString(kStrChannelNames, 1) + TextOf(u": ");
+    m_strBlueLabel = TextOf(u", ") + AppString(kStrChannelNames, 2) + TextOf(u": ");
     for (int i = 0; i < kSectionCount; ++i) {
         CWidget* section = root->FindByID(kSectionIDs[i]);
         if (!section)
@@ -131,6 +134,7 @@ int CPV5MenuBar::SetupRoot(CWidget* root, int full)
     root->SetHeartbeat(&Heart, this);
     m_RootLife = root->LifeToken();
     LayoutMenuBarSection(kAllSections, 0);
+    UpdateMenuBarStyle();
     return kErrNone;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "base/CPixel.h"
 #include "base/gCArray.h"
 #include "base/gCString.h"
 #include "ui/CPV3MenuManager.h"
@@ -44,6 +45,11 @@ public:
                              kHideButton = 130061, kZoomReadout = 155448, kZoomInButton = 155447,
                              kZoomOutButton = 155446, kMoverButton = 130086;
     static constexpr uint32_t kToolIcons = 120145;
+    // The colour button's parts: the ring round it, the current colour, and
+    // the mark that shows while colours come from the tracing image.
+    static constexpr uint32_t kColourFrame = 155437, kColourSwatch = 155438, kTraceIndicator = 155439;
+    static constexpr uint8_t kSwatchTraced = 40, kSwatchShown = 255;
+    static constexpr uint32_t kStrChannelNames = 3000000686u, kStrTraceNotice = 3000000284u;
     // The documents menu and its items.
     static constexpr uint32_t kDocumentsMenu = 155453, kFirstDocumentItem = 100, kLastDocumentItem = 110;
     // Prompts: their string ids, which the custom data key tells apart.
@@ -105,6 +111,16 @@ public:
     int UpdateMDIItem(int keepText, int redraw);
     int UpdateSelectedTool(int32_t toolCommand, int redraw);
     int UpdateMenuButtonHighlights(int32_t controlID, int redraw);
+    // The colour button shows the colour (the current one when null) and
+    // tells its channels in its tooltip.
+    int UpdateColour(const CPixel* colour, int redraw);
+    // The tracing mark shows, and the colour fades, while automatic tracing
+    // (the current setting when null) is on with a tracing image loaded.
+    int UpdateTraceIndicator(const int32_t* autoTrace, int redraw);
+    // Every control takes the interface's tint.
+    int UpdateMenuBarStyle();
+    // "Red: 255, Green: 128, Blue: 0" with the channel names of the string table.
+    gCString ColourTip(CPixel colour) const;
     // "13%" for 0.125 (the percent text is the string's), "-" at 100 documents.
     static gCString PercentText(float value);
     static gCString CountText(int32_t count);
@@ -143,6 +159,8 @@ private:
     CPV5BorderlessButton* Bind(CWidget* widget, int32_t id, gCCmdTarget* target = nullptr);
     CWidget* NewIconWidget(int32_t id, CWidget* section, int x);
     static void ShowGlyph(CWidget* button, int32_t imageID);
+    // The widget's colour; a shape is drawn again in it.
+    static void Recolour(CWidget* widget, CPixel colour);
     CPV5BorderlessButton* GetMenuBarButton(int32_t id, CWidget* section, int x, const gCString& tip);
     CWidget* AddSeparator(CWidget* section, uint32_t id, int x);
     int AddMenuButtons(CWidget* section);
@@ -181,4 +199,6 @@ private:
     gCArray<CPV2Control*> m_aControls; // owned
     CTxWidget* m_pDocumentCount = nullptr;
     int32_t m_fFull = 0;
+    // The colour tooltip's labels, before each channel's value.
+    gCString m_strRedLabel, m_strGreenLabel, m_strBlueLabel;
 };

@@ -37,6 +37,9 @@ enum : int {
     kDataToolActivated = int(0xFF001128),
     kDataCanvasResized = int(0xFF001083),
     kDataUndoChanged = int(0xFF001088),
+    kDataColourChanged = int(0xFF001190),
+    kDataTraceChanged = int(0xFF00002D),
+    kDataTraceRemoved = int(0xFF000031),
     kDataDetailsChanged = int(0xFF00109E),
     kDataDocumentsChanged = int(0xFF001215),
 };
@@ -93,6 +96,15 @@ int CPV5MenuBar::ProcessData(int id, const void* data, int64_t size, int set)
         return kErrNone;
     case CPV5Pane::kDataLightingMode:
         return UpdateMenuBarForLightingModeChange(int(size), 0), kErrNone;
+    case ZER3AVAzoride::kDataStyleColour:
+        return UpdateMenuBarStyle(), kErrNone;
+    case kDataTraceChanged:
+    case kDataTraceRemoved:
+        return UpdateTraceIndicator(nullptr, 0), kErrNone;
+    case kDataAutoTrace:
+        if (int32_t on = 0; set && record.Read(on))
+            UpdateTraceIndicator(&on, 0);
+        return kErrNone;
     case kDataUndoChanged:
         return UpdateUndoRedoButtons(0), kErrNone;
     case kDataDetailsChanged:
@@ -116,6 +128,12 @@ int CPV5MenuBar::ProcessData(int id, const void* data, int64_t size, int set)
         return UpdateToolSize(-1.0f, 0), kErrNone;
     case kDataCanvasResized:
         return UpdateZoomLevel(-1.0f, 0), kErrNone;
+    case kDataColourChanged: {
+        // The record's colour point, after its first field.
+        const auto* colour = size >= int64_t(sizeof(CColourHi)) ? static_cast<const CColourHi*>(data) : nullptr;
+        const CPixel pixel(colour ? colour->m_cPrimary.Pixel() : 0u);
+        return UpdateColour(colour ? &pixel : nullptr, 0), kErrNone;
+    }
     default:
         return kErrNone;
     }

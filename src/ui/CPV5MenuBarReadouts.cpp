@@ -71,6 +71,7 @@ int CPV5MenuBar::PrepareForShow()
         return kErrNone;
     UpdateMenuBarForLightingModeChange(m_pUIManager ? m_pUIManager->LightingMode() : 0, 0);
     SetMenuItemsVisible(CPV3MenuManager::ShowMenuBarMenus());
+    UpdateTraceIndicator(nullptr, 0);
     UpdateToolSize(-1.0f, 0);
     UpdateSelectedTool(-1, 0);
     UpdateZoomLevel(-1.0f, 0);
@@ -81,23 +82,39 @@ int CPV5MenuBar::PrepareForShow()
     return LayoutMenuBar(kAllSections, 0);
 }
 
+void CPV5MenuBar::Recolour(CWidget* widget, CPixel colour)
+{
+    // A shape is drawn into its image, so it is drawn again in the colour.
+    if (auto* shape = dynamic_cast<CRoRectWidget*>(widget))
+        shape->SetClientColour(colour, 1, 0);
+    else if (auto* coloured = dynamic_cast<CCoWidget*>(widget))
+        coloured->SetClientColour(colour, 0);
+}
+
 int CPV5MenuBar::UpdateMenuBarForLightingModeChange(int mode, int redraw)
 {
     if (!m_pRoot || mode == m_nLightingMode)
         return kErrNone;
     m_nLightingMode = mode;
-    if (auto* root = dynamic_cast<CCoWidget*>(m_pRoot))
-        root->SetClientColour(CPixel(mode ? kDarkBar : kLightBar), 0);
+    Recolour(m_pRoot, CPixel(mode ? kDarkBar : kLightBar));
     for (int i = 0; i < m_aControls.GetSize(); ++i) {
         CWidget* widget = m_aControls[i]->Widget();
         // The buttons' faces take the bar's colour, opaque.
-        if (auto* face = dynamic_cast<CRoRectWidget*>(widget))
-            face->SetClientColour(CPixel((mode ? kDarkBar : kLightBar) | 0xFF000000u), 0);
+        if (dynamic_cast<CRoRectWidget*>(widget))
+            Recolour(widget, CPixel((mode ? kDarkBar : kLightBar) | 0xFF000000u));
         for (uint32_t part : {kButtonIcon, kReadoutText, kMenuButtonLabel})
             CPV2Control::TintForStyle(widget->FindByID(part), mode);
         // The zoom buttons' icons are their own.
         CPV2Control::TintForStyle(widget->ChildCount() ? widget->Child(0) : nullptr, mode);
         m_aControls[i]->UpdateControlForLightingStyle(mode, 0);
+    }
+    // The colour's ring and the tracing mark stand out from the bar.
+    if (CPV2Control* colour = GetControl(kColourButton)) {
+        const CPixel edge(mode ? 0xFFFFFFFFu : 0xFF000000u);
+        if (auto* frame = dynamic_cast<CRoRectWidget*>(colour->Widget()->FindByID(kColourFrame)))
+            frame->SetBorderColour(edge, 1, 0);
+        if (auto* mark = dynamic_cast<CCoWidget*>(colour->Widget()->FindByID(kTraceIndicator)))
+            mark->SetClientColour(edge, 0);
     }
     if (CWidget* documents = Section(kSectionDocuments))
         CPV2Control::TintForStyle(documents->FindByID(kDocumentName), mode);

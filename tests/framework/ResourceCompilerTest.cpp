@@ -121,6 +121,21 @@ TEST_F(ResourceCompilerTest, CompilesImageLists)
     }
 }
 
+// A face of the desktop: a font record whose font file is empty, named
+// by the family.
+TEST_F(ResourceCompilerTest, CompilesFacesAsFontRecordsWithoutBytes)
+{
+    ASSERT_EQ(m_compiler.Compile("face 100200 \"DejaVu Sans\"\n", Base()), 0) << m_compiler.Error();
+    const gCMemFile& out = m_compiler.Output();
+    const std::string bytes(reinterpret_cast<const char*>(out.Data()), size_t(out.GetSize()));
+    EXPECT_EQ(bytes, TrfBytes().Record("font", 100200, u"DejaVu Sans", TrfBytes().Int32(0).Data()).Data());
+    for (const char* bad : {"face 1\n", "face x \"a\"\n", "face 1 a\n", "face 1 \"\"\n", "face 1 \"a\" \"b\"\n",
+                            "face 1 \"a\"\nface 1 \"b\"\n"}) {
+        EXPECT_EQ(m_compiler.Compile(bad, Base()), kErrTextResource) << bad;
+        EXPECT_EQ(m_compiler.Error().rfind("line ", 0), 0u) << m_compiler.Error();
+    }
+}
+
 TEST_F(ResourceCompilerTest, RejectsBadSourcesWithTheLine)
 {
     struct Case {

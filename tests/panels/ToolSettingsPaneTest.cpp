@@ -40,8 +40,8 @@ using Ctl = CToolProperty;
 // The tool type the test's own tool takes the place of.
 constexpr int32_t kListToolType = 4915;
 // Text lists of the program with 7 and 6 entries (the colour picker types
-// and the perspective tool's modes), and an image list for a grid (whose
-// images the program does without).
+// and the perspective tool's modes), and the image list of the modes'
+// pictures for a grid.
 constexpr int32_t kSevenEntries = 100009, kSixEntries = 155216, kIcons = 155215;
 constexpr int kDataSelectTool = int(0xFF000039);
 constexpr int kDataUserChanged = int(0xFF00105C);

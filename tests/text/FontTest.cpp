@@ -1,8 +1,14 @@
 #include "text/TextTestApp.h"
 
 #include "base/ErrorCodes.h"
+#include "base/gCFile.h"
+#include "framework/CResourceCompiler.h"
+#include "framework/gCResourceIndex.h"
+#include "support/ScratchFolder.h"
 #include "support/TestStrings.h"
 #include "text/gCFont.h"
+
+#include <fstream>
 
 using FontTest = TextTest;
 
@@ -17,6 +23,32 @@ TEST_F(FontTest, UnknownNamesFallBackOncePerName)
     ASSERT_EQ(gCFont::UseFont(b, S(u"NoSuchFace")), kErrNone);
     EXPECT_EQ(a, b);
     EXPECT_EQ(m_App.ResourcePool(kResourcePoolFonts).GetCount(), pooled);
+}
+
+// A font record without font bytes names a face of the desktop: the
+// renderer's face is the record's name, and the font drawn is that family.
+TEST_F(FontTest, ARecordWithoutBytesGivesTheDesktopsFaceOfItsName)
+{
+    EXPECT_TRUE(gCFont::FaceOfResource(7).IsEmpty());
+    CResourceCompiler compiler;
+    ASSERT_EQ(compiler.Compile("vers 2\nface 7 \"DejaVu Sans\"\n", ""), 0) << compiler.Error();
+    ScratchFolder folder;
+    const std::string path = folder / "fonts.trf";
+    const gCMemFile& out = compiler.Output();
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(out.Data()), std::streamsize(out.GetSize()));
+    gCFile file;
+    gCString name;
+    name.CopyStringUtf8(path);
+    ASSERT_EQ(file.Open(name, kOpenReadOnly), kErrNone);
+    gCResourceIndex index;
+    ASSERT_EQ(index.SetupIndex(&file), kErrNone);
+    ASSERT_EQ(gCFont::LoadFromRes(7, &file, &index), kErrNone);
+    EXPECT_EQ(gCFont::FaceOfResource(7), S(u"DejaVu Sans"));
+    gCFont* f = nullptr;
+    ASSERT_EQ(gCFont::UseFont(f, gCFont::FaceOfResource(7)), kErrNone);
+    ASSERT_NE(f->PlatformFont(), nullptr);
+    EXPECT_EQ(f->PlatformFont()->FamilyName(), "DejaVu Sans");
+    EXPECT_GT(f->LineHeight(), 0.0f);
 }
 
 TEST_F(FontTest, HelveticaMapsToAnInstalledFamily)

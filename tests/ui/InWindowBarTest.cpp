@@ -4,6 +4,7 @@
 // panel opened as an ordinary one with shift held.
 #include "PodsTestKit.h"
 #include "app/AppStrings.h"
+#include "app/CColourHi.h"
 #include "canvas/CanvasDataIDs.h"
 #include "text/CTextList.h"
 #include "ui/CPV3TextEdit.h"
@@ -12,6 +13,8 @@
 #include "ui/CPV3StringPromptSetup.h"
 #include "ui/CPV3UIBaseObject.h"
 #include "ui/CPV5DocumentsPane.h"
+#include "raster/CImNav.h"
+#include "widgets/CImWidget.h"
 #include "widgets/CRoRectWidget.h"
 #include <array>
 #include <cmath>
@@ -296,6 +299,15 @@ TEST_F(InWindowBarTest, ReadoutsFollowTheZoomTheUndoStateAndTheDocuments)
     for (const auto& [mode, bar, ink] : {std::tuple{1, Bar::kDarkBar, 0xFFFFFFFFu}, std::tuple{0, Bar::kLightBar, 0xFF000000u}}) {
         ASSERT_EQ(m_pBar->UpdateMenuBarForLightingModeChange(mode, 0), kErrNone);
         EXPECT_EQ(root->GetClientColour().m_nValue, bar) << mode;
+        // The shapes are drawn again in their new colour.
+        for (CWidget* shape : {m_pBar->Root(), m_pBar->GetControl(Bar::kUndoButton)->Widget()}) {
+            CImage* drawn = dynamic_cast<CImWidget*>(shape)->Image();
+            ASSERT_NE(drawn, nullptr);
+            ASSERT_EQ(drawn->Decompress(), kErrNone);
+            CImNav nav(drawn);
+            EXPECT_EQ(nav.Row(nav.m_nHeight / 2)[nav.m_nWidth / 2].m_nValue & 0xFFFFFFu, bar & 0xFFFFFFu)
+                << mode << " " << shape->ResourceID();
+        }
         EXPECT_EQ(undoIcon->GetClientColour().m_nValue, ink) << mode;
         EXPECT_EQ(name->GetClientColour().m_nValue, ink) << mode;
     }
@@ -351,6 +363,35 @@ TEST_F(InWindowBarTest, WithShiftTheToolButtonOpensItsPanelAsAnOrdinaryOne)
 // sideways drag past 3 points (a press that stays within them asks for the
 // size), and its colour button held 200 ms runs the
 // floating colour picker's command and is no click.
+// The full bar's colour button shows each colour the program announces,
+// opaque, and names its channels in its tooltip.
+TEST_F(InWindowBarTest, TheColourButtonShowsTheAnnouncedColourAndItsChannels)
+{
+    CRoRectWidget* root = CRoRectWidget::CreateFromRes(int(Bar::kRootID), nullptr, nullptr, m_pContainer->UIScale());
+    ASSERT_NE(root, nullptr);
+    ASSERT_EQ(m_pContainer->AddChild(root, 0), kErrNone);
+    root->SetVisibility(1, 0);
+    Bar full;
+    ASSERT_EQ(full.SetupRoot(root, 1), kErrNone);
+    CPV2Control* button = full.GetControl(Bar::kColourButton);
+    ASSERT_NE(button, nullptr);
+    auto* swatch = dynamic_cast<CCoWidget*>(button->Widget()->FindByID(Bar::kColourSwatch));
+    ASSERT_NE(swatch, nullptr);
+    for (const uint32_t pixel : {0x8000C8FFu, 0xFFFF0010u}) {
+        CColourHi colour;
+        colour.m_cPrimary.SetPixel(pixel);
+        full.ProcessData(int(0xFF001190), &colour, int64_t(sizeof colour), 1);
+        EXPECT_EQ(swatch->GetClientColour().m_nValue, pixel | 0xFF000000u) << std::hex << pixel;
+    }
+    EXPECT_EQ(button->m_sTip.Utf8(), "Red: 255, Green: 0, Blue: 16");
+    // Without automatic tracing the colour shows whole and the tracing mark not at all.
+    const int32_t on = 1;
+    full.ProcessData(int(0xFF00002F), &on, int64_t(sizeof on), 1);
+    EXPECT_FALSE(button->Widget()->FindByID(Bar::kTraceIndicator)->Visible());
+    EXPECT_EQ(swatch->Opacity(), uint32_t(Bar::kSwatchShown));
+    m_pContainer->RemoveChild(root, 0);
+}
+
 TEST_F(InWindowBarTest, TheSizeDragAndTheHeldColourButton)
 {
     CRoRectWidget* root = CRoRectWidget::CreateFromRes(int(Bar::kRootID), nullptr, nullptr, m_pContainer->UIScale());

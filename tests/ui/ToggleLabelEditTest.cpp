@@ -72,6 +72,35 @@ TEST_F(ToggleTest, AClickOnTheIndicatorOrTheLabelFlipsItOnce)
     }
 }
 
+// Whoever built the row, with a tick in the indicator or without one, the
+// indicator shows the toggle's state: the tick frame while it is on, the
+// empty frame while it is off, after a set value and after a click.
+TEST_F(ToggleTest, TheIndicatorShowsTheStateWhetherOrNotItsRowBroughtATick)
+{
+    CWidget* placed = CPV4ToggleControl::PlaceRow(m_pMainBackdrop, 900, S(u"Placed"), 100, 100, 200, 24, 13);
+    CWidget* bare = Place<CWidget>(901, 100, 140, 200, 24);
+    Place<CTxWidget>(CPV4ToggleControl::kLabelID, 30, 0, 160, 24, bare);
+    Place<CRoRectWidget>(CPV4ToggleControl::kIndicatorID, 2, 4, 16, 16, bare);
+    ASSERT_NE(placed, nullptr);
+    for (CWidget* row : {placed, bare}) {
+        CPV4ToggleControl toggle;
+        ASSERT_EQ(toggle.SetupRoot(row, &m_Owner, 0, -1), kErrNone);
+        auto* tick = dynamic_cast<CMaskWidget*>(row->FindByID(CPV3PushButton::kIconID));
+        ASSERT_NE(tick, nullptr) << row->ResourceID();
+        ASSERT_NE(tick->ImageList(), nullptr) << row->ResourceID();
+        ASSERT_EQ(tick->ImageList()->GetCount(), 2);
+        const auto frame = [&](int index) { return tick->ImageList()->GetImage(index); };
+        EXPECT_TRUE(tick->Visible());
+        EXPECT_EQ(tick->Image(), frame(0)) << row->ResourceID();
+        float on = 1.0f;
+        toggle.ProcessData(CPV2Control::kDataValue, nullptr, int64_t(intptr_t(&on)), 1);
+        EXPECT_EQ(tick->Image(), frame(1)) << row->ResourceID();
+        Click(row->FindByID(CPV4ToggleControl::kIndicatorID));
+        EXPECT_EQ(toggle.State(), 0);
+        EXPECT_EQ(tick->Image(), frame(0)) << row->ResourceID();
+    }
+}
+
 TEST_F(ToggleTest, TheLabelTakesTheTextOfTheControlsIdAndItsAlignment)
 {
     m_pApp->StringTable().AddEntry(900, S(u"Lighting"), S(u"LightingToggle"));
