@@ -2,10 +2,12 @@
 // presents must reach the screen. GTK starts once per process, so this is
 // the one test of this program that opens a display.
 #include "platform/PlatformBackend.h"
+#include "platform/gtk/GtkEventQueue.h"
 #include "platform/gtk/GtkPlatformWindow.h"
 #include "support/Xvfb.h"
 #include <gtest/gtest.h>
 #include <chrono>
+#include <climits>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -102,6 +104,33 @@ TEST(RealWindow, PresentedBufferReachesTheScreenAndQueuedKeysCanBeTaken) {
     EXPECT_EQ(backend->FirstQueuedKeyPress(), uint32_t('a'));
     EXPECT_EQ(backend->TakeQueuedKeyPresses(f13), 0);
     backend->FlushKeyEvents(10);
+
+    // Events the queue is taken apart for keep their order, also the newest
+    // motion, which GDK holds back until something follows it: a drag's
+    // release must not come before its last moves.
+    const auto put = [&](GdkEventType type, double x) {
+        GdkEvent* event = gdk_event_new(type);
+        event->any.window = GDK_WINDOW(g_object_ref(gtkWindow->NativeWindow()));
+        if (type == GDK_MOTION_NOTIFY)
+            event->motion.x = x;
+        else
+            event->button.x = x, event->button.button = 1;
+        gdk_display_put_event(display, event);
+        gdk_event_free(event);
+    };
+    put(GDK_BUTTON_RELEASE, 1);
+    put(GDK_MOTION_NOTIFY, 2);
+    EXPECT_EQ(platform::DropQueuedEvents([](const GdkEvent*) { return false; }, INT_MAX), 0);
+    put(GDK_BUTTON_PRESS, 3);
+    std::vector<double> order;
+    while (GdkEvent* event = gdk_display_get_event(display)) {
+        if (event->type == GDK_MOTION_NOTIFY)
+            order.push_back(event->motion.x);
+        else if (event->type == GDK_BUTTON_PRESS || event->type == GDK_BUTTON_RELEASE)
+            order.push_back(event->button.x);
+        gdk_event_free(event);
+    }
+    EXPECT_EQ(order, (std::vector<double>{1, 2, 3}));
 
     // A tick that outlasts its interval still leaves the loop room for
     // GTK's painting, which runs below the timers' priority.

@@ -4,42 +4,72 @@
 
 namespace platform {
 
+namespace {
+
+void PutMarker(GdkDisplay* display) {
+    GdkEvent* marker = gdk_event_new(GDK_NOTHING);
+    gdk_display_put_event(display, marker);
+    gdk_event_free(marker);
+}
+
+// Takes the whole queue in its order. GDK does not hand out the newest
+// motion until another event follows it: a marker put after it lets it out,
+// so that it is not left in front of the events put back.
+std::deque<GdkEvent*> TakeQueue(GdkDisplay* display) {
+    std::deque<GdkEvent*> taken;
+    for (;;) {
+        while (GdkEvent* event = gdk_display_get_event(display))
+            taken.push_back(event);
+        PutMarker(display);
+        GdkEvent* next = gdk_display_get_event(display);
+        if (!next)
+            break;
+        taken.push_back(next);
+        if (IsQueueMarker(next))
+            break;
+    }
+    return taken;
+}
+
+void PutBack(GdkDisplay* display, std::deque<GdkEvent*>& events) {
+    for (GdkEvent* event : events) {
+        gdk_display_put_event(display, event);
+        gdk_event_free(event);
+    }
+    events.clear();
+}
+
+} // namespace
+
 int DropQueuedEvents(const std::function<bool(const GdkEvent*)>& drop, int maxCount) {
     GdkDisplay* display = gdk_display_get_default();
     if (!display)
         return 0;
     int dropped = 0;
-    GList* kept = nullptr;
-    while (GdkEvent* event = gdk_display_get_event(display)) {
+    std::deque<GdkEvent*> kept;
+    for (GdkEvent* event : TakeQueue(display)) {
         if (dropped < maxCount && drop(event)) {
             ++dropped;
             gdk_event_free(event);
         } else {
-            kept = g_list_prepend(kept, event);
+            kept.push_back(event);
         }
     }
-    kept = g_list_reverse(kept);
-    for (GList* item = kept; item; item = item->next) {
-        gdk_display_put_event(display, static_cast<GdkEvent*>(item->data));
-        gdk_event_free(static_cast<GdkEvent*>(item->data));
-    }
-    g_list_free(kept);
+    PutBack(display, kept);
     return dropped;
 }
 
 void PutInFront(std::deque<GdkEvent*>& events) {
     GdkDisplay* display = gdk_display_get_default();
-    std::deque<GdkEvent*> queued;
-    while (GdkEvent* event = display ? gdk_display_get_event(display) : nullptr)
-        queued.push_back(event);
-    for (std::deque<GdkEvent*>* part : {&events, &queued}) {
-        for (GdkEvent* event : *part) {
-            if (display)
-                gdk_display_put_event(display, event);
+    if (!display) {
+        for (GdkEvent* event : events)
             gdk_event_free(event);
-        }
-        part->clear();
+        events.clear();
+        return;
     }
+    std::deque<GdkEvent*> queued = TakeQueue(display);
+    PutBack(display, events);
+    PutBack(display, queued);
 }
 
 namespace {
@@ -48,9 +78,7 @@ unsigned s_nMarkerSource = 0; // the pending queuing of a marker
 
 gboolean QueueMarker(gpointer) {
     s_nMarkerSource = 0;
-    GdkEvent* marker = gdk_event_new(GDK_NOTHING);
-    gdk_display_put_event(gdk_display_get_default(), marker);
-    gdk_event_free(marker);
+    PutMarker(gdk_display_get_default());
     return G_SOURCE_REMOVE;
 }
 
