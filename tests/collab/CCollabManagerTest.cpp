@@ -373,12 +373,12 @@ TEST_F(CCollabManagerTest, ADamagedLoginFileIsReportedAndAnEmptyOneHoldsNoAccoun
     const std::string path = m_pManager->LoginFileName().Utf8();
     ASSERT_FALSE(path.empty());
     std::ofstream(path, std::ios::binary) << "\x01\x4C\x00\xFF\x50";
-    EXPECT_EQ(m_pManager->LoadUsername(), kErrFileReadWrite);
+    EXPECT_EQ(m_pManager->LoadAccount(), kErrFileReadWrite);
     EXPECT_EQ(m_pManager->XMPPConnect(), kErrFileReadWrite);
     EXPECT_TRUE(m_pCalls->empty());
 
     std::ofstream(path, std::ios::binary | std::ios::trunc).flush();
-    EXPECT_EQ(m_pManager->LoadUsername(), kErrNone);
+    EXPECT_EQ(m_pManager->LoadAccount(), kErrNone);
     EXPECT_EQ(m_pManager->XMPPConnect(), kErrNone);
     EXPECT_EQ(m_UI.Values(CCollabManager::kDataLoginStatus), std::vector<int64_t>{2});
 }
