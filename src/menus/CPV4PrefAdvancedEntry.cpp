@@ -115,10 +115,10 @@ int CPV4PrefAdvancedEntry::LocalSetup(int light)
     y += kRowGap;
     y = MoveWidget(kWholePixelToggle, y) + kRowGap;
     AddToggle(kWholePixelToggle, AppString(kWholePixelToggle));
-    y = MoveWidget(kTurnKeyToggle, y) + kRowGap;
-    AddToggle(kTurnKeyToggle, AppString(kTurnKeyToggle));
     y = MoveWidget(kLivePaintingToggle, y) + kRowGap;
     AddToggle(kLivePaintingToggle, AppString(kLivePaintingToggle));
+    y = MoveWidget(kTurnKeyToggle, y) + kRowGap;
+    AddToggle(kTurnKeyToggle, AppString(kTurnKeyToggle));
     SetHeight(content, y);
     return kErrNone;
 }

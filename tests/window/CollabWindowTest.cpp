@@ -1470,12 +1470,12 @@ namespace {
 
 // The preferences: under their 30 high title bar the sections' headers are
 // 28 high, one unit apart, Advanced the second; a click on a header's middle
-// unfolds it. Scrolled to the list's end, the live painting box, the last
-// row of the unfolded section, stands above the four folded sections after
-// it.
+// unfolds it. Scrolled to the list's end, the live painting box, the
+// section's last row but one, stands above the turn key's row and the four
+// folded sections after it.
 constexpr int kPrefsTitle = 30, kPrefsHeader = 28, kPrefsHeaderX = 200, kPrefsScrollY = 200, kPrefsNotches = 20;
 constexpr int kAdvancedHeaderY = kPrefsTitle + (kPrefsHeader + 1) + kPrefsHeader / 2;
-constexpr int kLiveBoxX = 14 + 9, kLiveBoxY = 191;
+constexpr int kLiveBoxX = 14 + 9, kLiveBoxY = 157;
 // The Window menu's Docking Trays; the tray bar 10 in from the canvas's
 // edges, 34 high, its friends button the first of the panel buttons, after
 // the colour, tool, size and settings buttons.

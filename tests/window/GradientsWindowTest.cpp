@@ -32,8 +32,9 @@ constexpr int kSaveAsItem = 9;
 // Tools: Oil Brush, Custom Brush, Text, Move, Sticker Spray, Sampler, Create New
 // Preset…, Edit Gradient…, Gradient Library… (the keys skip the separator).
 constexpr int kToolsMenu = 4, kEditGradientItem = 7, kGradientLibraryItem = 8;
-// In the library's window: the Custom category, and the first tile's middle.
-constexpr int kCustomX = 80, kCustomY = 114, kTileX = 300, kTileY = 70;
+// In the library's window: the Custom category (under the Library and
+// Received tabs of live painting), and the first tile's middle.
+constexpr int kCustomX = 80, kCustomY = 114 + 35, kTileX = 300, kTileY = 70;
 // The editor's title-bar menu button: Revert, Load from File…, Gradient
 // Library…, Save to Library….
 constexpr int kMenuButtonX = 321, kMenuButtonY = 15, kLoadFromFileItem = 2, kSaveToLibraryItem = 4;

@@ -14,9 +14,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Inside the browser's window: the first category's button (Shapes) and
-// the top bar's add button, left of Create….
-constexpr int kShapesX = 80, kShapesY = 113, kAddX = 31, kAddY = 47;
+// Inside the browser's window: the first category's button (Shapes, under
+// the Library and Received tabs of live painting) and the top bar's add
+// button, left of Create….
+constexpr int kShapesX = 80, kShapesY = 113 + 35, kAddX = 31, kAddY = 47;
 
 } // namespace
 

@@ -22,9 +22,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Inside the browser's window: the first category's button (Shapes) and
-// the top bar's New Sheet button.
-constexpr int kShapesX = 80, kShapesY = 113, kNewSheetX = 86, kNewSheetY = 47;
+// Inside the browser's window: the first category's button (Shapes, under
+// the Library and Received tabs of live painting) and the top bar's New
+// Sheet button.
+constexpr int kShapesX = 80, kShapesY = 113 + 35, kNewSheetX = 86, kNewSheetY = 47;
 // Inside the creator's window: Load… of the first entry, and the name field.
 constexpr int kLoadX = 168, kLoadY = 84, kNameX = 420, kNameY = 371;
 

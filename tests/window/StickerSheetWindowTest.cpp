@@ -23,8 +23,9 @@
 namespace {
 
 // Inside the browser's window: the button of the first category (Shapes,
-// before the user library's own root) and the first tile of the page.
-constexpr int kShapesX = 80, kShapesY = 113, kTileX = 215, kTileY = 85;
+// before the user library's own root, under the Library and Received tabs
+// of live painting) and the first tile of the page.
+constexpr int kShapesX = 80, kShapesY = 113 + 35, kTileX = 215, kTileY = 85;
 
 // Close and Save As… in the File menu while two paintings are open.
 constexpr int kCloseItem = 7, kSaveAsItem = 9;
