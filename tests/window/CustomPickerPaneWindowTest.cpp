@@ -23,8 +23,9 @@ namespace fs = std::filesystem;
 // Colour Pickers its ninth (separators are skipped by the keys).
 constexpr int kWindowMenu = 3, kColourPickerItem = 1, kPickerPaneItem = 8;
 // Inside the pane's window: the button of the second category (Greens,
-// after the user library's own root).
-constexpr int kGreensX = 80, kGreensY = 140;
+// after the user library's own root, under the Library and Received tabs
+// of live painting).
+constexpr int kGreensX = 80, kGreensY = 140 + 35;
 // Inside the colour picker's window: the main curve turns around the
 // content's point (253, 253) out to radius 200; a point of it half a right
 // angle from the corner at radius 150, and the middle of the colour sample.
