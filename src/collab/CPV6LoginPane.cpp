@@ -119,12 +119,14 @@ int CPV6LoginPane::PrepareForShow(int, int, int64_t)
 {
     CCollabLoginCredentials login;
     (void)commands::GetRecord(CCollabLogin::kDataLogin, login);
-    if (CTxEdWidget* user = Field(kUserField) ? Field(kUserField)->TextEdit() : nullptr; user && !login.m_sUserName.IsEmpty())
-        (void)user->SetText(login.m_sUserName, 1, 0);
-    if (CTxEdWidget* server = Field(kServerField) ? Field(kServerField)->TextEdit() : nullptr; server && !login.m_sServer.IsEmpty())
-        (void)server->SetText(login.m_sServer, 1, 0);
-    if (CTxEdWidget* port = Field(kPortField) ? Field(kPortField)->TextEdit() : nullptr; port && login.m_nPort != -1)
-        (void)port->SetText(CollabText(std::to_string(login.m_nPort)), 1, 0);
+    // What the account has is shown; a field it leaves empty keeps what was typed.
+    const auto show = [this](uint32_t id, const gCString& text) {
+        if (CTxEdWidget* edit = Field(id) ? Field(id)->TextEdit() : nullptr; edit && !text.IsEmpty())
+            (void)edit->SetText(text, 1, 0);
+    };
+    show(kUserField, login.m_sUserName);
+    show(kServerField, login.m_sServer);
+    show(kPortField, login.m_nPort != -1 ? CollabText(std::to_string(login.m_nPort)) : gCString());
     if (m_pRemember)
         m_pRemember->SetIndicatorState(login.m_fRememberLogIn, 0);
     if (m_pAtStart)
