@@ -1577,3 +1577,40 @@ TEST_F(CollabWindowTest, TheTrayBarsFriendsButtonShowsTheFriendsList)
     ASSERT_TRUE(friends) << "the friends button showed no friends list";
     m_Session.ShootWhenStill(friends->box, 4).Save(shots + "friends-list.png");
 }
+
+// A port typed out of range in the log-in pane: the pane says what a server
+// and port are and stays up, and no connection is tried.
+TEST_F(CollabWindowTest, APortOutOfRangeInTheLogInPaneIsRefusedBeforeAnyConnection)
+{
+    ASSERT_TRUE(m_Server.Start()) << m_Server.Error();
+    ASSERT_TRUE(s_sSecretsError.empty()) << s_sSecretsError;
+    ASSERT_NO_FATAL_FAILURE(StartFromEmptyHome(m_Session));
+    std::vector<WindowInfo> known = m_Session.Windows();
+    m_Session.ChooseMenuItem(kCollaborationMenu, kLogInItem);
+    const std::optional<WindowInfo> found = m_Session.WaitForNewWindow(known);
+    ASSERT_TRUE(found) << "Log In… showed no pane";
+    const std::optional<WindowInfo> pane = m_Session.WaitForWindowSettled(found->id);
+    ASSERT_TRUE(pane);
+    ASSERT_TRUE(m_Session.WaitForFocus(pane->id));
+    const Screenshot empty = m_Session.ShootWhenStill(pane->box);
+    m_Session.Type(Account("ada"));
+    m_Session.Key("Tab");
+    m_Session.Type("s3cret");
+    m_Session.Key("Tab");
+    m_Session.Type("127.0.0.1");
+    m_Session.Key("Tab");
+    m_Session.Type("99999");
+    ASSERT_TRUE(m_Session.WaitUntil([&] { return m_Session.Shoot(pane->box) != empty; })) << "the fields stayed empty";
+    (void)m_Session.ShootWhenStill(pane->box);
+    known = m_Session.Windows();
+    m_Session.Key("Return");
+    const std::optional<WindowInfo> message = m_Session.WaitForNewSettledWindow(known);
+    ASSERT_TRUE(message) << "the pane took the port without a word";
+    m_Session.ShootWhenStill(message->box, 4).Save(std::string(PICTOVA_BUILD_ROOT) + "/window-shots-collab-bad-port.png");
+    EXPECT_EQ(Log().find("Connecting XMPP session."), std::string::npos) << "a connection was tried: " << Log();
+    ASSERT_TRUE(m_Session.WaitForFocus(message->id));
+    m_Session.Key("Return");
+    ASSERT_TRUE(m_Session.WaitForWindowGone(message->id));
+    m_Session.ShootWhenStill(pane->box, 4).Save(std::string(PICTOVA_BUILD_ROOT) + "/window-shots-collab-bad-port-pane.png");
+    EXPECT_TRUE(m_Session.WaitForFocus(pane->id)) << "the log-in pane went";
+}
