@@ -130,6 +130,7 @@
 #include "app/CCollabAsset.h"
 #include "collab/CCollabAssetAnnouncement.h"
 #include "collab/CCollabContactList.h"
+#include "collab/CCollabLoginFile.h"
 #include "collab/CCollabDatagram.h"
 #include "SessionSide.h"
 #include "canvas/CLayer.h"
@@ -2480,6 +2481,17 @@ void ContactLists()
     Save("contact_list", "friend-record", BytesOf(record));
 }
 
+// The stored log-in: a name alone (a file of an earlier run) and an
+// account with its server and port.
+void LoginFiles()
+{
+    gCMemFile bare, full;
+    (void)CCollabLoginFile::Write(bare, SCollabAccount{TextOf(u"ada"), "", -1});
+    Save("login_file", "name-only", BytesOf(bare));
+    (void)CCollabLoginFile::Write(full, SCollabAccount{TextOf(u"ada@example.org"), "xmpp.example.org", 5223});
+    Save("login_file", "name-server-port", BytesOf(full));
+}
+
 // A text line and an asset line of the chat, a friend's record holding
 // both, and a colour asset as the backbone writes it.
 void ChatFiles()
@@ -2930,6 +2942,7 @@ int main(int argc, char** argv)
     ReferenceBlocks();
     TracingDefinitions();
     ContactLists();
+    LoginFiles();
     FillAndTextEventFiles(scratch);
     // A paint session's layer messages.
     SessionMessages();

@@ -34,6 +34,8 @@ int CCollabLogin::ProcessData(int id, const void* data, int64_t size, int set)
     if (set)
         return TakeCredentials(*record);
     record->m_sUserName = m_sUserName;
+    record->m_sServer = m_sServer;
+    record->m_nPort = m_nPort;
     record->m_fAutoConnect = m_fAutoConnect;
     record->m_fRememberLogIn = m_fRememberLogIn;
     record->m_fHasPassword = HasPassword() ? 1 : 0;
@@ -45,6 +47,7 @@ void CCollabLogin::ClearAccount()
 {
     ClearPassword();
     m_sUserName = gCString();
+    SetServer(gCString(), -1);
     m_fAutoConnect = 0;
 }
 
@@ -61,6 +64,7 @@ int CCollabLogin::TakeCredentials(CCollabLoginCredentials& record)
         ClearPassword();
     const bool forget = m_fRememberLogIn && !record.m_fRememberLogIn;
     m_sUserName = record.m_sUserName;
+    SetServer(record.m_sServer, record.m_nPort);
     SetSwitches(record.m_fAutoConnect, record.m_fRememberLogIn);
     std::string password = record.m_sNewPassword.Utf8();
     record.m_sNewPassword.Destroy();

@@ -239,8 +239,14 @@ public:
     int RestoreState(int32_t state);
     void WipeState(int32_t state);
     int HasSavedState(int32_t state);
+    // Live painting in this run: off until the preferences are read.
     static int32_t PaintLinkEnabled() { return m_fPaintLinkEnabled; }
-    static void SetPaintLinkEnabled(int32_t fEnabled) { m_fPaintLinkEnabled = fEnabled; }
+    // Sets it for this run and the next.
+    static void SetPaintLinkEnabled(int32_t fEnabled) { m_fPaintLinkEnabled = m_fPaintLinkChosen = fEnabled; }
+    // The user's choice in the preferences, which the next start takes up
+    // (this run keeps what it started with).
+    static int32_t PaintLinkChosen() { return m_fPaintLinkChosen; }
+    static void ChoosePaintLink(int32_t fEnabled) { m_fPaintLinkChosen = fEnabled; }
     // Compare procedures of QuickSort's pointer form over file references,
     // folder references and strings: by name, without regard to case.
     static int FileAlphaSortProc(const void* pFirst, const void* pSecond, unsigned long long nContext);
@@ -261,4 +267,5 @@ private:
     static inline uint32_t m_snTempSeed = 0;
     static inline bool m_sfTempSeeded = false;
     static inline int32_t m_fPaintLinkEnabled = 0;
+    static inline int32_t m_fPaintLinkChosen = 0;
 };

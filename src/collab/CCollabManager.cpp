@@ -70,7 +70,7 @@ int CCollabManager::StartAfterWindow()
     if (const int rc = OpenSessionLog())
         return rc;
     OwnContact().m_nPresence = CCollabContact::kPresenceSignedOut;
-    (void)LoadUsername();
+    (void)LoadAccount();
     // The friends of the last run stand signed out until the roster comes.
     if (const int rc = CCollabContactList::LoadContacts(m_aContacts))
         (void)AddLogText(CollabText("The stored contact list could not be read: " + std::to_string(rc)));
@@ -193,7 +193,7 @@ int CCollabManager::XMPPConnect()
 {
     (void)AddLogText(CollabText("Connecting XMPP session."));
     if (UserName().IsEmpty())
-        if (const int rc = LoadUsername())
+        if (const int rc = LoadAccount())
             return rc;
     std::string password;
     if (UserName().IsEmpty() || Password(password) != kErrNone) {
@@ -201,7 +201,7 @@ int CCollabManager::XMPPConnect()
         return kErrNone;
     }
     XMPPConnected(0);
-    const int started = m_pClient->Connect(UserName().Utf8(), password, ServerOfEnvironment());
+    const int started = m_pClient->Connect(UserName().Utf8(), password, Server());
     std::fill(password.begin(), password.end(), '\0');
     if (started != 0)
         XMPPLoginFailure(CCollabConnectionStatus::kNoConnection);
@@ -240,6 +240,19 @@ void CCollabManager::XMPPLog(const std::string& text)
 {
     const size_t end = text.find_last_not_of(" \t\r\n");
     (void)AddLogText(CollabText(text.substr(0, end == std::string::npos ? 0 : end + 1)));
+}
+
+SXMPPServer CCollabManager::Server() const
+{
+    SXMPPServer server = ServerOfEnvironment();
+    const std::string name = UserName().Utf8();
+    if (const size_t at = name.rfind('@'); at != std::string::npos && at + 1 < name.size())
+        server.sDomain = name.substr(at + 1);
+    if (!ServerHost().IsEmpty())
+        server.sHost = ServerHost().Utf8();
+    if (ServerPort() != -1)
+        server.nPort = ServerPort();
+    return server;
 }
 
 SXMPPServer CCollabManager::ServerOfEnvironment()
@@ -349,7 +362,7 @@ int CCollabManager::ProcessData(int id, const void* data, int64_t size, int set)
     }
     const int rc = CCollabLogin::ProcessData(id, data, size, set);
     if (id == kDataLogin && set)
-        OwnContact().m_sName = UserName();
+        OwnContact().m_sName = CollabText(OwnName());
     return rc;
 }
 

@@ -58,11 +58,10 @@ public:
     static constexpr int kDataQueueLog = int(0xF1000280);    // set: a gCString from any thread
     // Preference records.
     static constexpr uint32_t kPrefRemember = 0xFF004C03, kPrefAutoConnect = 0xFF004C04, kPrefPaintLink = 0xFF004DFF;
-    // The stored log-in file's record of the user name.
-    static constexpr int kTagUserName = int(0xFF004C01);
     static constexpr size_t kKeptLines = 40;
     static constexpr const char* kLogName = "session.log";
-    // The domain bare user names belong to unless the environment names another.
+    // The domain bare user names belong to unless the environment names
+    // another (the tests' own server).
     static constexpr const char* kDefaultDomain = "chat.pictova.org";
 
     // The time in milliseconds the heartbeat gives to waiting messages.
@@ -150,9 +149,11 @@ public:
     // The stamp of a line logged at that local time.
     static std::string LogStamp(const std::tm& local);
 
-    // The stored user name from the log-in file when the account has none:
-    // 0, or the reader's code (kErrFileReadWrite for a damaged file).
-    int LoadUsername();
+    // The stored account (its user name and server) from the log-in file
+    // when the account has no name: 0, or the reader's code
+    // (kErrFileReadWrite for a truncated file, kErrInvalidFile for one
+    // beyond the limits of CCollabLoginFile).
+    int LoadAccount();
     // The preferences this module keeps, read at start and written on save.
     void ReadPreferences(CPV3PersistencyManager& prefs);
     int WritePreferences(gCStream& records);
@@ -167,8 +168,16 @@ public:
     CCollabContact* ContactBySessionID(int32_t id) const;
     CCollabContact& OwnContact() const { return *m_aContacts.front(); }
     CCollabXMPPClient* Client() const { return m_pClient.get(); }
-    // Where the client logs in (from the environment: PICTOVA_XMPP_DOMAIN,
-    // PICTOVA_XMPP_SERVER host[:port], PICTOVA_TLS_CA_FILE).
+    // Where the client logs in: the account's domain (the user name's part
+    // after "@"), server and port; what the account leaves open comes from
+    // ServerOfEnvironment.
+    SXMPPServer Server() const;
+    // The account's name as friends know it (and its layers are named):
+    // the user name's part before "@".
+    std::string OwnName() const;
+    // The tests' server (from the environment: PICTOVA_XMPP_DOMAIN,
+    // PICTOVA_XMPP_SERVER host[:port], PICTOVA_TLS_CA_FILE, an authority
+    // the system does not know), else kDefaultDomain and its own server.
     static SXMPPServer ServerOfEnvironment();
 
     // The client's reports.

@@ -46,7 +46,7 @@ int CCollabManager::AddFriendsLayer()
     (void)added->m_sName.CopyStringUtf8(contact->m_sAddress.substr(0, contact->m_sAddress.find('@')));
     added->m_fOwned = 0;
     if (count == 1) {
-        (void)layers.Layer(0)->m_sName.CopyStringUtf8(UserName().Utf8());
+        (void)layers.Layer(0)->m_sName.CopyStringUtf8(OwnName());
         layers.SetActiveLayer(0);
     }
     const int32_t changed = 1;
@@ -59,7 +59,7 @@ int CCollabManager::StartSharedLayers(int resume)
     if (!canvas)
         return kErrCancelled;
     m_pLayers->SetCanvas(canvas);
-    m_pLayers->SetUserName(UserName().Utf8());
+    m_pLayers->SetUserName(OwnName());
     if (const int rc = m_pLayers->CreateCollabLayerData(resume))
         return rc;
     InstallCommandChannel();
@@ -82,7 +82,7 @@ int CCollabManager::JoinSharedLayers()
     if (!canvas)
         return kErrCancelled;
     m_pLayers->SetCanvas(canvas);
-    m_pLayers->SetUserName(UserName().Utf8());
+    m_pLayers->SetUserName(OwnName());
     InstallCommandChannel();
     return m_pLayers->CreateCollabLayerData(0);
 }

@@ -1,16 +1,18 @@
-// The stored account: the user name in a small file of records in the
-// preferences folder (the password stays in the keyring), and the switches
-// among the program's preferences.
+// The stored account: the user name and its server in a small file of
+// records in the preferences folder (the password stays in the keyring),
+// and the switches among the program's preferences.
 #include "app/AppStrings.h"
 #include "app/CHFMApp.h"
 #include "app/CPV3FileLocationManager.h"
 #include "app/CPV3PersistencyManager.h"
 #include "base/ErrorCodes.h"
 #include "base/gCFRef.h"
+#include "base/gCFile.h"
 #include "base/gCFileIO.h"
 #include "base/gCFolderRef.h"
 #include "base/gCMemFile.h"
 #include "base/gCPersistencyUtils.h"
+#include "collab/CCollabLoginFile.h"
 #include "collab/CCollabManager.h"
 #include "collab/CollabText.h"
 
@@ -18,23 +20,6 @@ namespace {
 
 // The base name of the stored log-in file.
 constexpr uint32_t kStrLoginFile = 315;
-
-// The records of the stored log-in file; only the user name is taken.
-class CLoginFileReader : public gCPersistencyUtils {
-public:
-    int ParseLoadBlock(gCStream& stream, int tag, long long) override
-    {
-        gCString text;
-        if (tag != CCollabManager::kTagUserName || stream.ReadString(text) != kErrNone)
-            return kErrNone;
-        TrimBlanks(text);
-        if (text.IsEmpty())
-            return kErrHandled;
-        m_sName = text;
-        return kErrNone;
-    }
-    gCString m_sName;
-};
 
 } // namespace
 
@@ -52,21 +37,32 @@ gCString CCollabManager::LoginFileName() const
     return LoginFileRef(file) == kErrNone ? file.Reference() : gCString();
 }
 
-int CCollabManager::LoadUsername()
+int CCollabManager::LoadAccount()
 {
     gCFRef file;
-    if (!UserName().IsEmpty() || LoginFileRef(file) != kErrNone || !file.Exists())
+    gCFile stored;
+    if (!UserName().IsEmpty() || LoginFileRef(file) != kErrNone || !file.Exists() ||
+        stored.Open(&file, kOpenReadOnly) != kErrNone)
         return kErrNone;
+    // Only what fits a log-in is read into memory.
+    if (stored.Length() > CCollabLoginFile::kMaxFileBytes)
+        return kErrInvalidFile;
     gCMemFile data;
-    if (gCFileIO::LoadMemFile(data, &file) != kErrNone || data.Length() == 0)
+    if (gCFileIO::LoadMemFile(data, &stored) != kErrNone || data.Length() == 0)
         return kErrNone;
-    CLoginFileReader reader;
-    const int rc = reader.LoadPersistencyData(data, data.Length());
-    if (!reader.m_sName.IsEmpty()) {
-        SetUserName(reader.m_sName);
-        OwnContact().m_sName = reader.m_sName;
-    }
-    return rc;
+    SCollabAccount account;
+    if (const int rc = CCollabLoginFile::Read(data, data.Length(), account))
+        return rc;
+    SetUserName(account.sUserName);
+    SetServer(CollabText(account.sServer), account.nPort);
+    OwnContact().m_sName = CollabText(OwnName());
+    return kErrNone;
+}
+
+std::string CCollabManager::OwnName() const
+{
+    const std::string name = UserName().Utf8();
+    return name.substr(0, name.find('@'));
 }
 
 int CCollabManager::WriteLoginFile() const
@@ -75,16 +71,17 @@ int CCollabManager::WriteLoginFile() const
     if (!RememberLogIn() || UserName().IsEmpty() || LoginFileRef(file) != kErrNone)
         return kErrNone;
     gCMemFile records;
-    if (const int rc = gCPersistencyUtils::WritePersistencyData(&records, kTagUserName, UserName()))
+    if (const int rc = CCollabLoginFile::Write(records, SCollabAccount{UserName(), ServerHost().Utf8(), ServerPort()}))
         return rc;
     return gCFileIO::SaveMemFile(&records, &file);
 }
 
 void CCollabManager::ReadPreferences(CPV3PersistencyManager& prefs)
 {
-    int32_t paintLink = 0, remember = RememberLogIn(), autoConnect = AutoConnect();
-    if (prefs.GetPersistedData(kPrefPaintLink, &paintLink) == kErrNone)
-        CHFMApp::SetPaintLinkEnabled(paintLink ? 1 : 0);
+    // Live painting is on until the user turns it off.
+    int32_t paintLink = 1, remember = RememberLogIn(), autoConnect = AutoConnect();
+    (void)prefs.GetPersistedData(kPrefPaintLink, &paintLink);
+    CHFMApp::SetPaintLinkEnabled(paintLink ? 1 : 0);
     (void)prefs.GetPersistedData(kPrefRemember, &remember);
     (void)prefs.GetPersistedData(kPrefAutoConnect, &autoConnect);
     SetSwitches(autoConnect, remember);
@@ -97,7 +94,7 @@ int CCollabManager::WritePreferences(gCStream& records)
         return rc;
     if (const int rc = U::WritePersistencyData(&records, int(kPrefAutoConnect), int(AutoConnect())))
         return rc;
-    if (const int rc = U::WritePersistencyData(&records, int(kPrefPaintLink), int(CHFMApp::PaintLinkEnabled())))
+    if (const int rc = U::WritePersistencyData(&records, int(kPrefPaintLink), int(CHFMApp::PaintLinkChosen())))
         return rc;
     if (m_fStarted)
         (void)StoreContacts();

@@ -50,7 +50,7 @@ int CCollabManager::UpdateMyVCard()
 void CCollabManager::VCardArrived(const std::string& address, int found, const std::string& details,
                                   const std::string& photoType, const std::string& photo)
 {
-    const SXMPPServer server = ServerOfEnvironment();
+    const SXMPPServer server = Server();
     const bool own = !UserName().IsEmpty() &&
                      CCollabGLOOX::BareAddress(CCollabGLOOX::AccountAddress(UserName().Utf8(), server.sDomain)) == address;
     CCollabContact* contact = own ? &OwnContact() : ContactByAddress(address);

@@ -50,7 +50,7 @@ CCollabContact* CCollabManager::ContactByAddress(const std::string& address, boo
 
 int CCollabManager::AddFriend(const gCString& name, const std::string& message)
 {
-    const std::string address = FriendAddress(name, ServerOfEnvironment().sDomain);
+    const std::string address = FriendAddress(name, Server().sDomain);
     if (address.empty())
         return kErrBadParam;
     if (!ContactByAddress(address, true)) {

@@ -3,7 +3,9 @@
 #include "app/CCollabLogin.h"
 #include "base/ErrorCodes.h"
 #include "collab/CCollabConnectionStatus.h"
+#include "collab/CCollabLoginFile.h"
 #include "collab/CCollabManager.h"
+#include "collab/CollabText.h"
 #include "text/CTxEdWidget.h"
 #include "text/CTxWidget.h"
 #include "ui/CPV3PushButton.h"
@@ -18,12 +20,19 @@
 #include "ui/ZER3AVAzoride.h"
 #include "widgets/CCoWidget.h"
 #include "widgets/CRoRectWidget.h"
+#include <charconv>
+#include <iterator>
 #include <memory>
+#include <string>
 
 namespace {
 
 // The layout, in interface units.
-constexpr float kMargin = 12, kWidth = 300, kLabelHeight = 18, kFieldHeight = 26, kToggleHeight = 24, kTextSize = 13;
+constexpr float kMargin = 12, kWidth = 300, kLabelHeight = 18, kFieldHeight = 26, kToggleHeight = 24, kTextSize = 13,
+                kPortWidth = 70, kFieldGap = 8;
+// The fields in the order Tab goes through them.
+constexpr uint32_t kFieldOrder[] = {CPV6LoginPane::kUserField, CPV6LoginPane::kPasswordField,
+                                    CPV6LoginPane::kServerField, CPV6LoginPane::kPortField};
 constexpr uint32_t kBorder = 0xFF999999, kMissing = 0xFFFF0000;
 
 } // namespace
@@ -41,13 +50,12 @@ CPV3TextEdit* CPV6LoginPane::Field(uint32_t id) const
     return dynamic_cast<CPV3TextEdit*>(GetControl(int32_t(id)));
 }
 
-int CPV6LoginPane::PlaceField(uint32_t label, uint32_t field, float y, int secure)
+int CPV6LoginPane::PlaceField(uint32_t label, uint32_t field, float x, float y, float width, int secure)
 {
     CWidget* content = Content();
-    if (!PlaceTextLabel(content, label, AppString(label), kMargin, y, kWidth - 2 * kMargin, kLabelHeight, kTextSize))
+    if (!PlaceTextLabel(content, label, AppString(label), x, y, width, kLabelHeight, kTextSize))
         return kErrCreateObject;
-    CWidget* box = PlaceTextField(content, field, kMargin, y + kLabelHeight, kWidth - 2 * kMargin, kFieldHeight,
-                                  kTextSize);
+    CWidget* box = PlaceTextField(content, field, x, y + kLabelHeight, width, kFieldHeight, kTextSize);
     auto edit = std::make_unique<CPV3TextEdit>();
     if (!box || edit->SetupRoot(box, this, 0, int32_t(field)) != kErrNone || !Adopt(std::move(edit)))
         return kErrCreateObject;
@@ -74,14 +82,24 @@ int CPV6LoginPane::LocalSetup(int64_t)
     if (!Content())
         return kErrCreateObject;
     SetButtonLabel(kOKButtonID, kStrLogIn);
+    constexpr float kInner = kWidth - 2 * kMargin, kRow = kLabelHeight + kFieldHeight + kFieldGap;
     float y = kMargin;
-    if (const int rc = PlaceField(kUserLabel, kUserField, y, 0))
+    if (const int rc = PlaceField(kUserLabel, kUserField, kMargin, y, kInner, 0))
         return rc;
-    y += kLabelHeight + kFieldHeight + 8;
-    if (const int rc = PlaceField(kPasswordLabel, kPasswordField, y, 1))
+    y += kRow;
+    if (const int rc = PlaceField(kPasswordLabel, kPasswordField, kMargin, y, kInner, 1))
         return rc;
-    Field(kUserField)->m_pNextEdit = Field(kUserField)->m_pPrevEdit = Field(kPasswordField);
-    Field(kPasswordField)->m_pNextEdit = Field(kPasswordField)->m_pPrevEdit = Field(kUserField);
+    y += kRow;
+    const float serverWidth = kInner - kPortWidth - kFieldGap;
+    if (const int rc = PlaceField(kServerLabel, kServerField, kMargin, y, serverWidth, 0))
+        return rc;
+    if (const int rc = PlaceField(kPortLabel, kPortField, kMargin + serverWidth + kFieldGap, y, kPortWidth, 0))
+        return rc;
+    constexpr size_t kFields = std::size(kFieldOrder);
+    for (size_t i = 0; i < kFields; ++i) {
+        Field(kFieldOrder[i])->m_pNextEdit = Field(kFieldOrder[(i + 1) % kFields]);
+        Field(kFieldOrder[i])->m_pPrevEdit = Field(kFieldOrder[(i + kFields - 1) % kFields]);
+    }
     y += kLabelHeight + kFieldHeight + 10;
     m_pRemember = PlaceToggle(kRememberToggle, y);
     m_pAtStart = PlaceToggle(kAtStartToggle, y + kToggleHeight + 4);
@@ -101,8 +119,14 @@ int CPV6LoginPane::PrepareForShow(int, int, int64_t)
 {
     CCollabLoginCredentials login;
     (void)commands::GetRecord(CCollabLogin::kDataLogin, login);
-    if (CTxEdWidget* user = Field(kUserField) ? Field(kUserField)->TextEdit() : nullptr; user && !login.m_sUserName.IsEmpty())
-        (void)user->SetText(login.m_sUserName, 1, 0);
+    // What the account has is shown; a field it leaves empty keeps what was typed.
+    const auto show = [this](uint32_t id, const gCString& text) {
+        if (CTxEdWidget* edit = Field(id) ? Field(id)->TextEdit() : nullptr; edit && !text.IsEmpty())
+            (void)edit->SetText(text, 1, 0);
+    };
+    show(kUserField, login.m_sUserName);
+    show(kServerField, login.m_sServer);
+    show(kPortField, login.m_nPort != -1 ? CollabText(std::to_string(login.m_nPort)) : gCString());
     if (m_pRemember)
         m_pRemember->SetIndicatorState(login.m_fRememberLogIn, 0);
     if (m_pAtStart)
@@ -164,12 +188,11 @@ int CPV6LoginPane::ProcessLocalData(int id, const void* data, int64_t size, int)
 
 int CPV6LoginPane::LocalCloseModalPane(int result)
 {
-    CPV3TextEdit* user = Field(kUserField);
-    CPV3TextEdit* password = Field(kPasswordField);
-    if (!user || !password)
-        return kErrNone;
-    user->SetBorderColour(CPixel(kBorder), 0);
-    password->SetBorderColour(CPixel(kBorder), 0);
+    for (uint32_t id : kFieldOrder) {
+        if (!Field(id))
+            return kErrNone;
+        Field(id)->SetBorderColour(CPixel(kBorder), 0);
+    }
     if (result == kResultCancel) {
         if (m_nState == kConnecting || m_nState == kConnected) {
             (void)commands::SetRecord(CCollabManager::kDataConnected, int32_t(0));
@@ -203,8 +226,12 @@ int CPV6LoginPane::LogIn()
         AskAboutAccount(kStrDetailsMissing);
         return kErrHandled;
     }
-    SetConnectingStatus(kConnecting, 1, -1);
     CCollabLoginCredentials typed;
+    if (!TypedServer(typed)) {
+        AskAboutAccount(kStrServerInvalid);
+        return kErrHandled;
+    }
+    SetConnectingStatus(kConnecting, 1, -1);
     typed.m_sUserName = name;
     typed.m_fRememberLogIn = m_pRemember && m_pRemember->State() ? 1 : 0;
     typed.m_fAutoConnect = m_pAtStart && m_pAtStart->State() ? 1 : 0;
@@ -215,6 +242,29 @@ int CPV6LoginPane::LogIn()
         (void)edit->SetText(gCString(), 1, 0);
     (void)commands::SetRecord(CCollabManager::kDataConnected, int32_t(1));
     return kErrHandled;
+}
+
+bool CPV6LoginPane::TypedServer(CCollabLoginCredentials& typed)
+{
+    gCString host = Field(kServerField)->String();
+    TrimBlanks(host);
+    gCString port = Field(kPortField)->String();
+    TrimBlanks(port);
+    typed.m_sServer = host;
+    typed.m_nPort = -1;
+    const std::string digits = port.Utf8();
+    if (!digits.empty()) {
+        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), typed.m_nPort);
+        if (error != std::errc() || end != digits.data() + digits.size() || typed.m_nPort == -1)
+            typed.m_nPort = 0;
+    }
+    const bool hostValid = CCollabLoginFile::ValidHost(host.Utf8());
+    const bool portValid = CCollabLoginFile::ValidPort(typed.m_nPort);
+    if (!hostValid)
+        Field(kServerField)->SetBorderColour(CPixel(kMissing), 0);
+    if (!portValid)
+        Field(kPortField)->SetBorderColour(CPixel(kMissing), 0);
+    return hostValid && portValid;
 }
 
 void CPV6LoginPane::SetConnectingStatus(int32_t state, int redraw, int64_t message)
@@ -233,7 +283,7 @@ void CPV6LoginPane::SetConnectingStatus(int32_t state, int redraw, int64_t messa
         (void)m_pStatusArea->SetVisibility(kept == kIdle ? 0 : 1, 0);
     if (m_pStatusText)
         (void)m_pStatusText->SetText(AppString(kept == kConnected ? kStrConnected : kStrConnecting), 0, 0);
-    for (uint32_t field : {kUserField, kPasswordField})
+    for (uint32_t field : kFieldOrder)
         if (CPV3TextEdit* edit = Field(field))
             (void)edit->SetActive(kept == kIdle ? 1 : 0, 1, 0);
     if (redraw && m_pRoot)
@@ -253,7 +303,8 @@ void CPV6LoginPane::AskAboutAccount(uint32_t message)
     ZER3AVAzoride* ui = m_pUIManager ? m_pUIManager : ZER3AVAzoride::Current();
     if (!ui)
         return;
-    const bool missing = message == kStrDetailsMissing;
+    // A mistake in the typed details is only told; a refusal offers the page.
+    const bool missing = message == kStrDetailsMissing || message == kStrServerInvalid;
     const int32_t id = missing ? int32_t(message) : int32_t(ZER3AVAzoride::kDialogAccountLink);
     CPV3YesNoDialogSetup setup(id, gCPoint{-1, -1}, dialogs::MessageText(message), dialogs::TitleText(int32_t(kStrFailedTitle)),
                                missing ? int32_t(kStrOK) : -1, missing ? -1 : int32_t(ZER3AVAzoride::kStrLaterButton), -1,

@@ -3,12 +3,14 @@
 #include <cstdint>
 
 class CCoWidget;
+struct CCollabLoginCredentials;
 class CPV3TextEdit;
 class CPV4ToggleControl;
 class CTxWidget;
 
-// The log-in of live painting: the account's user name and password, and
-// whether the log-in is remembered and made at start. OK hands the account
+// The log-in of live painting: the account's user name and password, the
+// server that serves it (host and port, both left empty for the domain's
+// own), and whether the log-in is remembered and made at start. OK hands the account
 // to the collaboration manager and asks it to connect; the pane stays up
 // and follows the connection (connecting, connected, failed) until OK
 // closes it once connected, or Cancel (which logs out) does. The password
@@ -19,6 +21,7 @@ public:
     static constexpr int32_t kPanelID = 160000;
     enum EWidget : uint32_t {
         kUserField = 160010, kPasswordField = 160011, kUserLabel = 160012, kPasswordLabel = 160013,
+        kServerLabel = 160014, kPortLabel = 160015, kServerField = 160016, kPortField = 160017,
         kRememberToggle = 160020, kAtStartToggle = 160021, kStatusArea = 160050, kStatusText = 160051,
     };
     // The status area's fill in the dark interface (the light one has none).
@@ -29,7 +32,7 @@ public:
                               kStrConnected = 3000000938u, kStrLogOut = 3000000939u, kStrOK = 3000000016u,
                               kStrCancel = 3000000015u, kStrFailedTitle = 3000000941u,
                               kStrDetailsMissing = 3000000942u, kStrNoDetails = 3000000943u,
-                              kStrRefused = 3000000944u;
+                              kStrRefused = 3000000944u, kStrServerInvalid = 160018u;
 
     CPV6LoginPane();
     int32_t ConnectionState() const { return m_nState; }
@@ -48,7 +51,10 @@ protected:
     int LocalUpdatePanelForUILightingModeChange(int mode) override;
 
 private:
-    int PlaceField(uint32_t label, uint32_t field, float y, int secure);
+    int PlaceField(uint32_t label, uint32_t field, float x, float y, float width, int secure);
+    // The typed server and port into the record: false, with the fields
+    // that are wrong marked, when either is no server or port.
+    bool TypedServer(CCollabLoginCredentials& typed);
     CPV4ToggleControl* PlaceToggle(uint32_t id, float y);
     // Hands the typed account over and asks for the connection: kErrHandled
     // keeps the pane up.

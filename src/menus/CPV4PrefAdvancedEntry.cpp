@@ -1,4 +1,5 @@
 #include "menus/CPV4PrefAdvancedEntry.h"
+#include "menus/CPV3PreferencesPane.h"
 #include "app/AppStrings.h"
 #include "app/CHFMApp.h"
 #include "base/ErrorCodes.h"
@@ -114,6 +115,8 @@ int CPV4PrefAdvancedEntry::LocalSetup(int light)
     y += kRowGap;
     y = MoveWidget(kWholePixelToggle, y) + kRowGap;
     AddToggle(kWholePixelToggle, AppString(kWholePixelToggle));
+    y = MoveWidget(kLivePaintingToggle, y) + kRowGap;
+    AddToggle(kLivePaintingToggle, AppString(kLivePaintingToggle));
     y = MoveWidget(kTurnKeyToggle, y) + kRowGap;
     AddToggle(kTurnKeyToggle, AppString(kTurnKeyToggle));
     SetHeight(content, y);
@@ -137,6 +140,7 @@ int CPV4PrefAdvancedEntry::PrepareForShow()
     int32_t turnKey = kKeyAlt;
     (void)GetUIData(kDataStencilTurnKey, &turnKey, sizeof turnKey);
     SetControlValue(kTurnKeyToggle, turnKey == kKeyR ? 1.0f : 0.0f);
+    SetControlValue(kLivePaintingToggle, CHFMApp::PaintLinkChosen() ? 1.0f : 0.0f);
     const CHFMApp* app = App();
     SetControlValue(kQualitySlider, app ? std::round(app->ExportQuality() * 100.0f) / 100.0f : 0.0f);
     int32_t generations = 0;
@@ -211,6 +215,13 @@ int CPV4PrefAdvancedEntry::ApplyChanges()
     (void)SetBackboneData(kDataWholePixels, &whole, sizeof whole);
     const int32_t turnKey = ControlValue(kTurnKeyToggle) > 0.0f ? kKeyR : kKeyAlt;
     (void)SetUIData(kDataStencilTurnKey, &turnKey, sizeof turnKey);
+    // The running program keeps the live painting it started with.
+    const int32_t livePainting = ControlValue(kLivePaintingToggle) > 0.0f ? 1 : 0;
+    if (GetControl(int32_t(kLivePaintingToggle)) && livePainting != CHFMApp::PaintLinkChosen()) {
+        CHFMApp::ChoosePaintLink(livePainting);
+        if (m_pPane && livePainting != CHFMApp::PaintLinkEnabled())
+            m_pPane->SetRestartNotice();
+    }
     if (GetControl(int32_t(kThreadsToggle)))
         if (const int32_t threads = ControlValue(kThreadsToggle) != 0.0f ? 1 : 0; threads != CAppBase::m_fMultiThreadEnabled)
             CAppBase::m_fMultiThreadEnabled = threads;

@@ -7,8 +7,9 @@
 // a label of fixed width, shrunk and then shortened to fit), processing on
 // several threads (only offered with two processors or more), whole-pixel
 // positioning, the quality of exported JPEG files, how many earlier
-// versions of a painting file stay on disk (0 to 26) and whether the R key
-// rather than Alt turns a stencil in a drag.
+// versions of a painting file stay on disk (0 to 26), live painting (on
+// unless the user turns it off; a change takes effect at the next start)
+// and whether the R key rather than Alt turns a stencil in a drag.
 class CPV4PrefAdvancedEntry : public CPV3PreferenceEntry {
 public:
     static constexpr int32_t kEntryID = 150000;
@@ -26,6 +27,7 @@ public:
         kQualitySlider = 150016,
         kWholePixelToggle = 150020,
         kTurnKeyToggle = 150021,
+        kLivePaintingToggle = 150022,
         kGenerationsGroup = 150025,
         kGenerationsSlider = 150026,
     };

@@ -2,6 +2,7 @@
 // program's state each time it is asked.
 #include "ui/CPV3MenuManager.h"
 #include "app/AppDataIDs.h"
+#include "app/CHFMApp.h"
 #include "base/ErrorCodes.h"
 #include "canvas/CLayerBase.h"
 #include "canvas/LayerMessageIDs.h"
@@ -164,6 +165,11 @@ const SRule kDisableRules[] = {
          const int32_t fewest = BackboneInt(kDataSymmetryMode) == 4 ? 3 : 2;
          return BackboneInt(kDataSymmetryOn) == 0 || BackboneInt(kDataSymmetryAxes) < fewest;
      }},
+    // Live painting turned off in the preferences leaves its menu greyed.
+    {{kCoopMenu},
+     {3001000362u, 3001000363u, 3001000364u, 3001000365u, 3001000366u, 3001000367u, 3001000368u, 3001000369u,
+      3001000370u, 160132u, 160133u},
+     true, [](int32_t) { return CHFMApp::PaintLinkEnabled() == 0; }},
     {{kCoopMenu}, {3001000362u}, true, [](int32_t) { return BackboneInt(kDataLoggedIn) != 0; }},
     {{kCoopMenu}, {3001000363u}, true, [](int32_t) { return BackboneInt(kDataLoggedIn) == 0; }},
     // No new action while the painting's script records, plays or waits.

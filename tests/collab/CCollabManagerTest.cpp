@@ -292,6 +292,47 @@ TEST_F(CCollabManagerTest, TheServerComesFromTheEnvironment)
     }
 }
 
+// The account names its domain (after "@") and the server typed with it;
+// the tests' environment only fills in what the account leaves open. The
+// server comes back with the stored account at the next start.
+TEST_F(CCollabManagerTest, TheAccountNamesItsDomainAndServerAndTheyComeBackAfterARestart)
+{
+    setenv("PICTOVA_XMPP_DOMAIN", "example.org", 1);
+    setenv("PICTOVA_XMPP_SERVER", "env.example:5299", 1);
+    CCollabLoginCredentials login;
+    login.m_sUserName = S(u"ada@other.example");
+    login.m_sServer = S(u"127.0.0.1");
+    login.m_nPort = 5300;
+    login.m_sNewPassword = S(u"pw");
+    ASSERT_EQ(m_pManager->ProcessData(CCollabLogin::kDataLogin, &login, sizeof login, 1), kErrNone);
+    SXMPPServer server = m_pManager->Server();
+    EXPECT_EQ(server.sDomain, "other.example");
+    EXPECT_EQ(server.sHost, "127.0.0.1");
+    EXPECT_EQ(server.nPort, 5300);
+    EXPECT_EQ(m_pManager->OwnName(), "ada") << "friends know the account by its name";
+    gCMemFile records;
+    ASSERT_EQ(m_pManager->WritePreferences(records), kErrNone);
+
+    FailingManager next(std::make_unique<FakeClient>());
+    ASSERT_EQ(next.StartAfterWindow(), kErrNone);
+    EXPECT_EQ(next.UserName().Utf8(), "ada@other.example");
+    server = next.Server();
+    EXPECT_EQ(server.sDomain, "other.example");
+    EXPECT_EQ(server.sHost, "127.0.0.1");
+    EXPECT_EQ(server.nPort, 5300);
+    CCollabLoginCredentials shown;
+    ASSERT_EQ(next.ProcessData(CCollabLogin::kDataLogin, &shown, sizeof shown, 0), kErrNone);
+    EXPECT_EQ(shown.m_sServer.Utf8(), "127.0.0.1") << "the log-in pane shows the stored server";
+    EXPECT_EQ(shown.m_nPort, 5300);
+
+    // A bare name without a server: the environment's domain and server.
+    SetAccount(u"bea", u"pw2");
+    server = m_pManager->Server();
+    EXPECT_EQ(server.sDomain, "example.org");
+    EXPECT_EQ(server.sHost, "env.example");
+    EXPECT_EQ(server.nPort, 5299);
+}
+
 TEST_F(CCollabManagerTest, TheStoredAccountKeepsOnlyTheNameOnDiskAndClearingForgetsBoth)
 {
     const platform::HeadlessKeyring::Key account{CCollabLogin::kKeyringService, "ada"};
@@ -373,12 +414,12 @@ TEST_F(CCollabManagerTest, ADamagedLoginFileIsReportedAndAnEmptyOneHoldsNoAccoun
     const std::string path = m_pManager->LoginFileName().Utf8();
     ASSERT_FALSE(path.empty());
     std::ofstream(path, std::ios::binary) << "\x01\x4C\x00\xFF\x50";
-    EXPECT_EQ(m_pManager->LoadUsername(), kErrFileReadWrite);
+    EXPECT_EQ(m_pManager->LoadAccount(), kErrFileReadWrite);
     EXPECT_EQ(m_pManager->XMPPConnect(), kErrFileReadWrite);
     EXPECT_TRUE(m_pCalls->empty());
 
     std::ofstream(path, std::ios::binary | std::ios::trunc).flush();
-    EXPECT_EQ(m_pManager->LoadUsername(), kErrNone);
+    EXPECT_EQ(m_pManager->LoadAccount(), kErrNone);
     EXPECT_EQ(m_pManager->XMPPConnect(), kErrNone);
     EXPECT_EQ(m_UI.Values(CCollabManager::kDataLoginStatus), std::vector<int64_t>{2});
 }

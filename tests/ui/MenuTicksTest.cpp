@@ -3,6 +3,7 @@
 // show one at all, and what choosing a blend mode or a language does.
 #include "UiAppTest.h"
 #include "app/AppStrings.h"
+#include "app/CHFMApp.h"
 #include "canvas/CLayerBase.h"
 #include "canvas/LayerMessageIDs.h"
 #include "canvas/SLayerProp.h"
@@ -343,13 +344,19 @@ TEST_F(MenuTicksTest, LayerAndAidItemsAreGreyedAsTheirStateSays)
         {100032, 3001000229u, 1},
         // The pods' own item needs the pods layout.
         {100003, 3001000557u, 1},
-        // Logged out: Log In is offered, Log Out is not; a shortcut is not held back.
+        // With live painting, logged out: Log In is offered, Log Out is not;
+        // a shortcut is not held back.
         {100110, 3001000362u, 0},
         {100110, 3001000363u, 1},
         {Manager::kAnyMenu, 3001000363u, 0},
     };
+    CHFMApp::SetPaintLinkEnabled(1);
     for (const SCase& c : cases)
         EXPECT_EQ(Manager::IsItemDisabled(c.nMenu, c.nItem), c.nDisabled) << c.nMenu << " " << c.nItem;
+    // Live painting turned off greys its whole menu.
+    CHFMApp::SetPaintLinkEnabled(0);
+    for (uint32_t item : {3001000362u, 3001000364u, 3001000365u, 3001000367u, 160132u})
+        EXPECT_EQ(Manager::IsItemDisabled(100110, item), 1) << item;
     // A layer right above a group's marker: nothing merges into the marker.
     ASSERT_EQ(UI().ExecuteCommand(3001000035u), kErrNone); // Add Layer Group
     AddLayer();

@@ -1,8 +1,11 @@
-// Live painting's log-in as a user has it: with live painting switched on,
-// an account stored (its name in the settings, its password in the desktop
-// keyring) and Auto Connect on, the program logs in at start to the XMPP
-// server (prosody on loopback, with a certificate authority of the test's
-// own) and says so in its session log; Collaboration ▸ Log Out ends it.
+// Live painting as a user has it, from an empty home folder: live painting
+// is on, Collaboration ▸ Log In… takes the account and the XMPP server
+// (prosody on 127.0.0.1, with a certificate authority of the test's own)
+// and logs in; the program keeps the account (its name and server in the
+// settings, its password in the desktop keyring) and, with Auto Connect,
+// logs in at the next start and says so in its session log; Collaboration
+// ▸ Log Out ends it. Turned off in the preferences, live painting is out of
+// reach after the next start.
 #include "platform/PlatformKeyring.h"
 #include "support/BuildRoot.h"
 #include "support/ChildProcess.h"
@@ -86,28 +89,14 @@ constexpr int kFileMenu = 0, kCloseItem = 7;
 // on the bottom layer, with Merge Layer Down passed over, Merge Visible
 // Layers, Merge All Layers and Show Layer.
 constexpr int kLayerMenu = 2, kRenameItem = 0, kShowLayerItem = 4;
-constexpr uint32_t kPrefAutoConnect = 0xFF004C04, kPrefPaintLink = 0xFF004DFF, kRecUserName = 0xFF004C01;
-
-void AppendRecord(std::string& bytes, uint32_t tag, const std::string& payload)
+// Logged in, Auto Connect is the menu's second item (Log In… is passed over).
+constexpr int kAutoConnectItem = 1;
+// The preferences' record of live painting.
+constexpr uint32_t kPrefPaintLink = 0xFF004DFF;
+// The account's address on the test's server, whose name the program is given.
+std::string Account(const std::string& name)
 {
-    const int64_t length = int64_t(payload.size());
-    bytes.append(reinterpret_cast<const char*>(&tag), 4);
-    bytes.append(reinterpret_cast<const char*>(&length), 8);
-    bytes += payload;
-}
-
-std::string Int32(int32_t value)
-{
-    return std::string(reinterpret_cast<const char*>(&value), 4);
-}
-
-// ASCII text as the records hold strings: UTF-16 units and a CR LF.
-std::string Utf16Line(const std::string& text)
-{
-    std::string units;
-    for (char c : text + "\r\n")
-        units += std::string{c, '\0'};
-    return units;
+    return name + "@" + XmppService::kDomain;
 }
 
 // The file's bytes with its UTF-16 narrowed to ASCII (other units as "?").
@@ -150,10 +139,9 @@ std::string SessionLog(const std::string& dataFolder)
     return std::string();
 }
 
-// The program started with live painting on and the account "ada" stored
-// with Auto Connect, against a prosody of its own: waits until it is logged in.
-// The keyring serves the whole suite: this process's keyring client keeps the
-// first session bus it reached.
+// The program started from an empty home folder against a prosody of the
+// test's own. The keyring serves the whole suite: this process's keyring
+// client keeps the first session bus it reached.
 class CollabWindowTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -164,35 +152,25 @@ protected:
     }
     static void TearDownTestSuite() { s_pSecrets.reset(); }
 
+    // Ada, an account of the server, logged in through the log-in pane of
+    // a program started from an empty home folder.
     void StartLoggedIn()
     {
         ASSERT_TRUE(m_Server.Start()) << m_Server.Error();
         ASSERT_TRUE(m_Server.AddAccount("ada", "s3cret")) << m_Server.Error();
         ASSERT_TRUE(s_sSecretsError.empty()) << s_sSecretsError;
-        ASSERT_EQ(platform::MakeSecretServiceKeyring()->Store("Pictova live painting", "ada", "s3cret"),
-                  platform::PlatformKeyring::EResult::kDone);
-        ASSERT_NO_FATAL_FAILURE(StartWithLivePainting(true, m_Session));
-        ASSERT_TRUE(m_Session.WaitUntil([&] { return Log().find("Connected") != std::string::npos; }))
-            << "the session log says: " << Log();
+        ASSERT_NO_FATAL_FAILURE(StartFromEmptyHome(m_Session));
+        ASSERT_NO_FATAL_FAILURE(LogInThroughPane(m_Session, "ada", "s3cret", std::string(PICTOVA_BUILD_ROOT) +
+                                                                                 "/window-shots-collab-start-"));
     }
-    // The program of the session with live painting on, against the test's
-    // server; with `storedAccount`, the account "ada" is stored with Auto
-    // Connect on.
-    void StartWithLivePainting(bool storedAccount, WindowSession& session)
+    // The program of the session from an empty home folder (live painting
+    // is on there). The test's certificate authority and the loopback-only
+    // peer links are the tests' own settings of the environment.
+    void StartFromEmptyHome(WindowSession& session)
     {
         m_Settings = std::filesystem::path(session.ConfigFolder()) / "pictova";
-        std::filesystem::create_directories(m_Settings);
-        std::string preferences, login;
-        AppendRecord(preferences, kPrefPaintLink, Int32(1));
-        if (storedAccount) {
-            AppendRecord(preferences, kPrefAutoConnect, Int32(1));
-            AppendRecord(login, kRecUserName, Utf16Line("ada"));
-            std::ofstream(m_Settings / "Collaboration Login.prs", std::ios::binary) << login;
-        }
-        std::ofstream(m_Settings / "Pictova0Studio.prs", std::ios::binary) << preferences;
+        ASSERT_FALSE(std::filesystem::exists(m_Settings)) << "the home folder is not empty";
         session.AddEnvironment("DBUS_SESSION_BUS_ADDRESS=" + s_pSecrets->Address());
-        session.AddEnvironment("PICTOVA_XMPP_DOMAIN=" + std::string(XmppService::kDomain));
-        session.AddEnvironment("PICTOVA_XMPP_SERVER=" + m_Server.HostAndPort());
         session.AddEnvironment("PICTOVA_TLS_CA_FILE=" + m_Server.CAFile());
         // Peer links offer loopback only and ask no outside server.
         for (const char* setting : {"PICTOVA_ICE_ADDRESSES=127.0.0.1", "PICTOVA_STUN_SERVER=", "PICTOVA_TURN_SERVER="})
@@ -253,12 +231,13 @@ protected:
         session.MenuKey("Right");
         session.Key("Return");
     }
-    // Collaboration ▸ Log In…: the name and password typed into the log-in
-    // pane, whose Return logs in and, once connected, puts the pane away.
-    // The pane typed and connected is kept as the shots' prefix and
+    // Collaboration ▸ Log In…: the account's address, its password and the
+    // test's server (127.0.0.1 and its port) typed into the log-in pane,
+    // whose Return logs in and, once connected, puts the pane away. The
+    // pane typed and connected is kept as the shots' prefix and
     // "login-typed.png" and "login-connected.png".
-    static void LogInThroughPane(const WindowSession& session, const std::string& user, const std::string& password,
-                                 const std::string& shots)
+    void LogInThroughPane(const WindowSession& session, const std::string& user, const std::string& password,
+                          const std::string& shots) const
     {
         const std::vector<WindowInfo> known = session.Windows();
         session.ChooseMenuItem(kCollaborationMenu, kLogInItem);
@@ -268,13 +247,17 @@ protected:
         ASSERT_TRUE(pane);
         ASSERT_TRUE(session.WaitForFocus(pane->id));
         const Screenshot empty = session.ShootWhenStill(pane->box);
-        session.Type(user);
+        session.Type(Account(user));
         session.Key("Tab");
         session.Type(password);
+        session.Key("Tab");
+        session.Type("127.0.0.1");
+        session.Key("Tab");
+        session.Type(std::to_string(m_Server.Port()));
         ASSERT_TRUE(session.WaitUntil([&] { return session.Shoot(pane->box) != empty; })) << "the fields stayed empty";
         const Screenshot typed = session.ShootWhenStill(pane->box, 10);
         typed.Save(shots + "login-typed.png");
-        // Return in the password field is the pane's Log In.
+        // Return in a field is the pane's Log In.
         session.Key("Return");
         ASSERT_TRUE(session.WaitUntil([&] { return SessionLog(session.DataFolder()).find("Connected") != std::string::npos; }))
             << "the session log says: " << SessionLog(session.DataFolder());
@@ -324,8 +307,8 @@ protected:
         ASSERT_TRUE(m_Server.AddAccount("bob", "b0b")) << m_Server.Error();
         ASSERT_TRUE(m_Server.AddFriends("ada", "bob")) << m_Server.Error();
         ASSERT_TRUE(s_sSecretsError.empty()) << s_sSecretsError;
-        ASSERT_NO_FATAL_FAILURE(StartWithLivePainting(false, m_Session));
-        ASSERT_NO_FATAL_FAILURE(StartWithLivePainting(false, bob));
+        ASSERT_NO_FATAL_FAILURE(StartFromEmptyHome(m_Session));
+        ASSERT_NO_FATAL_FAILURE(StartFromEmptyHome(bob));
         ASSERT_TRUE(m_Session.Activate());
         ASSERT_NO_FATAL_FAILURE(LogInThroughPane(m_Session, "ada", "s3cret", shots + "ada-"));
         ASSERT_TRUE(bob.Activate());
@@ -432,11 +415,27 @@ protected:
     std::filesystem::path m_Settings;
 };
 
+// Logged in through the pane, the user turns Auto Connect on: the program
+// keeps the account (name and server, never the password) and logs in by
+// itself at the next start.
 TEST_F(CollabWindowTest, AutoConnectLogsInAtStartAndLogOutEndsTheConnection)
 {
     ASSERT_NO_FATAL_FAILURE(StartLoggedIn());
     WindowSession& session = m_Session;
     const std::filesystem::path& settings = m_Settings;
+    session.ChooseMenuItem(kCollaborationMenu, kAutoConnectItem);
+    ASSERT_TRUE(session.WaitForFocus(session.Main().id));
+    session.Shortcut("ctrl+q");
+    int exitCode = -1;
+    ASSERT_TRUE(session.WaitForExit(&exitCode));
+    const std::string login = NarrowFile(settings / "Collaboration Login.prs");
+    EXPECT_NE(login.find("ada@localhost"), std::string::npos) << "the account's name is kept";
+    EXPECT_NE(login.find("127.0.0.1"), std::string::npos) << "its server is kept with it";
+    EXPECT_FALSE(AnyFileHolds(session.ConfigFolder(), "s3cret")) << "the password is in a file of the settings";
+
+    ASSERT_TRUE(session.Start({}, "Untitled"));
+    ASSERT_TRUE(session.WaitUntil([&] { return Log().find("Connected") != std::string::npos; }))
+        << "no log-in at start; the session log says: " << Log();
     const std::string connected = Log();
     EXPECT_NE(connected.find("Connecting XMPP session."), std::string::npos);
     EXPECT_EQ(connected.find("s3cret"), std::string::npos) << "the password is never logged";
@@ -456,7 +455,7 @@ TEST_F(CollabWindowTest, AutoConnectLogsInAtStartAndLogOutEndsTheConnection)
     const auto keyring = platform::MakeSecretServiceKeyring();
     ASSERT_TRUE(session.WaitUntil([&] {
         return !std::filesystem::exists(settings / "Collaboration Login.prs") &&
-               keyring->Has("Pictova live painting", "ada") == platform::PlatformKeyring::EResult::kNotFound;
+               keyring->Has("Pictova live painting", Account("ada")) == platform::PlatformKeyring::EResult::kNotFound;
     })) << "the account was not cleared";
     session.ShootWhenStill(session.Main().box, 10).Save(std::string(PICTOVA_BUILD_ROOT) + "/window-shots-collab-cleared.png");
 }
@@ -522,10 +521,11 @@ TEST_F(CollabWindowTest, AFriendshipRequestIsAcceptedAndTheFriendRemovedFromTheM
     })) << "bob heard: " << FriendHeard() << "; the session log says: " << Log();
 }
 
-// Live painting as a new user meets it: Collaboration ▸ Log In… shows the
-// log-in pane, where the account's name and password are typed (the
-// password goes to the keyring, never to a file or the log) and OK logs
-// in; Add Friend… asks bob, whose client accepts, and bob shows online
+// Live painting as a new user meets it, from an empty home folder:
+// Collaboration ▸ Log In… shows the log-in pane, where the account's
+// address, its password and the server (127.0.0.1 and the port of the
+// test's prosody) are typed (the password goes to the keyring, never to a
+// file or the log) and OK logs in; Add Friend… asks bob, whose client accepts, and bob shows online
 // under Paint With. The friend is kept: after a restart, logged out,
 // Remove Friend still offers bob.
 TEST_F(CollabWindowTest, LogInAddAFriendAndSeeThemOnline)
@@ -533,12 +533,12 @@ TEST_F(CollabWindowTest, LogInAddAFriendAndSeeThemOnline)
     ASSERT_TRUE(m_Server.Start()) << m_Server.Error();
     ASSERT_TRUE(m_Server.AddAccount("ada", "s3cret")) << m_Server.Error();
     ASSERT_TRUE(s_sSecretsError.empty()) << s_sSecretsError;
-    ASSERT_NO_FATAL_FAILURE(StartWithLivePainting(false, m_Session));
+    ASSERT_NO_FATAL_FAILURE(StartFromEmptyHome(m_Session));
     const std::string shots = std::string(PICTOVA_BUILD_ROOT) + "/window-shots-collab-";
 
     ASSERT_NO_FATAL_FAILURE(LogInThroughPane(m_Session, "ada", "s3cret", shots));
     EXPECT_EQ(Log().find("s3cret"), std::string::npos) << "the password is never logged";
-    EXPECT_EQ(platform::MakeSecretServiceKeyring()->Has("Pictova live painting", "ada"),
+    EXPECT_EQ(platform::MakeSecretServiceKeyring()->Has("Pictova live painting", Account("ada")),
               platform::PlatformKeyring::EResult::kDone)
         << "the password is kept in the keyring";
 
@@ -1464,4 +1464,153 @@ TEST_F(CollabWindowTest, APictureTheFriendDeclinesIsStoppedAndLeavesNothing)
     })) << "ada's transfer went on";
     EXPECT_FALSE(QuarantineHoldsFiles(bob));
     EXPECT_EQ(bobLog().find("Asset received"), std::string::npos) << "the declined picture was received";
+}
+
+namespace {
+
+// The preferences: under their 30 high title bar the sections' headers are
+// 28 high, one unit apart, Advanced the second; a click on a header's middle
+// unfolds it. Scrolled to the list's end, the live painting box, the
+// section's last row but one, stands above the turn key's row and the four
+// folded sections after it.
+constexpr int kPrefsTitle = 30, kPrefsHeader = 28, kPrefsHeaderX = 200, kPrefsScrollY = 200, kPrefsNotches = 20;
+constexpr int kAdvancedHeaderY = kPrefsTitle + (kPrefsHeader + 1) + kPrefsHeader / 2;
+constexpr int kLiveBoxX = 14 + 9, kLiveBoxY = 157;
+// The Window menu's Docking Trays; the tray bar 10 in from the canvas's
+// edges, 34 high, its friends button the first of the panel buttons, after
+// the colour, tool, size and settings buttons.
+constexpr int kTraysItem = 18, kBarTop = 10, kBarHeight = 34, kFriendsButtonX = 205;
+
+// Whether the preferences file holds the record as the int32.
+bool PreferencesHold(const std::filesystem::path& file, uint32_t tag, int32_t value)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    const int64_t length = 4;
+    std::string record(reinterpret_cast<const char*>(&tag), 4);
+    record.append(reinterpret_cast<const char*>(&length), 8);
+    record.append(reinterpret_cast<const char*>(&value), 4);
+    return bytes.str().find(record) != std::string::npos;
+}
+
+} // namespace
+
+// Live painting, on in a new home, is turned off in Edit ▸ Preferences…
+// (Advanced): the program says the change waits for the next start and
+// keeps it in its preferences; after the restart the Collaboration menu
+// shows greyed.
+TEST_F(CollabWindowTest, LivePaintingTurnedOffInThePreferencesIsGreyedAfterARestart)
+{
+    ASSERT_TRUE(s_sSecretsError.empty()) << s_sSecretsError;
+    ASSERT_NO_FATAL_FAILURE(StartFromEmptyHome(m_Session));
+    const std::string shots = std::string(PICTOVA_BUILD_ROOT) + "/window-shots-collab-off-";
+    ASSERT_TRUE(m_Session.OpenMenu(kCollaborationMenu));
+    const std::vector<Screenshot> on = m_Session.MenusNow();
+    ASSERT_EQ(on.size(), 1u) << "the Collaboration menu";
+    on[0].Save(shots + "menu-on.png");
+    m_Session.Key("Escape");
+
+    // Edit ▸ Preferences… (up from the menu's top: Painting Size…, then
+    // Preferences…), its Advanced section unfolded.
+    std::vector<WindowInfo> known = m_Session.Windows();
+    m_Session.OpenMenu(1);
+    m_Session.MenuKey("Up", 2);
+    m_Session.Key("Return");
+    const std::optional<WindowInfo> shown = m_Session.WaitForNewWindow(known);
+    ASSERT_TRUE(shown) << "Preferences… showed no pane";
+    ASSERT_TRUE(m_Session.WaitForFocus(shown->id));
+    const std::optional<WindowInfo> prefs = m_Session.WaitForWindowSettled(shown->id);
+    ASSERT_TRUE(prefs);
+    const Screenshot folded = m_Session.ShootWhenStill(prefs->box);
+    m_Session.Click(prefs->box.x + kPrefsHeaderX, prefs->box.y + kAdvancedHeaderY);
+    ASSERT_TRUE(m_Session.WaitUntil([&] { return m_Session.Shoot(prefs->box) != folded; }))
+        << "the Advanced section did not unfold";
+    m_Session.Wheel(prefs->box.x + kPrefsHeaderX, prefs->box.y + kPrefsScrollY, kPrefsNotches);
+    m_Session.ShootWhenStill(prefs->box, 4).Save(shots + "preferences.png");
+    m_Session.Click(prefs->box.x + kLiveBoxX, prefs->box.y + kLiveBoxY);
+    (void)m_Session.ShootWhenStill(prefs->box);
+    known = m_Session.Windows();
+    m_Session.Key("Return");
+    ASSERT_TRUE(m_Session.WaitForWindowGone(prefs->id)) << "Return did not confirm the preferences";
+    const std::optional<WindowInfo> notice = m_Session.WaitForNewSettledWindow(known);
+    ASSERT_TRUE(notice) << "no word that the change waits for the next start";
+    m_Session.ShootWhenStill(notice->box, 4).Save(shots + "restart-notice.png");
+    ASSERT_TRUE(m_Session.WaitForFocus(notice->id));
+    m_Session.Key("Return");
+    ASSERT_TRUE(m_Session.WaitForWindowGone(notice->id));
+
+    ASSERT_TRUE(m_Session.WaitForFocus(m_Session.Main().id));
+    m_Session.Shortcut("ctrl+q");
+    int exitCode = -1;
+    ASSERT_TRUE(m_Session.WaitForExit(&exitCode));
+    EXPECT_TRUE(PreferencesHold(m_Settings / "Pictova0Studio.prs", kPrefPaintLink, 0))
+        << "the preferences do not keep live painting off";
+
+    ASSERT_TRUE(m_Session.Start({}, "Untitled"));
+    ASSERT_TRUE(m_Session.OpenMenu(kCollaborationMenu));
+    const std::vector<Screenshot> off = m_Session.MenusNow();
+    ASSERT_EQ(off.size(), 1u) << "the Collaboration menu";
+    off[0].Save(shots + "menu-off.png");
+    EXPECT_FALSE(off[0].SamePixels(on[0])) << "the menu looks as it did with live painting on";
+    m_Session.Key("Escape");
+}
+
+// Window ▸ Docking Trays in a new home: the bar over the canvas starts with
+// the friends button, whose click shows the friends list.
+TEST_F(CollabWindowTest, TheTrayBarsFriendsButtonShowsTheFriendsList)
+{
+    ASSERT_TRUE(s_sSecretsError.empty()) << s_sSecretsError;
+    ASSERT_NO_FATAL_FAILURE(StartFromEmptyHome(m_Session));
+    const std::string shots = std::string(PICTOVA_BUILD_ROOT) + "/window-shots-collab-tray-";
+    const ScreenBox canvas = m_Session.Canvas();
+    const ScreenBox bar{canvas.x, canvas.y + kBarTop, canvas.width, kBarHeight};
+    const Screenshot pods = m_Session.ShootWhenStill(bar);
+    m_Session.ChooseMenuItem(kWindowMenu, kTraysItem);
+    m_Session.ParkPointer();
+    ASSERT_TRUE(m_Session.WaitUntil([&] { return !m_Session.Shoot(bar).SamePixels(pods); })) << "no tray bar showed";
+    m_Session.ShootWhenStill(bar, 4).Save(shots + "bar.png");
+
+    const std::vector<WindowInfo> known = m_Session.Windows();
+    m_Session.Click(canvas.x + kFriendsButtonX, canvas.y + kBarTop + kBarHeight / 2);
+    const std::optional<WindowInfo> friends = m_Session.WaitForNewSettledWindow(known);
+    ASSERT_TRUE(friends) << "the friends button showed no friends list";
+    m_Session.ShootWhenStill(friends->box, 4).Save(shots + "friends-list.png");
+}
+
+// A port typed out of range in the log-in pane: the pane says what a server
+// and port are and stays up, and no connection is tried.
+TEST_F(CollabWindowTest, APortOutOfRangeInTheLogInPaneIsRefusedBeforeAnyConnection)
+{
+    ASSERT_TRUE(m_Server.Start()) << m_Server.Error();
+    ASSERT_TRUE(s_sSecretsError.empty()) << s_sSecretsError;
+    ASSERT_NO_FATAL_FAILURE(StartFromEmptyHome(m_Session));
+    std::vector<WindowInfo> known = m_Session.Windows();
+    m_Session.ChooseMenuItem(kCollaborationMenu, kLogInItem);
+    const std::optional<WindowInfo> found = m_Session.WaitForNewWindow(known);
+    ASSERT_TRUE(found) << "Log In… showed no pane";
+    const std::optional<WindowInfo> pane = m_Session.WaitForWindowSettled(found->id);
+    ASSERT_TRUE(pane);
+    ASSERT_TRUE(m_Session.WaitForFocus(pane->id));
+    const Screenshot empty = m_Session.ShootWhenStill(pane->box);
+    m_Session.Type(Account("ada"));
+    m_Session.Key("Tab");
+    m_Session.Type("s3cret");
+    m_Session.Key("Tab");
+    m_Session.Type("127.0.0.1");
+    m_Session.Key("Tab");
+    m_Session.Type("99999");
+    ASSERT_TRUE(m_Session.WaitUntil([&] { return m_Session.Shoot(pane->box) != empty; })) << "the fields stayed empty";
+    (void)m_Session.ShootWhenStill(pane->box);
+    known = m_Session.Windows();
+    m_Session.Key("Return");
+    const std::optional<WindowInfo> message = m_Session.WaitForNewSettledWindow(known);
+    ASSERT_TRUE(message) << "the pane took the port without a word";
+    m_Session.ShootWhenStill(message->box, 4).Save(std::string(PICTOVA_BUILD_ROOT) + "/window-shots-collab-bad-port.png");
+    EXPECT_EQ(Log().find("Connecting XMPP session."), std::string::npos) << "a connection was tried: " << Log();
+    ASSERT_TRUE(m_Session.WaitForFocus(message->id));
+    m_Session.Key("Return");
+    ASSERT_TRUE(m_Session.WaitForWindowGone(message->id));
+    m_Session.ShootWhenStill(pane->box, 4).Save(std::string(PICTOVA_BUILD_ROOT) + "/window-shots-collab-bad-port-pane.png");
+    EXPECT_TRUE(m_Session.WaitForFocus(pane->id)) << "the log-in pane went";
 }

@@ -14,9 +14,9 @@
 
 namespace librarycategories {
 
-// Inside the pane's window: the middle of the first category's button, and
-// the rows' step.
-constexpr int kButtonX = 80, kFirstButtonY = 113, kRowStep = 27;
+// Inside the pane's window: the middle of the first category's button (under
+// the Library and Received tabs of live painting), and the rows' step.
+constexpr int kButtonX = 80, kFirstButtonY = 113 + 35, kRowStep = 27;
 
 inline std::string Folded(std::string text)
 {

@@ -38,8 +38,9 @@ constexpr int kCreateFromRight = 58, kCreateFromBottom = 36;
 // The creator's name line.
 constexpr int kNameX = 60, kNameY = 176;
 // Inside the presets pane's window: the second category of the list (the
-// first is the tool's own), and the page of its tiles.
-constexpr int kSecondCategoryX = 80, kSecondCategoryY = 104;
+// first is the tool's own; both under the Library and Received tabs of
+// live painting), and the page of its tiles.
+constexpr int kSecondCategoryX = 80, kSecondCategoryY = 104 + 35;
 constexpr int kPageX = 170, kPageY = 64, kPageWidth = 250, kPageHeight = 220;
 // The installed packages pane's Uninstall button, from its window's bottom right corner.
 constexpr int kUninstallFromRight = 164, kUninstallFromBottom = 22;

@@ -54,8 +54,9 @@ constexpr int kAddToLibrary = 10;
 // In the stencil library's window, the middle of the first tile of the
 // page: in the first category, "Rulers", the entry that makes a ruler.
 constexpr int kFirstTileX = 220, kFirstTileY = 92;
-// The category "Shapes", below "Rulers" in the list; its first tile is a circle.
-constexpr int kShapesGroupX = 80, kShapesGroupY = 168;
+// The category "Shapes", below "Rulers" in the list under the Library and
+// Received tabs of live painting; its first tile is a circle.
+constexpr int kShapesGroupX = 80, kShapesGroupY = 168 + 35;
 // The pane's group of the painting's own stencils, the first of its fixed groups.
 constexpr int kStencilsGroupX = 80, kStencilsGroupY = 77;
 // That group's page: its first tile's corner, the step to the next tile,
@@ -687,8 +688,9 @@ TEST(StencilWindow, ThePreferencesLetTheRKeyTurnARulerWhoseTilePicturesItTurned)
     const Screenshot folded = session.ShootWhenStill(prefs->box);
     session.Click(prefs->box.x + prefs->box.width / 2, prefs->box.y + kAdvancedHeaderY);
     ASSERT_TRUE(session.WaitUntil([&] { return session.Shoot(prefs->box) != folded; })) << "Advanced did not unfold";
-    // Down to the section's end, where the turn key's toggle is.
-    session.AfterRest([&] { session.Wheel(prefs->box.CentreX(), prefs->box.CentreY(), 12); });
+    // Down to the list's end, where the turn key's toggle ends the section
+    // (the notches are more than the list needs).
+    session.AfterRest([&] { session.Wheel(prefs->box.CentreX(), prefs->box.CentreY(), 20); });
     session.MoveTo(prefs->box.CentreX(), prefs->box.y + 10);
     const Screenshot unfolded = session.ShootWhenStill(prefs->box);
     KeepShot(unfolded, "stencil-prefs-advanced.png");

@@ -5,7 +5,8 @@
 // white where its shape is, tinted by the program for the lighting style;
 // a picture is 32-bit with alpha. Edges are anti-aliased.
 //   menubar/   the glyphs of the panel buttons on the bar over the canvas:
-//              swatches, settings, layers, references, tracing, stencils
+//              swatches, settings, layers, references, tracing, stencils,
+//              and live painting's friends (image 160200)
 //   overlay/   the transform overlay's handles (pictures 121000, 121001):
 //              a light square at each corner and a light disc at each side,
 //              in dark rims, so that they show on any paint
@@ -201,12 +202,34 @@ struct SGlyph {
     bool mask = true;
 };
 
+// Two friends, one behind the other: a head over rounded shoulders cut off
+// straight at the feet, and a gap cut round the one in front.
+struct SPerson {
+    double x, headY, headRadius, shouldersY, bodyRadius, feetY;
+};
+
+Inside Person(const SPerson& p, double grow)
+{
+    return [p, grow](double x, double y) {
+        return std::hypot(x - p.x, y - p.headY) <= p.headRadius + grow ||
+               (y <= p.feetY + grow && std::hypot(x - p.x, y - (p.shouldersY + p.bodyRadius)) <= p.bodyRadius + grow);
+    };
+}
+
+void Friends(CPicture& p)
+{
+    const Inside front = Person({7.6, 7.8, 3.2, 12.4, 5.9, 17.5}, 0), around = Person({7.6, 7.8, 3.2, 12.4, 5.9, 17.5}, 1.2);
+    const Inside behind = Person({13.4, 5.4, 2.7, 9.6, 5.2, 15.0}, 0);
+    p.Fill([=](double x, double y) { return front(x, y) || (behind(x, y) && !around(x, y)); }, kMask);
+}
+
 std::vector<SGlyph> Glyphs()
 {
     return {
         {"menubar/swatches", 20, 20, Swatches},     {"menubar/settings", 20, 20, Settings},
         {"menubar/layers", 20, 20, Layers},         {"menubar/references", 20, 20, References},
         {"menubar/tracing", 20, 20, Tracing},       {"menubar/stencils", 20, 20, Stencils},
+        {"menubar/friends", 20, 20, Friends},
         {"perspective/edit", 20, 20, EditPoint},    {"perspective/delete", 20, 20, DeletePoint},
         {"perspective/wall", 20, 20, Wall},         {"perspective/floor", 20, 20, Floor},
         {"perspective/long-line", 20, 20, [](CPicture& p) { VanishingLine(p, 0); }},
