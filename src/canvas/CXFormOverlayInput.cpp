@@ -49,6 +49,20 @@ void Blend(uint32_t& pixel, CPixel colour, uint32_t alpha)
                 .m_nValue;
 }
 
+// Lays the colour `at(x, y)` gives over each pixel of the target's box at the alpha.
+template <typename ColourAt>
+void BlendBox(CImage* target, const gCRect& box, uint32_t alpha, ColourAt at)
+{
+    CImNav nav(target, &box);
+    if (!nav.m_fLocked)
+        return;
+    for (int32_t y = box.top; y < box.bottom; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(nav.RowAddress(y - box.top));
+        for (int32_t x = box.left; x < box.right; ++x)
+            Blend(row[x - box.left], at(x, y), alpha);
+    }
+}
+
 CPixel Halfway(CPixel from, CPixel to, uint32_t alpha)
 {
     return Argb(alpha, Mix(from.Red(), to.Red(), 128), Mix(from.Green(), to.Green(), 128),
@@ -380,17 +394,10 @@ void CXFormOverlay::DrawHandle(gCRPoint centre, const gCRect& area, CImage* targ
                      std::min(cy + h + 1, area.bottom)};
     if (box.left >= box.right || box.top >= box.bottom)
         return;
-    CImNav nav(target, &box);
-    if (!nav.m_fLocked)
-        return;
-    const uint32_t alpha = m_fChanging ? 128 : 255;
-    for (int32_t y = box.top; y < box.bottom; ++y) {
-        auto* row = reinterpret_cast<uint32_t*>(nav.RowAddress(y - box.top));
-        for (int32_t x = box.left; x < box.right; ++x) {
-            const bool frame = std::abs(x - cx) == h || std::abs(y - cy) == h;
-            Blend(row[x - box.left], CPixel(frame ? 0xFF303030u : 0xFFF4F4F4u), alpha);
-        }
-    }
+    BlendBox(target, box, m_fChanging ? 128 : 255, [cx, cy, h](int32_t x, int32_t y) {
+        const bool frame = std::abs(x - cx) == h || std::abs(y - cy) == h;
+        return CPixel(frame ? 0xFF303030u : 0xFFF4F4F4u);
+    });
 }
 
 void CXFormOverlay::DrawPicture(CImage* picture, gCPoint at, const gCRect& area, CImage* target) const
@@ -400,14 +407,6 @@ void CXFormOverlay::DrawPicture(CImage* picture, gCPoint at, const gCRect& area,
                      std::min(at.y + from.m_nHeight, area.bottom)};
     if (!from.m_fLocked || box.left >= box.right || box.top >= box.bottom)
         return;
-    CImNav nav(target, &box);
-    if (!nav.m_fLocked)
-        return;
-    const uint32_t alpha = m_fChanging ? 128 : 255;
-    for (int32_t y = box.top; y < box.bottom; ++y) {
-        auto* row = reinterpret_cast<uint32_t*>(nav.RowAddress(y - box.top));
-        const CPixel* source = from.Row(y - at.y);
-        for (int32_t x = box.left; x < box.right; ++x)
-            Blend(row[x - box.left], source[x - at.x], alpha);
-    }
+    BlendBox(target, box, m_fChanging ? 128 : 255,
+             [&from, at](int32_t x, int32_t y) { return from.Row(y - at.y)[x - at.x]; });
 }
