@@ -63,9 +63,10 @@ bool PickFirstTile(WindowSession& session, int item, int tileX, int tileY, const
     return session.WaitForWindowGone(library->id);
 }
 
-// In a library's window, the middle of the group column's first button and
-// the step to the next (the categories by name).
-constexpr int kGroupX = 80, kFirstGroupY = 76, kGroupStep = 27;
+// In a library's window, the middle of the group column's first button
+// (under the Library and Received tabs of live painting) and the step to the
+// next (the categories by name).
+constexpr int kGroupX = 80, kFirstGroupY = 76 + 35, kGroupStep = 27;
 
 // The first image tile's square picture (80 by 100 tiles): 8 in from the
 // tile's left, centred above the name.

@@ -35,8 +35,9 @@ constexpr int kAddX = 45, kAddY = 47, kNewCategoryX = 87, kNewCategoryFromBottom
 constexpr int kGroupColumnX = 5, kGroupColumnY = 62, kGroupColumnWidth = 152, kGroupColumnHeight = 220;
 constexpr int kPageX = 175, kPageY = 32, kPageWidth = 255, kPageHeight = 260;
 // Inside a library's window: the group buttons' middles (the categories
-// by name) and the first tile's middle.
-constexpr int kGroupX = 80, kFirstGroupY = 76, kGroupStep = 27, kTileX = 220, kTileY = 92;
+// by name, under the Library and Received tabs of live painting) and the
+// first tile's middle.
+constexpr int kGroupX = 80, kFirstGroupY = 76 + 35, kGroupStep = 27, kTileX = 220, kTileY = 92;
 // Inside the bitmap brush designer's window: the head's button, its
 // thumbnail, the OK button from the bottom right.
 constexpr int kHeadButtonX = 290, kHeadButtonY = 190, kThumbX = 258, kThumbY = 137, kThumbSide = 64;
