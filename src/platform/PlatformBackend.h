@@ -33,7 +33,10 @@ public:
     virtual const char* Name() const = 0;
 
     // Runs the application loop: calls onLaunch once (with the files named on
-    // the command line) as soon as the loop runs, and returns when Quit is called.
+    // the command line) as soon as the loop runs, and returns when Quit is
+    // called. On a desktop, a later launch of the program in the same session
+    // hands its files over to this one, which calls onLaunch with them again
+    // (the later launch's Run returns 0 at once, starting nothing).
     virtual int Run(int argc, char** argv, const LaunchHandler& onLaunch) = 0;
     virtual void Quit() = 0;
 
