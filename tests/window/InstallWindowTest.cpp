@@ -4,6 +4,7 @@
 // installed program with it; a second painting opened while the program
 // runs opens in that program, as a second document, with no second program.
 #include "window/RunningPrograms.h"
+#include "window/ShotKeeping.h"
 #include "window/WindowSession.h"
 
 #include <gtest/gtest.h>
@@ -89,6 +90,7 @@ TEST(InstallWindow, TheDesktopOpensPaintingsInOneInstalledProgram)
     EXPECT_TRUE(session.WaitForWindow("second")) << "the running program did not open the second painting";
     EXPECT_TRUE(session.WaitUntil([&] { return ProcessesRunning(prefix + "/bin/pictova") == std::vector<pid_t>{program}; }))
         << "a second program runs";
+    KeepShot(session.Shoot(session.Main().box), "install-second-painting.png");
     // The first painting is still open there: closing the second shows it.
     session.Shortcut("ctrl+w");
     EXPECT_TRUE(session.WaitForWindow("first")) << "the running program did not keep the first painting";

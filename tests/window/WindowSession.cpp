@@ -107,8 +107,10 @@ WindowSession::~WindowSession()
     if (::testing::Test::HasFailure())
         KeepFailureTraces();
     m_Program.Stop();
-    if (m_nLaunchedPid > 0)
-        EndProcess(m_nLaunchedPid, std::chrono::milliseconds(10000));
+    // Every program the launcher started, also one that should not have run.
+    if (!m_sLaunchedProgram.empty())
+        for (pid_t pid : ProcessesRunning(m_sLaunchedProgram))
+            EndProcess(pid, std::chrono::milliseconds(10000));
 }
 
 bool WindowSession::Start(const std::vector<std::string>& args, const std::string& title)
