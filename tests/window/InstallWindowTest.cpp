@@ -2,7 +2,8 @@
 // the desktop: its menu entry is valid, GIO knows the painting file type,
 // its icons and the program for it, and `gio open` of a painting starts the
 // installed program with it; a second painting opened while the program
-// runs opens in that program, as a second document, with no second program.
+// runs opens in that program, as a second document, with no second program,
+// and the menu entry chosen again brings that program forward.
 #include "window/RunningPrograms.h"
 #include "window/ShotKeeping.h"
 #include "window/WindowSession.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -88,10 +90,22 @@ TEST(InstallWindow, TheDesktopOpensPaintingsInOneInstalledProgram)
     // A second one, opened while it runs, opens in it.
     ASSERT_EQ(session.Launch({second}), 0);
     EXPECT_TRUE(session.WaitForWindow("second")) << "the running program did not open the second painting";
-    EXPECT_TRUE(session.WaitUntil([&] { return ProcessesRunning(prefix + "/bin/pictova") == std::vector<pid_t>{program}; }))
-        << "a second program runs";
+    // The later launch hands the painting over and ends.
+    const auto onlyTheFirstProgram = [&] {
+        return ProcessesRunning(prefix + "/bin/pictova") == std::vector<pid_t>{program};
+    };
+    EXPECT_TRUE(session.WaitUntil(onlyTheFirstProgram)) << "a second program runs";
     KeepShot(session.Shoot(session.Main().box), "install-second-painting.png");
     // The first painting is still open there: closing the second shows it.
     session.Shortcut("ctrl+w");
-    EXPECT_TRUE(session.WaitForWindow("first")) << "the running program did not keep the first painting";
+    const std::optional<WindowInfo> main = session.WaitForWindow("first");
+    ASSERT_TRUE(main) << "the running program did not keep the first painting";
+
+    // The menu entry chosen while the program runs, its window minimised,
+    // brings that window back, with no second program.
+    ASSERT_EQ(session.RunInProgramEnvironment({"xdotool", "windowminimize", std::to_string(main->id)}), 0);
+    ASSERT_TRUE(session.WaitForWindowGone(main->id));
+    ASSERT_EQ(session.RunInProgramEnvironment({"gio", "launch", prefix + "/share/applications/pictova.desktop"}), 0);
+    EXPECT_TRUE(session.WaitForWindow("first")) << "the menu entry did not bring the program forward";
+    EXPECT_TRUE(session.WaitUntil(onlyTheFirstProgram)) << "a second program runs";
 }

@@ -50,7 +50,10 @@ void GtkBackend::PassLaterLaunches() {
     while (!m_aLaterLaunches.empty() && m_pLaunch) {
         const std::vector<std::string> files = std::move(m_aLaterLaunches.front());
         m_aLaterLaunches.pop_front();
-        (*m_pLaunch)(files);
+        if (files.empty())
+            Reopen();
+        else
+            (*m_pLaunch)(files);
     }
 }
 
