@@ -150,6 +150,7 @@
 #include "toolbox/CPV4ToolboxTracing.h"
 #include "stencils/CTracingImageDef.h"
 #include "stencils/CTracingImageDef.h"
+#include "platform/PlatformOpenRequest.h"
 
 namespace {
 
@@ -2829,6 +2830,15 @@ void LayerEffectEventFiles(const fs::path& scratch)
     SaveRecording(recorder, scratch, "effects.pvscript");
 }
 
+// What a later launch hands the running program: two files (one with "%"
+// and outer blanks in its name), and none.
+void OpenRequests()
+{
+    Save("open_request", "two-files",
+         platform::FormatOpenRequest({"/home/painter/a%b.ptg", "/home/painter/ two .png"}));
+    Save("open_request", "bare", platform::FormatOpenRequest({}));
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -2838,6 +2848,7 @@ int main(int argc, char** argv)
     g_folder = argv[1];
     const fs::path scratch = fuzz::ScratchFolder();
     fuzz::App();
+    OpenRequests();
     EventFiles(scratch);
     Images();
     PsdFiles();

@@ -33,7 +33,7 @@ CAppBase::CAppBase() {
     gCString version;
     version.CopyString(PICTOVA_VERSION);
     SetVersionFromText(version);
-    SetRootsFromFolder(platform::ProgramFolder());
+    SetRootsFromFolder(platform::ApplicationFolder());
     m_pThreadPool = new CThreadPool(20);
     m_sResourceFolderName = u"Resources";
     m_sSystemResourceFileName = u"system.trf";

@@ -17,6 +17,7 @@ CAppMac* PictovaAppDelegate::App() {
 int PictovaAppDelegate::RunApplication(int argc, char** argv) {
     m_Backend.SetQuitRequestHandler([this] { return ApplicationShouldTerminate() == 1; });
     m_Backend.SetShutdownHandler([this] { ApplicationForceShutdown(); });
+    m_Backend.SetReopenHandler([this] { ApplicationReopen(); });
     m_Backend.Run(argc, argv, [this](const std::vector<std::string>& files) {
         if (!files.empty())
             ApplicationOpenFiles(files);
@@ -24,6 +25,7 @@ int PictovaAppDelegate::RunApplication(int argc, char** argv) {
     });
     m_Backend.SetQuitRequestHandler({});
     m_Backend.SetShutdownHandler({});
+    m_Backend.SetReopenHandler({});
     ApplicationWillTerminate();
     if (CAppBase::m_pApp)
         CAppBase::m_pApp->DoSystemQuit();
@@ -55,6 +57,11 @@ void PictovaAppDelegate::ApplicationOpenFiles(const std::vector<std::string>& fi
         app->MacMain(commandLine);
     else
         app->PassMessage(0xF1000304, app, reinterpret_cast<uint64_t>(&commandLine));
+}
+
+void PictovaAppDelegate::ApplicationReopen() {
+    if (CAppMac* app = App())
+        app->Show();
 }
 
 int PictovaAppDelegate::ApplicationShouldTerminate() {

@@ -19,6 +19,9 @@ public:
 
     void ApplicationDidFinishLaunching();
     void ApplicationOpenFiles(const std::vector<std::string>& files);
+    // Launched again with no files while it runs: the main window comes
+    // back from the dock, as the desktop brings a running program forward.
+    void ApplicationReopen();
     // 1 lets the application terminate, 0 cancels the request.
     int ApplicationShouldTerminate();
     void ApplicationWillTerminate();

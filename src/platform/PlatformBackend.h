@@ -33,7 +33,11 @@ public:
     virtual const char* Name() const = 0;
 
     // Runs the application loop: calls onLaunch once (with the files named on
-    // the command line) as soon as the loop runs, and returns when Quit is called.
+    // the command line) as soon as the loop runs, and returns when Quit is
+    // called. On a desktop, a later launch of the program in the same session
+    // hands its files over to this one, which calls onLaunch with them again,
+    // or, when it names none, the reopen handler (the later launch's Run
+    // returns 0 at once, starting nothing).
     virtual int Run(int argc, char** argv, const LaunchHandler& onLaunch) = 0;
     virtual void Quit() = 0;
 
@@ -44,6 +48,15 @@ public:
     void RequestQuit() {
         if (!m_QuitRequest || m_QuitRequest())
             Quit();
+    }
+
+    // The program is launched again with no files while it runs (its menu
+    // entry chosen again): the handler brings it forward.
+    using ReopenHandler = std::function<void()>;
+    void SetReopenHandler(ReopenHandler handler) { m_Reopen = std::move(handler); }
+    void Reopen() {
+        if (m_Reopen)
+            m_Reopen();
     }
 
     // The session ends (SIGTERM, SIGHUP, caught on the application loop and
@@ -187,6 +200,7 @@ protected:
 
 private:
     QuitRequestHandler m_QuitRequest;
+    ReopenHandler m_Reopen;
     ShutdownHandler m_Shutdown;
     bool m_fShutdownBegun = false;
     MenuTrackingHandler m_MenuTracking;

@@ -1,5 +1,7 @@
 #include "platform/PlatformSystem.h"
 #include <climits>
+#include <cstdlib>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
@@ -12,6 +14,16 @@ std::string ProgramFolder() {
     std::string exe(path, size_t(n));
     size_t slash = exe.find_last_of('/');
     return slash == std::string::npos || slash == 0 ? std::string("/") : exe.substr(0, slash);
+}
+
+std::string ApplicationFolder() {
+    const std::string program = ProgramFolder();
+    char installed[PATH_MAX];
+    struct stat info{};
+    if (realpath((program + "/../share/pictova").c_str(), installed) &&
+        stat((std::string(installed) + "/Resources").c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+        return installed;
+    return program;
 }
 
 int ProcessorCount() {

@@ -4,6 +4,7 @@
 #include "window/ClipboardText.h"
 #include "window/MachinePace.h"
 #include "window/PointerImage.h"
+#include "window/RunningPrograms.h"
 #include "window/WindowDesktop.h"
 
 #include <gtest/gtest.h>
@@ -106,6 +107,10 @@ WindowSession::~WindowSession()
     if (::testing::Test::HasFailure())
         KeepFailureTraces();
     m_Program.Stop();
+    // Every program the launcher started, also one that should not have run.
+    if (!m_sLaunchedProgram.empty())
+        for (pid_t pid : ProcessesRunning(m_sLaunchedProgram))
+            EndProcess(pid, std::chrono::milliseconds(10000));
 }
 
 bool WindowSession::Start(const std::vector<std::string>& args, const std::string& title)
@@ -114,26 +119,14 @@ bool WindowSession::Start(const std::vector<std::string>& args, const std::strin
         ADD_FAILURE() << WindowDesktop::Failure();
         return false;
     }
-    const std::string runtime = m_Home / "runtime";
-    for (const char* folder : {"home", "config", "data", "cache", "runtime"})
-        mkdir((m_Home / folder).c_str(), 0700);
-    ChildProcess::Options options;
-    // The desktop backend on the test's display, with folders of its own;
-    // settings kept in memory (no session bus to store them on).
-    options.environment = ChangedEnvironment(
-        {"PICTOVA_BACKEND=", "GTEST_", "XDG_", "WAYLAND_DISPLAY=", "DBUS_SESSION_BUS_ADDRESS="},
-        {"DISPLAY=" + Desktop().Display(), "GDK_BACKEND=x11", "HOME=" + (m_Home / "home"),
-         "XDG_CONFIG_HOME=" + (m_Home / "config"), "XDG_DATA_HOME=" + (m_Home / "data"),
-         "XDG_CACHE_HOME=" + (m_Home / "cache"), "XDG_RUNTIME_DIR=" + runtime, "GSETTINGS_BACKEND=memory",
-         "NO_AT_BRIDGE=1", "ASAN_OPTIONS=" + ProgramSanitizerOptions(), "PICTOVA_STARTUP_TRACE=1"});
-    options.environment.insert(options.environment.end(), m_aEnvironment.begin(), m_aEnvironment.end());
-    const std::string log = m_Home / "program.log";
+    const ChildProcess::Options options = ProgramOptions();
+    const std::string log = options.outputPath;
     // A second start in the same folders (the program started again) reads
     // only its own output.
     std::filesystem::remove(log);
-    options.folder = m_Home / "home";
-    options.outputPath = log;
     std::vector<std::string> command = {std::string(PICTOVA_BUILD_ROOT) + "/" + m_sProgram};
+    if (!m_aLauncher.empty())
+        command = m_aLauncher;
     command.insert(command.end(), args.begin(), args.end());
     // The pointer waits in its corner, off the window, so that the canvas
     // never draws the brush's outline under it before the case moves it.
@@ -146,10 +139,19 @@ bool WindowSession::Start(const std::vector<std::string>& args, const std::strin
     }
     // The program says when its first painting has reached the screen.
     const auto shown = [&] { return ReadTail(log, std::string::npos).find(kPaintingShown) != std::string::npos; };
-    WaitUntil([&] { return shown() || !m_Program.Running(); }, kStartLimit);
+    // A launcher ends once it has started the program.
+    WaitUntil([&] { return shown() || (m_aLauncher.empty() && !m_Program.Running()); }, kStartLimit);
     if (!shown()) {
         ADD_FAILURE() << "the program did not show its painting";
         return false;
+    }
+    if (!m_aLauncher.empty()) {
+        const std::vector<pid_t> launched = ProcessesRunning(m_sLaunchedProgram);
+        if (launched.size() != 1) {
+            ADD_FAILURE() << launched.size() << " programs run " << m_sLaunchedProgram;
+            return false;
+        }
+        m_nLaunchedPid = launched[0];
     }
     MachinePace::ProgramStarted(
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started));
@@ -168,6 +170,51 @@ bool WindowSession::Start(const std::vector<std::string>& args, const std::strin
         return false;
     }
     return true;
+}
+
+ChildProcess::Options WindowSession::ProgramOptions()
+{
+    for (const char* folder : {"home", "config", "data", "cache", "runtime"})
+        mkdir((m_Home / folder).c_str(), 0700);
+    ChildProcess::Options options;
+    // The desktop backend on the test's display, with folders of its own;
+    // settings kept in memory (no session bus to store them on). The
+    // runtime folder is the session's own, so that programs of other cases
+    // are never taken for one already running.
+    std::vector<std::string> added = {
+        "DISPLAY=" + Desktop().Display(), "GDK_BACKEND=x11", "HOME=" + (m_Home / "home"),
+        "XDG_CONFIG_HOME=" + (m_Home / "config"), "XDG_DATA_HOME=" + (m_Home / "data"),
+        "XDG_CACHE_HOME=" + (m_Home / "cache"), "XDG_RUNTIME_DIR=" + (m_Home / "runtime"), "GSETTINGS_BACKEND=memory",
+        "NO_AT_BRIDGE=1", "ASAN_OPTIONS=" + ProgramSanitizerOptions(), "PICTOVA_STARTUP_TRACE=1"};
+    added.insert(added.end(), m_aEnvironment.begin(), m_aEnvironment.end());
+    options.environment = ChangedEnvironment(
+        {"PICTOVA_BACKEND=", "GTEST_", "XDG_", "WAYLAND_DISPLAY=", "DBUS_SESSION_BUS_ADDRESS="}, added);
+    options.folder = m_Home / "home";
+    options.outputPath = m_Home / "program.log";
+    return options;
+}
+
+int WindowSession::Launch(const std::vector<std::string>& args)
+{
+    std::vector<std::string> command = m_aLauncher;
+    command.insert(command.end(), args.begin(), args.end());
+    return m_aLauncher.empty() ? -1 : RunInProgramEnvironment(command);
+}
+
+int WindowSession::RunInProgramEnvironment(const std::vector<std::string>& command, std::string* output)
+{
+    ChildProcess::Options options = ProgramOptions();
+    const std::string log = m_Home / "run.log";
+    std::filesystem::remove(log);
+    if (output)
+        options.outputPath = log;
+    ChildProcess child;
+    int status = 0;
+    if (!child.Start(command, options) || !child.WaitExit(kActionLimit, &status) || !WIFEXITED(status))
+        return -1;
+    if (output)
+        *output = ReadTail(log, std::string::npos);
+    return WEXITSTATUS(status);
 }
 
 bool WindowSession::RefreshMain()
@@ -207,9 +254,9 @@ ScreenBox WindowSession::BelowBar() const
 std::vector<WindowInfo> WindowSession::Windows() const
 {
     std::vector<WindowInfo> windows;
-    if (m_Program.Pid() <= 0)
+    if (ProgramPid() <= 0)
         return windows;
-    for (const WindowInfo& window : Screen().ProcessWindows(m_Program.Pid()))
+    for (const WindowInfo& window : Screen().ProcessWindows(ProgramPid()))
         if (!window.box.Empty() && !OffScreen(window.box))
             windows.push_back(window);
     return windows;

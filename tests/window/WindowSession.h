@@ -51,6 +51,24 @@ public:
     void AddEnvironment(const std::string& entry) { m_aEnvironment.push_back(entry); }
     // Starts another program of the build's folder in place of the program.
     void SetProgram(const std::string& name) { m_sProgram = name; }
+    // Starts the program as a desktop does, through the launcher (`gio open`,
+    // followed by the arguments), which starts the program file at the
+    // absolute path and may end before it shows: the session's program is
+    // then the process running that file.
+    void SetLauncher(const std::vector<std::string>& launcher, const std::string& program)
+    {
+        m_aLauncher = launcher;
+        m_sLaunchedProgram = program;
+    }
+    // Runs the launcher again with the arguments, in the program's
+    // environment, to its end: its exit code (-1 when it did not end).
+    int Launch(const std::vector<std::string>& args);
+    // Runs a program (found on the program's $PATH) in the program's
+    // environment to its end: its exit code (-1 when it did not end), its
+    // output in *output when asked.
+    int RunInProgramEnvironment(const std::vector<std::string>& command, std::string* output = nullptr);
+    // The process of the session's program (-1 before it started).
+    int ProgramPid() const { return m_nLaunchedPid > 0 ? m_nLaunchedPid : m_Program.Pid(); }
     // The program's home folder, where it starts and where a chooser with
     // no folder of its own opens.
     std::string HomeFolder() const { return m_Home / "home"; }
@@ -198,8 +216,14 @@ private:
     // Tells on the error output which window has the focus and which the program shows.
     void PrintWindows() const;
 
+    // The program's environment, folders and command line.
+    ChildProcess::Options ProgramOptions();
+
     ScratchFolder m_Home;
     ChildProcess m_Program;
+    std::vector<std::string> m_aLauncher;
+    std::string m_sLaunchedProgram;
+    int m_nLaunchedPid = -1;
     WindowInfo m_Main;
     std::vector<std::string> m_aEnvironment;
     std::string m_sProgram = "pictova";

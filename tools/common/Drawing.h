@@ -24,6 +24,8 @@ using toolshapes::kPi;
 using toolshapes::Polygon;
 using toolshapes::SegmentDistance;
 using toolshapes::SPoint;
+// A colour (0xAARRGGBB) that may change over the picture (design units).
+using Paint = std::function<uint32_t(double x, double y)>;
 
 constexpr uint32_t kInk = 0xFF141414, kPaper = 0xFFFFFFFF, kGrey = 0xFF8A8A8A, kPaint = 0xFFC8462C;
 // Samples per pixel along each axis.
@@ -98,11 +100,16 @@ public:
     // The shape laid over what is there in the colour, anti-aliased.
     void Fill(const Inside& inside, uint32_t colour)
     {
+        Fill(inside, [colour](double, double) { return colour; });
+    }
+    // The same in a colour that changes over the picture, taken at each pixel's centre.
+    void Fill(const Inside& inside, const Paint& paint)
+    {
         CImNav nav(&m_Image);
         for (int32_t y = 0; y < m_nHeight; ++y)
             for (int32_t x = 0; x < m_nWidth; ++x) {
                 if (const double share = Coverage(inside, x, y); share > 0)
-                    nav.Row(y)[x] = Over(nav.Row(y)[x].m_nValue, colour, share);
+                    nav.Row(y)[x] = Over(nav.Row(y)[x].m_nValue, paint((x + 0.5) / m_rScale, (y + 0.5) / m_rScale), share);
             }
     }
     // The shape cut out of what is there: its cover taken off, anti-aliased.

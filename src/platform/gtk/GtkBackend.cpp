@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <gdk/gdkx.h>
 #include <glib-unix.h>
+#include <utility>
 
 namespace platform {
 
@@ -97,7 +98,11 @@ void OnOpen(GApplication*, GFile** gfiles, gint count, const gchar*, gpointer da
 
 // The desktop hands the files to open over through "open", a bare start through "activate".
 int GtkBackend::Run(int argc, char** argv, const LaunchHandler& onLaunch) {
+    if (JoinRunningProgram(argc, argv))
+        return 0;
     auto* launch = const_cast<LaunchHandler*>(&onLaunch);
+    m_pLaunch = &onLaunch;
+    const unsigned launches = m_Instance.Fd() >= 0 ? g_unix_fd_add(m_Instance.Fd(), G_IO_IN, OnLaunchWaiting, this) : 0;
     m_pApp = gtk_application_new("org.pictova.Pictova",
                                  GApplicationFlags(G_APPLICATION_HANDLES_OPEN | G_APPLICATION_NON_UNIQUE));
     g_signal_connect(m_pApp, "startup", G_CALLBACK(OnStartup), nullptr);
@@ -119,6 +124,13 @@ int GtkBackend::Run(int argc, char** argv, const LaunchHandler& onLaunch) {
     int status = g_application_run(G_APPLICATION(m_pApp), argc, argv);
     for (const CaughtSignal& signal : caught)
         g_source_remove(signal.source);
+    if (launches)
+        g_source_remove(launches);
+    if (m_nLaterLaunchRetry)
+        g_source_remove(std::exchange(m_nLaterLaunchRetry, 0));
+    m_Instance.Stop();
+    m_aLaterLaunches.clear();
+    m_pLaunch = nullptr;
     g_object_unref(m_pApp);
     m_pApp = nullptr;
     return status;

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/PlatformBackend.h"
+#include "platform/PlatformInstance.h"
 #include "platform/alsa/AlsaAudio.h"
 #include "platform/gtk/GtkDesktopClipboard.h"
 #include "platform/gtk/GtkPlatformWindow.h"
@@ -69,9 +70,24 @@ private:
     void PassHeldInput() override;
     // The desktop's cursor for the look, new (null for the default arrow).
     GdkCursor* LookCursor(GdkDisplay* display) const;
+    // Hands the files of this launch to the program already running in the
+    // session: true when it took them. Otherwise this program listens for
+    // later launches.
+    bool JoinRunningProgram(int argc, char** argv);
+    static gboolean OnLaunchWaiting(gint fd, GIOCondition condition, gpointer self);
+    // Opens the files of later launches, once no work and no nested loop
+    // (a dialog's, a progress's) runs: files open as from the top of the loop.
+    void PassLaterLaunches();
+    static gboolean OnLaterLaunchRetry(gpointer self);
 
     std::map<unsigned, TimerEntry*> m_aTimers; // GLib source id -> handler
     GtkApplication* m_pApp = nullptr; // while Run runs
+    const LaunchHandler* m_pLaunch = nullptr; // while Run runs
+    // Later launches of the program in this session, and the files they
+    // handed over that wait to be opened.
+    InstanceChannel m_Instance;
+    std::deque<std::vector<std::string>> m_aLaterLaunches;
+    unsigned m_nLaterLaunchRetry = 0;
     int m_nCursorHides = 0;
     int m_nMenusShown = 0;
     // The user's input that came while work ran, to be handed on after it.
