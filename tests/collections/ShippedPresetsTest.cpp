@@ -16,7 +16,7 @@
 #include "stickers/CBitmapBrush.h"
 #include "stickers/CStickerParts.h"
 #include "platform/headless/HeadlessBackend.h"
-#include "support/BuildRoot.h"
+#include "support/ShippedLibrary.h"
 #include "support/ScratchFolder.h"
 #include "support/TestStrings.h"
 #include "tools/CToolBase.h"
@@ -34,25 +34,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path Library()
-{
-    return fs::path(PICTOVA_BUILD_ROOT) / "Resources/Library";
-}
+using shippedlibrary::FilesUnder;
 
 gCFRef Ref(const fs::path& path)
 {
     return gCFRef(Text(path.string()));
-}
-
-// Each file with the suffix anywhere under the folder.
-std::vector<fs::path> FilesUnder(const fs::path& folder, const std::string& suffix)
-{
-    std::vector<fs::path> found;
-    std::error_code error;
-    for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
-        if (it->is_regular_file() && it->path().extension() == suffix)
-            found.push_back(it->path());
-    return found;
 }
 
 std::vector<unsigned char> Bytes(gCMemFile& file)
@@ -140,7 +126,7 @@ TEST_F(ShippedPresetsTest, EveryShippedFileLoadsThroughItsReader)
          }},
     };
     for (const Kind& kind : kinds) {
-        const std::vector<fs::path> files = FilesUnder(Library() / kind.folder, kind.suffix);
+        const std::vector<fs::path> files = FilesUnder(shippedlibrary::Folder() / kind.folder, kind.suffix);
         EXPECT_FALSE(files.empty()) << "no " << kind.folder << " are shipped";
         for (const fs::path& file : files) {
             SCOPED_TRACE(file.string());
@@ -156,7 +142,7 @@ TEST_F(ShippedPresetsTest, EveryShippedFileLoadsThroughItsReader)
 TEST_F(ShippedPresetsTest, EveryToolThatKeepsPresetsHasSome)
 {
     std::map<uint32_t, int> counts;
-    for (const fs::path& file : FilesUnder(Library() / "Tool Presets", ".pvtp")) {
+    for (const fs::path& file : FilesUnder(shippedlibrary::Folder() / "Tool Presets", ".pvtp")) {
         gCFRef ref = Ref(file);
         CPV3ToolPreset preset;
         if (preset.ReadPreset(&ref, 1) == kErrNone)
@@ -180,7 +166,7 @@ TEST_F(ShippedPresetsTest, EveryToolThatKeepsPresetsHasSome)
     gCMemFile plainSettings;
     ASSERT_EQ(plain.SaveToolData(plainSettings), kErrNone);
     const uint32_t custom = cidPV3Commands::GetToolCommandFromToolID(CBitmapBrush::kType);
-    for (const fs::path& file : FilesUnder(Library() / "Tool Presets" /
+    for (const fs::path& file : FilesUnder(shippedlibrary::Folder() / "Tool Presets" /
                                                cidPV3Commands::GetCommandStringForCommandID(custom).Utf8(),
                                            ".pvtp")) {
         gCFRef ref = Ref(file);

@@ -15,7 +15,7 @@
 #include "gradients/CPV4GradientCollectionPane.h"
 #include "raster/CImage.h"
 #include "stickers/CStickerSheet.h"
-#include "support/BuildRoot.h"
+#include "support/ShippedLibrary.h"
 #include "support/TestStrings.h"
 #include "toolbox/CPV4Toolbox.h"
 #include "toolbox/CPV4ToolboxPreset.h"
@@ -31,7 +31,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path Library() { return fs::path(PICTOVA_BUILD_ROOT) / "Resources" / "Library"; }
+using shippedlibrary::Folder;
 
 gCFRef RefOf(const fs::path& path) { return gCFRef(Text(path.string())); }
 
@@ -107,7 +107,7 @@ int ReadToolbox(const fs::path& path)
         return rc ? rc : int(kErrInvalidFile);
     for (const CPV4ToolboxObject* object : objects) {
         const auto* picker = dynamic_cast<const CPV4ToolboxPicker*>(object);
-        if (picker && !fs::exists(Library() / "Colour Pickers" / picker->m_csCategory.Utf8() /
+        if (picker && !fs::exists(Folder() / "Colour Pickers" / picker->m_csCategory.Utf8() /
                                   (picker->m_csItem.Utf8() + ".png")))
             return kErrFileNotFound;
     }
@@ -138,14 +138,10 @@ class LibraryContentTest : public DocumentsAppTest, public ::testing::WithParamI
 TEST_P(LibraryContentTest, EveryShippedFileLoadsThroughTheProgramsReader)
 {
     const SLibraryFolder& row = GetParam();
-    std::vector<fs::path> files;
     std::error_code error;
-    for (const auto& entry : fs::recursive_directory_iterator(Library() / row.folder, error))
-        if (entry.is_regular_file() && entry.path().extension() == row.suffix)
-            files.push_back(entry.path());
+    const std::vector<fs::path> files = shippedlibrary::FilesUnder(Folder() / row.folder, row.suffix, &error);
     ASSERT_FALSE(error) << error.message();
     ASSERT_FALSE(files.empty()) << "the library ships no " << row.suffix << " file in " << row.folder;
-    std::sort(files.begin(), files.end());
     for (const fs::path& file : files)
         EXPECT_EQ(row.read(file), kErrNone) << file;
 }

@@ -4,7 +4,7 @@
 // program ships in the library folder, those the user adds, and the user
 // library's own root (named as the folder), sorted ignoring case, one
 // button a row below the favourites.
-#include "support/BuildRoot.h"
+#include "support/ShippedLibrary.h"
 
 #include <algorithm>
 #include <cctype>
@@ -29,7 +29,7 @@ inline std::vector<std::string> Shipped(const std::string& folder)
 {
     std::vector<std::string> names;
     std::error_code error;
-    const std::filesystem::path shipped = std::filesystem::path(PICTOVA_BUILD_ROOT) / "Resources" / "Library" / folder;
+    const std::filesystem::path shipped = shippedlibrary::Folder() / folder;
     for (const auto& entry : std::filesystem::directory_iterator(shipped, error))
         if (entry.is_directory())
             names.push_back(entry.path().filename().string());

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "support/BuildRoot.h"
+#include "support/ShippedLibrary.h"
 
 namespace {
 
@@ -49,11 +49,6 @@ constexpr int kPresetTileX = 275, kPresetTileY = 58, kPresetTileStep = 56;
 // A change of colour that no redraw of the same pixels makes; the custom
 // brush lays thin paint.
 constexpr int kPaintedDistance = 12;
-
-fs::path ShippedLibrary()
-{
-    return fs::path(PICTOVA_BUILD_ROOT) / "Resources/Library";
-}
 
 // The window a menu item opened, settled.
 std::optional<WindowInfo> OpenFromMenu(WindowSession& session, int menu, int item)
@@ -253,7 +248,7 @@ TEST(ShippedLibraryWindow, AddPutsAChosenPictureIntoTheBrushHeadsOnThePage)
     const std::optional<WindowInfo> chooser = session.WaitForNewWindow(known);
     ASSERT_TRUE(chooser) << "Add… showed no file chooser";
     // A picture the user has: one of the shipped heads of another category.
-    const fs::path picture = ShippedLibrary() / "Brush Heads/Shapes/Heart.png";
+    const fs::path picture = shippedlibrary::Folder() / "Brush Heads/Shapes/Heart.png";
     ASSERT_TRUE(session.ChooseInFileChooser(*chooser, picture.string())) << "the chooser did not take the file";
     // The first category, "Bristle", is on the page.
     const fs::path added = fs::path(session.DataFolder()) / "pictova/Library/Brush Heads/Bristle/Heart.png";
