@@ -4,6 +4,7 @@
 // canvas as a preset file; a grain picked in View ▸ Paper Grains… and a
 // pattern in View ▸ Patterns… change the paper the canvas shows; View ▸
 // Brush Heads… shows each head as a mask in black on its tile.
+#include "window/LibraryCategories.h"
 #include "window/ShotKeeping.h"
 #include "window/WindowSession.h"
 
@@ -66,7 +67,7 @@ bool PickFirstTile(WindowSession& session, int item, int tileX, int tileY, const
 // In a library's window, the middle of the group column's first button
 // (under the Library and Received tabs of live painting) and the step to the
 // next (the categories by name).
-constexpr int kGroupX = 80, kFirstGroupY = 76 + 35, kGroupStep = 27;
+constexpr int kGroupX = 80, kFirstGroupY = 76 + librarycategories::kTabsHeight, kGroupStep = 27;
 
 // The first image tile's square picture (80 by 100 tiles): 8 in from the
 // tile's left, centred above the name.

@@ -14,9 +14,12 @@
 
 namespace librarycategories {
 
+// The row of the Library and Received tabs that live painting puts over a
+// library pane's categories, moving them down.
+constexpr int kTabsHeight = 35;
 // Inside the pane's window: the middle of the first category's button (under
-// the Library and Received tabs of live painting), and the rows' step.
-constexpr int kButtonX = 80, kFirstButtonY = 113 + 35, kRowStep = 27;
+// the tabs), and the rows' step.
+constexpr int kButtonX = 80, kFirstButtonY = 113 + kTabsHeight, kRowStep = 27;
 
 inline std::string Folded(std::string text)
 {

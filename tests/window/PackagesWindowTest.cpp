@@ -8,6 +8,7 @@
 // Installed Packages then lists it and uninstalls it.
 #include "window/FileDragSource.h"
 #include "window/FoundFile.h"
+#include "window/LibraryCategories.h"
 #include "window/ShotKeeping.h"
 #include "window/WindowSession.h"
 
@@ -40,7 +41,7 @@ constexpr int kNameX = 60, kNameY = 176;
 // Inside the presets pane's window: the second category of the list (the
 // first is the tool's own; both under the Library and Received tabs of
 // live painting), and the page of its tiles.
-constexpr int kSecondCategoryX = 80, kSecondCategoryY = 104 + 35;
+constexpr int kSecondCategoryX = 80, kSecondCategoryY = 104 + librarycategories::kTabsHeight;
 constexpr int kPageX = 170, kPageY = 64, kPageWidth = 250, kPageHeight = 220;
 // The installed packages pane's Uninstall button, from its window's bottom right corner.
 constexpr int kUninstallFromRight = 164, kUninstallFromBottom = 22;

@@ -5,6 +5,7 @@
 // designer; New Category… in View ▸ Brush Heads… and View ▸ Paper
 // Grains… makes a category the pane shows; Add… in View ▸ Brush Heads…
 // adds a chosen picture to the category on the page.
+#include "window/LibraryCategories.h"
 #include "window/ShotKeeping.h"
 #include "window/StrokeMeasure.h"
 #include "window/WindowSession.h"
@@ -37,7 +38,8 @@ constexpr int kPageX = 175, kPageY = 32, kPageWidth = 255, kPageHeight = 260;
 // Inside a library's window: the group buttons' middles (the categories
 // by name, under the Library and Received tabs of live painting) and the
 // first tile's middle.
-constexpr int kGroupX = 80, kFirstGroupY = 76 + 35, kGroupStep = 27, kTileX = 220, kTileY = 92;
+constexpr int kGroupX = 80, kFirstGroupY = 76 + librarycategories::kTabsHeight, kGroupStep = 27;
+constexpr int kTileX = 220, kTileY = 92;
 // Inside the bitmap brush designer's window: the head's button, its
 // thumbnail, the OK button from the bottom right.
 constexpr int kHeadButtonX = 290, kHeadButtonY = 190, kThumbX = 258, kThumbY = 137, kThumbSide = 64;

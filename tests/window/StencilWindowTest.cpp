@@ -12,6 +12,7 @@
 // makes a ruler from its first tile and guiding stencils from its images.
 #include "support/ScratchFolder.h"
 #include "window/FoundFile.h"
+#include "window/LibraryCategories.h"
 #include "window/PaintingSizePane.h"
 #include "window/ShotKeeping.h"
 #include "window/StencilPicture.h"
@@ -56,7 +57,7 @@ constexpr int kAddToLibrary = 10;
 constexpr int kFirstTileX = 220, kFirstTileY = 92;
 // The category "Shapes", below "Rulers" in the list under the Library and
 // Received tabs of live painting; its first tile is a circle.
-constexpr int kShapesGroupX = 80, kShapesGroupY = 168 + 35;
+constexpr int kShapesGroupX = 80, kShapesGroupY = 168 + librarycategories::kTabsHeight;
 // The pane's group of the painting's own stencils, the first of its fixed groups.
 constexpr int kStencilsGroupX = 80, kStencilsGroupY = 77;
 // That group's page: its first tile's corner, the step to the next tile,
